@@ -1,0 +1,80 @@
+// What one step's draw phase produced: the renderers turn it into pixels.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace ht {
+
+struct Rgb {
+    std::uint8_t r = 255, g = 255, b = 255;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+inline constexpr Rgb kWhite{255, 255, 255};
+inline constexpr Rgb kBlack{0, 0, 0};
+inline constexpr Rgb kRed{255, 0, 0};
+inline constexpr Rgb kBlue{0, 0, 255};
+inline constexpr Rgb kYellow{255, 255, 0};
+inline constexpr Rgb kGrey{128, 128, 128};
+
+// Corner colours of a text: top-left, top-right, bottom-right, bottom-left.
+using Gradient = std::array<Rgb, 4>;
+
+inline constexpr Gradient solid(Rgb c) {
+    return {c, c, c, c};
+}
+
+enum class Align { left, center };
+
+struct SpriteCmd {
+    int sprite = -1;  // index into the sprite catalogue
+    int frame = 0;
+    double x = 0, y = 0;
+    double alpha = 1;
+};
+
+struct TextCmd {
+    std::string text;
+    std::string font;
+    double x = 0, y = 0;  // top of the text; left edge or centre by align
+    Align align = Align::left;
+    double alpha = 1;
+    Gradient colors = solid(kWhite);
+};
+
+struct Particle {
+    double x = 0, y = 0;
+    double size = 2;
+    Rgb color = kWhite;
+    double alpha = 1;
+};
+
+struct ParticlesCmd {
+    std::vector<Particle> particles;
+};
+
+// A filled rectangle with four-corner colours (panels, dimming).
+struct RectCmd {
+    double x = 0, y = 0, w = 0, h = 0;
+    Gradient colors = solid(kBlack);
+    double alpha = 1;
+};
+
+struct BannerCmd {
+    std::string image;  // file under the ads folder
+    double x = 0, y = 0, w = 0, h = 0;
+};
+
+using DrawCmd = std::variant<SpriteCmd, TextCmd, ParticlesCmd, RectCmd, BannerCmd>;
+
+struct DrawList {
+    std::vector<DrawCmd> cmds;
+    void clear() { cmds.clear(); }
+};
+
+}  // namespace ht

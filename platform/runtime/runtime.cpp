@@ -1,0 +1,360 @@
+// The fixed step: timers, input, per-step logic, gravity, frames, draw; then a screen change.
+#include "platform/runtime/runtime.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace ht {
+
+// ---- DrawContext --------------------------------------------------------------------------
+
+void DrawContext::sprite(int sprite_id, int frame, double x, double y, double alpha) {
+    if (sprite_id < 0 || sprite_id >= sprites_.size()) {
+        return;
+    }
+    out_.cmds.emplace_back(SpriteCmd{sprite_id, frame, x, y, alpha});
+}
+
+void DrawContext::sprite(std::string_view name, int frame, double x, double y, double alpha) {
+    if (const auto id = sprites_.find(name)) {
+        sprite(*id, frame, x, y, alpha);
+    }
+}
+
+void DrawContext::text(std::string_view font, std::string_view text, double x, double y,
+                       Align align, double alpha, const Gradient& colors) {
+    out_.cmds.emplace_back(
+        TextCmd{std::string(text), std::string(font), x, y, align, alpha, colors});
+}
+
+void DrawContext::rect(double x, double y, double w, double h, const Gradient& colors,
+                       double alpha) {
+    out_.cmds.emplace_back(RectCmd{x, y, w, h, colors, alpha});
+}
+
+// ---- Runtime ------------------------------------------------------------------------------
+
+Runtime::Runtime(const SpriteCatalog& sprites, RuntimeContext& context)
+    : sprites_(sprites), context_(context) {}
+
+Runtime::~Runtime() = default;
+
+void Runtime::register_kind(std::string name, int depth, Factory factory) {
+    kinds_[std::move(name)] = Kind{depth, std::move(factory)};
+}
+
+bool Runtime::has_kind(std::string_view name) const {
+    return kinds_.find(std::string(name)) != kinds_.end();
+}
+
+const Runtime::Kind& Runtime::kind_info(std::string_view name) const {
+    const auto it = kinds_.find(std::string(name));
+    if (it == kinds_.end()) {
+        // A kind that was never registered is a programming error, not a game situation.
+        throw std::logic_error("unknown element kind: " + std::string(name));
+    }
+    return it->second;
+}
+
+void Runtime::add_screen(Screen screen) {
+    for (const auto& p : screen.placements) {
+        kind_info(p.kind);
+    }
+    const auto it = std::find_if(screens_.begin(), screens_.end(),
+                                 [&](const Screen& s) { return s.name == screen.name; });
+    if (it != screens_.end()) {
+        *it = std::move(screen);
+    } else {
+        screens_.push_back(std::move(screen));
+    }
+}
+
+bool Runtime::has_screen(std::string_view name) const {
+    return std::any_of(screens_.begin(), screens_.end(),
+                       [&](const Screen& s) { return s.name == name; });
+}
+
+void Runtime::goto_screen(std::string_view name) {
+    if (!has_screen(name)) {
+        throw std::logic_error("unknown screen: " + std::string(name));
+    }
+    pending_screen_ = std::string(name);
+}
+
+void Runtime::enter_screen(std::string_view name) {
+    const auto it = std::find_if(screens_.begin(), screens_.end(),
+                                 [&](const Screen& s) { return s.name == name; });
+    if (it == screens_.end()) {
+        throw std::logic_error("unknown screen: " + std::string(name));
+    }
+    // Leaving discards everything with its timers; no removal handler runs.
+    elements_.clear();
+    releases_.clear();
+    keys_.clear();
+    particles_.clear();
+    screen_ = it->name;
+    const std::vector<Placement> placements = it->placements;
+    for (const auto& p : placements) {
+        create(p.kind, p.x, p.y);
+    }
+}
+
+Element& Runtime::create(std::string_view kind, double x, double y) {
+    const Kind& k = kind_info(kind);
+    std::unique_ptr<Element> e = k.factory();
+    e->kind_ = std::string(kind);
+    e->id_ = next_id_++;
+    e->rt_ = this;
+    e->depth_ = k.depth;
+    e->x = x;
+    e->y = y;
+    Element& ref = *e;
+    elements_.push_back(std::move(e));
+    ref.on_create();
+    return ref;
+}
+
+void Runtime::for_each(std::string_view kind, const std::function<void(Element&)>& fn) const {
+    kind_info(kind);
+    // Index walk: a handler may create elements, which join the end and are not visited.
+    const std::size_t n = elements_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Element& e = *elements_[i];
+        if (!e.removed() && e.kind() == kind) {
+            fn(e);
+        }
+    }
+}
+
+void Runtime::show(std::string_view kind) {
+    for_each(kind, [](Element& e) { e.visible = true; });
+}
+
+void Runtime::hide(std::string_view kind) {
+    for_each(kind, [](Element& e) { e.visible = false; });
+}
+
+void Runtime::set_timer(std::string_view kind, int n, int steps) {
+    for_each(kind, [&](Element& e) { e.set_timer(n, steps); });
+}
+
+void Runtime::set_sprite(std::string_view kind, std::string_view sprite) {
+    for_each(kind, [&](Element& e) { e.set_sprite(sprite); });
+}
+
+void Runtime::set_frame(std::string_view kind, double frame) {
+    for_each(kind, [&](Element& e) { e.frame = frame; });
+}
+
+void Runtime::set_speed(std::string_view kind, double speed) {
+    for_each(kind, [&](Element& e) { e.speed = speed; });
+}
+
+void Runtime::remove(std::string_view kind) {
+    for_each(kind, [](Element& e) { e.remove(); });
+}
+
+int Runtime::count(std::string_view kind) const {
+    int n = 0;
+    for_each(kind, [&](Element&) { ++n; });
+    return n;
+}
+
+Element* Runtime::first(std::string_view kind) const {
+    return nth(kind, 0);
+}
+
+Element* Runtime::nth(std::string_view kind, int index) const {
+    kind_info(kind);
+    int seen = 0;
+    for (const auto& e : elements_) {
+        if (!e->removed() && e->kind() == kind) {
+            if (seen == index) {
+                return e.get();
+            }
+            ++seen;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Element*> Runtime::elements() const {
+    std::vector<Element*> out;
+    out.reserve(elements_.size());
+    for (const auto& e : elements_) {
+        if (!e->removed()) {
+            out.push_back(e.get());
+        }
+    }
+    return out;
+}
+
+Box Runtime::box(const Element& e) const {
+    if (e.sprite_id() < 0) {
+        return Box{e.x, e.y, 0, 0};
+    }
+    const SpriteInfo& s = sprites_.at(e.sprite_id());
+    return Box{e.x - s.origin_x, e.y - s.origin_y, static_cast<double>(s.drawn_width()),
+               static_cast<double>(s.drawn_height())};
+}
+
+void Runtime::remove_at(double px, double py) {
+    const std::size_t n = elements_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Element& e = *elements_[i];
+        if (!e.removed() && box(e).contains(px, py)) {
+            e.remove();
+        }
+    }
+}
+
+void Runtime::queue_release(double px, double py) {
+    releases_.push_back({false, 0, px, py});
+}
+
+void Runtime::queue_release_to(const Element& e) {
+    releases_.push_back({true, e.id(), 0, 0});
+}
+
+void Runtime::queue_key(std::string key) {
+    keys_.push_back(std::move(key));
+}
+
+// ---- The step -----------------------------------------------------------------------------
+
+void Runtime::step() {
+    ++now_;
+    run_timers();
+    sweep();
+    deliver_input();
+    sweep();
+    run_steps();
+    sweep();
+    apply_gravity();
+    advance_frames();
+    particles_.step();
+    draw();
+    sweep();
+    change_screen_if_asked();
+}
+
+void Runtime::sweep() {
+    std::erase_if(elements_, [](const std::unique_ptr<Element>& e) { return e->removed(); });
+}
+
+void Runtime::run_timers() {
+    const std::size_t n = elements_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Element& e = *elements_[i];
+        for (std::size_t t = 0; t < 2 && !e.removed(); ++t) {
+            if (e.due_[t] >= 0 && e.due_[t] <= now_) {
+                e.due_[t] = -1;
+                e.on_timer(static_cast<int>(t));
+            }
+        }
+    }
+}
+
+void Runtime::deliver_input() {
+    std::vector<Release> releases;
+    releases.swap(releases_);
+    for (const Release& r : releases) {
+        const std::size_t n = elements_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Element& e = *elements_[i];
+            if (e.removed()) {
+                continue;
+            }
+            const bool hit = r.targeted ? e.id() == r.target : box(e).contains(r.x, r.y);
+            if (hit) {
+                e.on_release();
+            }
+        }
+    }
+    std::vector<std::string> keys;
+    keys.swap(keys_);
+    for (const std::string& k : keys) {
+        const std::size_t n = elements_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!elements_[i]->removed()) {
+                elements_[i]->on_key(k);
+            }
+        }
+    }
+}
+
+void Runtime::run_steps() {
+    const std::size_t n = elements_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!elements_[i]->removed()) {
+            elements_[i]->on_step();
+        }
+    }
+}
+
+void Runtime::apply_gravity() {
+    for (const auto& e : elements_) {
+        if (e->removed()) {
+            continue;
+        }
+        if (e->gravity != 0) {
+            const double rad = e->gravity_direction * std::numbers::pi / 180.0;
+            // Screen y grows downwards, so a direction of 270 degrees adds to vspeed.
+            e->hspeed += e->gravity * std::cos(rad);
+            e->vspeed -= e->gravity * std::sin(rad);
+        }
+        e->x += e->hspeed;
+        e->y += e->vspeed;
+    }
+}
+
+void Runtime::advance_frames() {
+    for (const auto& e : elements_) {
+        const int frames = e->frame_count();
+        if (e->removed() || frames <= 0 || e->speed == 0) {
+            continue;
+        }
+        e->frame += e->speed;
+        const double n = static_cast<double>(frames);
+        if (e->frame >= n || e->frame < 0) {
+            e->frame = std::fmod(e->frame, n);
+            if (e->frame < 0) {
+                e->frame += n;
+            }
+        }
+    }
+}
+
+void Runtime::draw() {
+    draw_list_.clear();
+    particles_.draw(draw_list_);
+    std::vector<std::pair<int, Element*>> order;
+    order.reserve(elements_.size());
+    for (const auto& e : elements_) {
+        if (!e->removed() && e->visible) {
+            order.emplace_back(e->depth_, e.get());
+        }
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    DrawContext ctx(draw_list_, sprites_);
+    for (auto& [depth, e] : order) {
+        e->on_draw(ctx);
+    }
+    if (overlay_) {
+        overlay_(draw_list_);
+    }
+}
+
+void Runtime::change_screen_if_asked() {
+    if (!pending_screen_) {
+        return;
+    }
+    const std::string name = std::move(*pending_screen_);
+    pending_screen_.reset();
+    enter_screen(name);
+}
+
+}  // namespace ht

@@ -1,0 +1,42 @@
+// Picture metadata from the sprite manifest: sizes and frame plans, no pixels.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace ht {
+
+struct SpriteInfo {
+    std::string name;
+    std::string file;
+    int frames = 1;
+    int width = 0;  // stored frame size
+    int height = 0;
+    int columns = 1;                    // frames per row in the file
+    int scale = 1;                      // drawn size = stored size * scale
+    double origin_x = 0, origin_y = 0;  // in drawn pixels
+
+    int drawn_width() const { return width * scale; }
+    int drawn_height() const { return height * scale; }
+};
+
+class SpriteCatalog {
+  public:
+    // Parses manifest JSON text; throws std::runtime_error with a clear message on bad input.
+    static SpriteCatalog parse(std::string_view json_text);
+
+    void add(SpriteInfo info);
+    std::optional<int> find(std::string_view name) const;
+    const SpriteInfo& at(int id) const { return sprites_.at(static_cast<std::size_t>(id)); }
+    int size() const { return static_cast<int>(sprites_.size()); }
+    const std::vector<SpriteInfo>& all() const { return sprites_; }
+
+  private:
+    std::vector<SpriteInfo> sprites_;
+    std::unordered_map<std::string, int> index_;
+};
+
+}  // namespace ht

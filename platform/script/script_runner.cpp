@@ -1,0 +1,227 @@
+// Script commands and their JSON replies; the scenario tests are written against this.
+#include "platform/script/script_runner.hpp"
+
+#include <cmath>
+#include <iomanip>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "platform/services/ini.hpp"
+
+namespace ht {
+
+namespace {
+
+constexpr long long kMaxStepsPerCommand = 1'000'000;
+
+std::string hex_color(Rgb c) {
+    std::ostringstream s;
+    s << '#' << std::hex << std::setfill('0') << std::setw(2) << int{c.r} << std::setw(2)
+      << int{c.g} << std::setw(2) << int{c.b};
+    return s.str();
+}
+
+std::optional<double> parse_coordinate(std::string_view s) {
+    try {
+        std::size_t used = 0;
+        const double v = std::stod(std::string(s), &used);
+        if (used != s.size() || !std::isfinite(v)) {
+            return std::nullopt;
+        }
+        return v;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> split_command(std::string_view line) {
+    std::vector<std::string> words;
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    const auto first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos || line[first] == '#') {
+        return words;
+    }
+    std::istringstream in{std::string(line)};
+    std::string w;
+    while (in >> w) {
+        words.push_back(w);
+    }
+    return words;
+}
+
+ScriptRunner::ScriptRunner(Runtime& rt, RecordingAudio& audio, const HouseAds& ads,
+                           const RecordingBrowser& browser, ScriptHooks hooks)
+    : rt_(rt), audio_(audio), ads_(ads), browser_(browser), hooks_(std::move(hooks)) {}
+
+void ScriptRunner::reply(std::ostream& out, const nlohmann::ordered_json& j) {
+    out << j.dump() << '\n' << std::flush;
+}
+
+void ScriptRunner::error(std::ostream& out, const std::string& message) {
+    had_error_ = true;
+    reply(out, nlohmann::ordered_json{{"error", message}});
+}
+
+nlohmann::ordered_json ScriptRunner::state_json() const {
+    nlohmann::ordered_json elements = nlohmann::ordered_json::array();
+    for (const Element* e : rt_.elements()) {
+        const Box b = rt_.box(*e);
+        elements.push_back({{"kind", e->kind()},
+                            {"x", e->x},
+                            {"y", e->y},
+                            {"w", b.w},
+                            {"h", b.h},
+                            {"sprite", e->sprite()},
+                            {"frame", e->frame},
+                            {"speed", e->speed},
+                            {"visible", e->visible},
+                            {"timers", {e->timer_left(0), e->timer_left(1)}}});
+    }
+    return nlohmann::ordered_json{
+        {"step", rt_.now()},
+        {"screen", rt_.screen()},
+        {"game", hooks_.game_state ? hooks_.game_state() : nlohmann::ordered_json::object()},
+        {"elements", elements},
+        {"exit", rt_.exit_requested()}};
+}
+
+nlohmann::ordered_json ScriptRunner::texts_json() const {
+    nlohmann::ordered_json texts = nlohmann::ordered_json::array();
+    for (const DrawCmd& cmd : rt_.draw_list().cmds) {
+        if (const auto* t = std::get_if<TextCmd>(&cmd)) {
+            nlohmann::ordered_json colors = nlohmann::ordered_json::array();
+            for (const Rgb& c : t->colors) {
+                colors.push_back(hex_color(c));
+            }
+            texts.push_back({{"text", t->text},
+                             {"x", t->x},
+                             {"y", t->y},
+                             {"font", t->font},
+                             {"align", t->align == Align::center ? "center" : "left"},
+                             {"alpha", t->alpha},
+                             {"colors", colors}});
+        }
+    }
+    return nlohmann::ordered_json{{"texts", texts}};
+}
+
+bool ScriptRunner::run_line(std::string_view line, std::ostream& out) {
+    const std::vector<std::string> w = split_command(line);
+    if (w.empty()) {
+        return true;
+    }
+    const std::string& cmd = w[0];
+    const std::size_t argc = w.size() - 1;
+    try {
+        if (cmd == "step") {
+            const auto parsed = argc == 1 ? parse_decimal(w[1]) : std::optional<long long>(1);
+            if (argc > 1 || !parsed || *parsed < 0) {
+                error(out, "usage: step [N]");
+                return true;
+            }
+            const long long n = std::min(*parsed, kMaxStepsPerCommand);
+            for (long long i = 0; i < n && !rt_.exit_requested(); ++i) {
+                hooks_.step();
+            }
+        } else if (cmd == "release") {
+            if (argc < 1 || argc > 2) {
+                error(out, "usage: release KIND [I]");
+                return true;
+            }
+            if (!rt_.has_kind(w[1])) {
+                error(out, "unknown kind: " + w[1]);
+                return true;
+            }
+            const auto index = argc == 2 ? parse_decimal(w[2]) : std::optional<long long>(0);
+            if (!index || *index < 0 || *index > 1'000'000) {
+                error(out, "usage: release KIND [I]");
+                return true;
+            }
+            const Element* e = rt_.nth(w[1], static_cast<int>(*index));
+            if (e == nullptr) {
+                error(out, "no element " + std::to_string(*index) + " of kind " + w[1] +
+                               " on screen " + rt_.screen());
+                return true;
+            }
+            rt_.queue_release_to(*e);
+        } else if (cmd == "tap") {
+            const auto x = argc == 2 ? parse_coordinate(w[1]) : std::nullopt;
+            const auto y = argc == 2 ? parse_coordinate(w[2]) : std::nullopt;
+            if (!x || !y) {
+                error(out, "usage: tap X Y");
+                return true;
+            }
+            hooks_.tap(*x, *y);
+        } else if (cmd == "key") {
+            if (argc != 1) {
+                error(out, "usage: key NAME");
+                return true;
+            }
+            rt_.queue_key(w[1]);
+        } else if (cmd == "goto") {
+            if (argc != 1 || !rt_.has_screen(w[1])) {
+                error(out, argc == 1 ? "unknown screen: " + w[1] : "usage: goto SCREEN");
+                return true;
+            }
+            rt_.goto_screen(w[1]);
+        } else if (cmd == "set") {
+            if (argc != 2) {
+                error(out, "usage: set FIELD VALUE");
+                return true;
+            }
+            if (const auto err = hooks_.set_field(w[1], w[2])) {
+                error(out, *err);
+            }
+        } else if (cmd == "state") {
+            reply(out, state_json());
+        } else if (cmd == "texts") {
+            reply(out, texts_json());
+        } else if (cmd == "sounds") {
+            nlohmann::ordered_json sounds = nlohmann::ordered_json::array();
+            for (const auto& s : audio_.take()) {
+                sounds.push_back({{"name", s.name}, {"priority", s.priority}, {"loop", s.loop}});
+            }
+            reply(out, nlohmann::ordered_json{{"sounds", sounds}});
+        } else if (cmd == "ads") {
+            const auto& b = ads_.banner();
+            reply(out, nlohmann::ordered_json{
+                           {"calls", ads_.calls()},
+                           {"banner",
+                            {{"shown", b.shown}, {"x", b.x}, {"y", b.y}, {"w", b.w}, {"h", b.h}}}});
+        } else if (cmd == "browser") {
+            reply(out, nlohmann::ordered_json{{"opened", browser_.opened()}});
+        } else if (cmd == "screenshot") {
+            if (argc != 1) {
+                error(out, "usage: screenshot FILE");
+                return true;
+            }
+            if (const auto err = hooks_.screenshot(w[1])) {
+                error(out, *err);
+            }
+        } else if (cmd == "quit") {
+            return false;
+        } else {
+            error(out, "unknown command: " + cmd);
+        }
+    } catch (const std::exception& ex) {
+        // A handler's programming error must still end in a reply, not a silent abort.
+        error(out, std::string("internal error: ") + ex.what());
+    }
+    return !rt_.exit_requested();
+}
+
+void ScriptRunner::run(std::istream& in, std::ostream& out) {
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!run_line(line, out)) {
+            break;
+        }
+    }
+}
+
+}  // namespace ht

@@ -1,0 +1,63 @@
+// The scripted command line: one command a line in, one JSON reply a line out.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/runtime.hpp"
+#include "platform/services/ads.hpp"
+#include "platform/services/audio.hpp"
+#include "platform/services/browser.hpp"
+
+namespace ht {
+
+// Splits a line into words; blank lines and lines starting with '#' give none.
+std::vector<std::string> split_command(std::string_view line);
+
+struct ScriptHooks {
+    // Every game-state field by its own name.
+    std::function<nlohmann::ordered_json()> game_state;
+    // Sets a field from text; returns an error message when the field or value is refused.
+    std::function<std::optional<std::string>(std::string_view field, std::string_view value)>
+        set_field;
+    // A touch release at a logical point, through the same routing as a real tap.
+    std::function<void(double x, double y)> tap;
+    // Writes the last drawn frame as PNG; returns an error message on failure.
+    std::function<std::optional<std::string>(const std::string& file)> screenshot;
+    // Runs one step (and, with a window, shows it).
+    std::function<void()> step;
+};
+
+class ScriptRunner {
+  public:
+    ScriptRunner(Runtime& rt, RecordingAudio& audio, const HouseAds& ads,
+                 const RecordingBrowser& browser, ScriptHooks hooks);
+
+    // Runs one line; writes a reply line to `out` when the command has one. Returns false once
+    // the run should end (quit, or the game asked to exit).
+    bool run_line(std::string_view line, std::ostream& out);
+    // Runs lines until the input ends or the run ends.
+    void run(std::istream& in, std::ostream& out);
+    bool had_error() const { return had_error_; }
+
+    nlohmann::ordered_json state_json() const;
+    nlohmann::ordered_json texts_json() const;
+
+  private:
+    void reply(std::ostream& out, const nlohmann::ordered_json& j);
+    void error(std::ostream& out, const std::string& message);
+
+    Runtime& rt_;
+    RecordingAudio& audio_;
+    const HouseAds& ads_;
+    const RecordingBrowser& browser_;
+    ScriptHooks hooks_;
+    bool had_error_ = false;
+};
+
+}  // namespace ht

@@ -1,0 +1,253 @@
+// Video backend: SDL window and renderer, or an offscreen software renderer for headless runs
+// and screenshots.
+#include "platform/sdl/video.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <stdexcept>
+
+#include "platform/runtime/runtime.hpp"
+#include "platform/sdl/painter.hpp"
+
+namespace ht {
+
+namespace {
+
+// SDL's image and font libraries are set up once per Video; SDL keeps its own counts.
+struct SdlLibraries {
+    explicit SdlLibraries(bool window) {
+        const Uint32 flags = window ? (SDL_INIT_VIDEO | SDL_INIT_EVENTS) : 0;
+        if (SDL_Init(flags) != 0) {
+            throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+        }
+        if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+            throw std::runtime_error(std::string("cannot start SDL_image: ") + IMG_GetError());
+        }
+        if (TTF_Init() != 0) {
+            throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+        }
+    }
+    ~SdlLibraries() {
+        TTF_Quit();
+        IMG_Quit();
+        SDL_Quit();
+    }
+    SdlLibraries(const SdlLibraries&) = delete;
+    SdlLibraries& operator=(const SdlLibraries&) = delete;
+};
+
+}  // namespace
+
+struct Video::Impl {
+    Impl(const Options& o, const SpriteCatalog& s) : options(o), sprites(s), libs(o.window) {}
+    ~Impl() {
+        offscreen_painter.reset();
+        if (offscreen_renderer != nullptr) {
+            SDL_DestroyRenderer(offscreen_renderer);
+        }
+        if (offscreen != nullptr) {
+            SDL_FreeSurface(offscreen);
+        }
+        window_painter.reset();
+        if (renderer != nullptr) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window != nullptr) {
+            SDL_DestroyWindow(window);
+        }
+    }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    void open_window();
+    Painter& offscreen_target();
+
+    Options options;
+    const SpriteCatalog& sprites;
+    SdlLibraries libs;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<Painter> window_painter;
+    SDL_Surface* offscreen = nullptr;
+    SDL_Renderer* offscreen_renderer = nullptr;
+    std::unique_ptr<Painter> offscreen_painter;
+    bool has_vsync = false;
+};
+
+void Video::Impl::open_window() {
+    if (options.renderer == RendererKind::software) {
+        // Without this SDL routes the software renderer through a software OpenGL, at several
+        // times the CPU and memory.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // One tap is one release: touches arrive as synthesised mouse events only.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+
+    int w = kSurfaceWidth, h = kSurfaceHeight;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 1280 && usable.h >= 800) {
+        w = w * 3 / 2;
+        h = h * 3 / 2;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              w, h, flags);
+    if (window == nullptr) {
+        throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+    }
+    SDL_SetWindowMinimumSize(window, kSurfaceWidth / 2, kSurfaceHeight / 2);
+    if (SDL_Surface* icon = IMG_Load((options.assets / "icons" / "icon_256.png").c_str())) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+    Uint32 rflags = 0;
+    switch (options.renderer) {
+        case RendererKind::software:
+            rflags = SDL_RENDERER_SOFTWARE;
+            break;
+        case RendererKind::accelerated:
+            rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+            break;
+        case RendererKind::automatic:
+            rflags = SDL_RENDERER_PRESENTVSYNC;
+            break;
+    }
+    renderer = SDL_CreateRenderer(window, -1, rflags);
+    if (renderer == nullptr && options.renderer == RendererKind::automatic) {
+        renderer = SDL_CreateRenderer(window, -1, 0);
+    }
+    if (renderer == nullptr) {
+        throw std::runtime_error(std::string("cannot create the renderer: ") + SDL_GetError());
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        has_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+    // Letterboxed to the game's logical surface on any window size or pixel density.
+    SDL_RenderSetLogicalSize(renderer, kSurfaceWidth, kSurfaceHeight);
+    window_painter = std::make_unique<Painter>(renderer, options.assets, sprites);
+    window_painter->preload();
+}
+
+Painter& Video::Impl::offscreen_target() {
+    if (offscreen_painter == nullptr) {
+        offscreen = SDL_CreateRGBSurfaceWithFormat(0, kSurfaceWidth, kSurfaceHeight, 32,
+                                                   SDL_PIXELFORMAT_ARGB8888);
+        if (offscreen == nullptr) {
+            throw std::runtime_error(std::string("cannot make a surface: ") + SDL_GetError());
+        }
+        offscreen_renderer = SDL_CreateSoftwareRenderer(offscreen);
+        if (offscreen_renderer == nullptr) {
+            throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
+        }
+        offscreen_painter = std::make_unique<Painter>(offscreen_renderer, options.assets, sprites);
+    }
+    return *offscreen_painter;
+}
+
+Video::Video(const Options& options, const SpriteCatalog& sprites)
+    : impl_(std::make_unique<Impl>(options, sprites)) {
+    if (options.window) {
+        impl_->open_window();
+    }
+}
+
+Video::~Video() = default;
+
+void Video::present(const DrawList& list) {
+    if (impl_->window_painter == nullptr) {
+        return;
+    }
+    impl_->window_painter->draw(list);
+    SDL_RenderPresent(impl_->renderer);
+}
+
+std::vector<std::uint32_t> Video::render_pixels(const DrawList& list) {
+    Painter& p = impl_->offscreen_target();
+    p.draw(list);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kSurfaceWidth) * kSurfaceHeight);
+    SDL_Surface* s = impl_->offscreen;
+    SDL_LockSurface(s);
+    for (int y = 0; y < kSurfaceHeight; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * s->pitch);
+        std::copy(row, row + kSurfaceWidth,
+                  pixels.begin() + static_cast<std::ptrdiff_t>(y) * kSurfaceWidth);
+    }
+    SDL_UnlockSurface(s);
+    return pixels;
+}
+
+std::optional<std::string> Video::screenshot(const DrawList& list,
+                                             const std::filesystem::path& file) {
+    try {
+        impl_->offscreen_target().draw(list);
+    } catch (const std::exception& e) {
+        return std::string(e.what());
+    }
+    if (IMG_SavePNG(impl_->offscreen, file.c_str()) != 0) {
+        return "cannot write " + file.string() + ": " + IMG_GetError();
+    }
+    return std::nullopt;
+}
+
+bool Video::poll(const std::function<void(double, double)>& tap,
+                 const std::function<void(std::string)>& key) {
+    if (impl_->window == nullptr) {
+        return true;
+    }
+    SDL_Event ev;
+    bool open = true;
+    while (SDL_PollEvent(&ev) != 0) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_MOUSEBUTTONUP:
+                // With a logical size set, SDL reports mouse positions in logical pixels.
+                if (ev.button.button == SDL_BUTTON_LEFT) {
+                    tap(ev.button.x, ev.button.y);
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (ev.key.repeat == 0) {
+                    key(SDL_GetKeyName(ev.key.keysym.sym));
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return open;
+}
+
+void Video::keep_awake() {
+    if (impl_->window != nullptr) {
+        SDL_DisableScreenSaver();
+    }
+}
+
+bool Video::vsync() const {
+    return impl_->has_vsync;
+}
+
+std::size_t Video::text_rasterisations() const {
+    std::size_t n = 0;
+    if (impl_->window_painter) {
+        n += impl_->window_painter->text_rasterisations();
+    }
+    if (impl_->offscreen_painter) {
+        n += impl_->offscreen_painter->text_rasterisations();
+    }
+    return n;
+}
+
+}  // namespace ht

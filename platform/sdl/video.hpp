@@ -1,0 +1,56 @@
+// Pictures on screen: the window (or, headless, an offscreen surface made on demand), drawn
+// from a draw list. This header keeps SDL out of its users.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/draw_list.hpp"
+#include "platform/runtime/sprite_catalog.hpp"
+
+namespace ht {
+
+class Video {
+  public:
+    enum class RendererKind { software, accelerated, automatic };
+
+    struct Options {
+        std::filesystem::path assets;  // holds sprites/, fonts/, ads/, icons/
+        bool window = false;           // false: headless
+        bool fullscreen = false;
+        RendererKind renderer = RendererKind::automatic;
+        std::string title = "Horror Trivia";
+    };
+
+    // Throws std::runtime_error when the window or the assets cannot be set up.
+    Video(const Options& options, const SpriteCatalog& sprites);
+    Video(const Video&) = delete;
+    Video& operator=(const Video&) = delete;
+    ~Video();
+
+    // Shows a draw list in the window; headless, does nothing.
+    void present(const DrawList& list);
+    // Writes a draw list as an 800 x 480 PNG; returns an error message on failure.
+    std::optional<std::string> screenshot(const DrawList& list, const std::filesystem::path& file);
+    // Rasterises a draw list offscreen: 800 x 480 pixels, 0xAARRGGBB, row by row.
+    std::vector<std::uint32_t> render_pixels(const DrawList& list);
+
+    // Window events: taps and key names go to the callbacks; false once the window is closed.
+    bool poll(const std::function<void(double, double)>& tap,
+              const std::function<void(std::string)>& key);
+    void keep_awake();
+    bool vsync() const;
+    // Text textures rasterised so far (each (font, string) once).
+    std::size_t text_rasterisations() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ht

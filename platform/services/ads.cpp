@@ -1,0 +1,59 @@
+// House banners.
+#include "platform/services/ads.hpp"
+
+#include <array>
+
+namespace ht {
+
+std::optional<BannerSize> banner_size_of_kind(int kind) {
+    // Kinds 0 to 4: large banner, full banner, standard banner, leaderboard, medium rectangle.
+    static constexpr std::array<BannerSize, 5> kSizes{
+        {{320, 100}, {468, 60}, {320, 50}, {728, 90}, {300, 250}}};
+    if (kind < 0 || kind >= static_cast<int>(kSizes.size())) {
+        return std::nullopt;
+    }
+    return kSizes[static_cast<std::size_t>(kind)];
+}
+
+void HouseAds::setup(std::string_view ad_unit_id) {
+    calls_.push_back({{"op", "setup"}, {"id", std::string(ad_unit_id)}});
+}
+
+void HouseAds::add_banner(std::string_view ad_unit_id, int size_kind, double x, double y) {
+    calls_.push_back({{"op", "add_banner"},
+                      {"id", std::string(ad_unit_id)},
+                      {"kind", size_kind},
+                      {"x", x},
+                      {"y", y}});
+    const auto size = banner_size_of_kind(size_kind);
+    if (!size) {
+        // An unknown size shows nothing, as a real service refuses an unknown size.
+        banner_ = Banner{};
+        return;
+    }
+    banner_ = Banner{
+        true,
+        x,
+        y,
+        static_cast<double>(size->width),
+        static_cast<double>(size->height),
+        "banner_" + std::to_string(size->width) + "x" + std::to_string(size->height) + ".png"};
+}
+
+void HouseAds::move_banner(double x, double y) {
+    calls_.push_back({{"op", "move_banner"}, {"x", x}, {"y", y}});
+    banner_.x = x;
+    banner_.y = y;
+}
+
+void HouseAds::remove_banner() {
+    calls_.push_back({{"op", "remove_banner"}});
+    banner_ = Banner{};
+}
+
+bool HouseAds::hit(double px, double py) const {
+    return banner_.shown && px >= banner_.x && px < banner_.x + banner_.w && py >= banner_.y &&
+           py < banner_.y + banner_.h;
+}
+
+}  // namespace ht

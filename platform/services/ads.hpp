@@ -1,0 +1,56 @@
+// The banner-ad service. On desktop the banner is one of our own house banners, drawn as an
+// overlay; the same object records every call for scripts and tests.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ht {
+
+struct BannerSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The size kinds this service offers; kind 2 is the standard 320 x 50 phone banner.
+std::optional<BannerSize> banner_size_of_kind(int kind);
+
+class AdService {
+  public:
+    virtual ~AdService() = default;
+    virtual void setup(std::string_view ad_unit_id) = 0;
+    virtual void add_banner(std::string_view ad_unit_id, int size_kind, double x, double y) = 0;
+    virtual double banner_width() const = 0;
+    virtual double banner_height() const = 0;
+    virtual void move_banner(double x, double y) = 0;
+    virtual void remove_banner() = 0;
+};
+
+class HouseAds final : public AdService {
+  public:
+    struct Banner {
+        bool shown = false;
+        double x = 0, y = 0, w = 0, h = 0;
+        std::string image;  // file under assets/ads
+    };
+
+    void setup(std::string_view ad_unit_id) override;
+    void add_banner(std::string_view ad_unit_id, int size_kind, double x, double y) override;
+    double banner_width() const override { return banner_.shown ? banner_.w : 0; }
+    double banner_height() const override { return banner_.shown ? banner_.h : 0; }
+    void move_banner(double x, double y) override;
+    void remove_banner() override;
+
+    const Banner& banner() const { return banner_; }
+    bool hit(double px, double py) const;
+    const std::vector<nlohmann::json>& calls() const { return calls_; }
+
+  private:
+    Banner banner_;
+    std::vector<nlohmann::json> calls_;
+};
+
+}  // namespace ht

@@ -1,0 +1,41 @@
+// Bounded integers by rejection, and the two clocks.
+#include "platform/services/random.hpp"
+
+#include <chrono>
+
+namespace ht {
+
+std::uint64_t WallClock::seed_value() {
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+std::uint64_t SeededClock::seed_value() {
+    // splitmix64 of (seed, step): distinct seeds per step, identical across runs.
+    std::uint64_t z = seed_ + 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(step_() + 1);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+std::uint64_t Random::below(std::uint64_t bound) {
+    if (bound <= 1) {
+        return 0;
+    }
+    // Reject the low values that would make some results more likely than others.
+    const std::uint64_t threshold = (0 - bound) % bound;
+    for (;;) {
+        const std::uint64_t x = engine_();
+        if (x >= threshold) {
+            return x % bound;
+        }
+    }
+}
+
+int Random::irandom(int n) {
+    if (n < 0) {
+        return -irandom(-n);
+    }
+    return static_cast<int>(below(static_cast<std::uint64_t>(n) + 1));
+}
+
+}  // namespace ht

@@ -1,0 +1,51 @@
+// The game's one random source: a fully specified engine and our own bounded integers, so a
+// seeded run replays the same on every standard library.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <random>
+
+namespace ht {
+
+// Where the clock seed comes from: the wall clock, or a replayable stand-in.
+class Clock {
+  public:
+    virtual ~Clock() = default;
+    virtual std::uint64_t seed_value() = 0;
+};
+
+class WallClock final : public Clock {
+  public:
+    std::uint64_t seed_value() override;
+};
+
+// Derived from a fixed seed and the step count, so a scripted run replays exactly.
+class SeededClock final : public Clock {
+  public:
+    SeededClock(std::uint64_t seed, std::function<std::int64_t()> step)
+        : seed_(seed), step_(std::move(step)) {}
+    std::uint64_t seed_value() override;
+
+  private:
+    std::uint64_t seed_;
+    std::function<std::int64_t()> step_;
+};
+
+class Random {
+  public:
+    explicit Random(Clock& clock) : clock_(clock) {}
+
+    void seed(std::uint64_t s) { engine_.seed(s); }
+    void seed_from_clock() { seed(clock_.seed_value()); }
+    // 0 to n inclusive, each value equally likely (n < 0 gives n to 0).
+    int irandom(int n);
+    // 0 to bound - 1, unbiased; bound >= 1.
+    std::uint64_t below(std::uint64_t bound);
+
+  private:
+    Clock& clock_;
+    std::mt19937_64 engine_{5489u};
+};
+
+}  // namespace ht

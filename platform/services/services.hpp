@@ -1,0 +1,24 @@
+// Every service the game calls, bundled so elements reach them through one reference.
+#pragma once
+
+#include "platform/services/ads.hpp"
+#include "platform/services/audio.hpp"
+#include "platform/services/browser.hpp"
+#include "platform/services/display.hpp"
+#include "platform/services/random.hpp"
+#include "platform/services/settings.hpp"
+#include "platform/services/storage.hpp"
+
+namespace ht {
+
+struct Services {
+    Audio& audio;
+    Storage& storage;
+    Random& random;
+    AdService& ads;
+    Browser& browser;
+    Display& display;
+    const Settings& settings;
+};
+
+}  // namespace ht

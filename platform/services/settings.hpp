@@ -1,0 +1,25 @@
+// The two settings: built-in defaults, then settings.ini, then the command line.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace ht {
+
+struct Settings {
+    static constexpr const char* kFileName = "settings.ini";
+    static constexpr const char* kSection = "settings";
+
+    std::string ad_unit_id = "horror-trivia-house-banner";
+    std::string website_url = "https://horror-trivia.example/";
+
+    // Applies the values found in settings.ini text; bad values are reported to `err` and the
+    // current ones kept.
+    void apply_ini(std::string_view ini_text, std::ostream& err);
+    // Returns false and reports to `err` when the value is refused.
+    bool set_ad_unit_id(std::string_view id, std::ostream& err);
+    bool set_website_url(std::string_view url, std::ostream& err);
+};
+
+}  // namespace ht

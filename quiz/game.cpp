@@ -1,0 +1,116 @@
+// Name-addressed access to the game's state.
+#include "quiz/game.hpp"
+
+#include <cmath>
+#include <sstream>
+
+#include "platform/services/ini.hpp"
+
+namespace ht {
+
+namespace {
+
+template <class... F>
+struct Overload : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overload(F...) -> Overload<F...>;
+
+std::optional<int> parse_int(std::string_view v) {
+    const auto n = parse_decimal(v);
+    if (!n || *n < -1'000'000'000 || *n > 1'000'000'000) {
+        return std::nullopt;
+    }
+    return static_cast<int>(*n);
+}
+
+std::optional<double> parse_real(std::string_view v) {
+    std::istringstream in{std::string(v)};
+    double d = 0;
+    if (!(in >> d) || !in.eof() || !std::isfinite(d)) {
+        return std::nullopt;
+    }
+    return d;
+}
+
+}  // namespace
+
+nlohmann::ordered_json Game::state_json() const {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    for (const auto& f : game_state_fields()) {
+        std::visit([&](auto member) { j[std::string(f.name)] = state.*member; }, f.member);
+    }
+    j["scores"] = scores;
+    j["totalnumberofquestions"] = bank.totalnumberofquestions;
+    j["numberofusedquestions"] = bank.numberofusedquestions;
+    j["ad_x"] = ad_x;
+    j["ad_y"] = ad_y;
+    return j;
+}
+
+std::optional<std::string> Game::set_field(std::string_view field, std::string_view value) {
+    const std::string bad = "bad value for " + std::string(field) + ": " + std::string(value);
+    if (const GameStateField* f = find_game_state_field(field)) {
+        return std::visit(Overload{[&](int GameState::*m) -> std::optional<std::string> {
+                                       const auto n = parse_int(value);
+                                       if (!n) {
+                                           return bad;
+                                       }
+                                       state.*m = *n;
+                                       return std::nullopt;
+                                   },
+                                   [&](double GameState::*m) -> std::optional<std::string> {
+                                       const auto d = parse_real(value);
+                                       if (!d) {
+                                           return bad;
+                                       }
+                                       state.*m = *d;
+                                       return std::nullopt;
+                                   },
+                                   [&](std::string GameState::*m) -> std::optional<std::string> {
+                                       state.*m = std::string(value);
+                                       return std::nullopt;
+                                   }},
+                          f->member);
+    }
+    if (field == "totalnumberofquestions" || field == "numberofusedquestions") {
+        const auto n = parse_int(value);
+        if (!n) {
+            return bad;
+        }
+        (field == "totalnumberofquestions" ? bank.totalnumberofquestions
+                                           : bank.numberofusedquestions) = *n;
+        return std::nullopt;
+    }
+    if (field == "ad_x" || field == "ad_y") {
+        const auto d = parse_real(value);
+        if (!d) {
+            return bad;
+        }
+        (field == "ad_x" ? ad_x : ad_y) = *d;
+        return std::nullopt;
+    }
+    if (field == "scores") {
+        // Ten comma-separated whole numbers, best first.
+        ScoreTable t{};
+        std::istringstream in{std::string(value)};
+        std::string item;
+        std::size_t i = 0;
+        while (std::getline(in, item, ',')) {
+            const auto n = parse_int(item);
+            if (!n || i >= t.size()) {
+                return bad;
+            }
+            t[i++] = *n;
+        }
+        if (i != t.size()) {
+            return bad;
+        }
+        scores = t;
+        return std::nullopt;
+    }
+    return "unknown field: " + std::string(field);
+}
+
+}  // namespace ht

@@ -1,0 +1,42 @@
+// The Game object: all state that outlives the screens, plus the runtime and the services.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "bank/question_record.hpp"
+#include "platform/runtime/runtime.hpp"
+#include "platform/services/services.hpp"
+#include "quiz/game_state.hpp"
+#include "scores/score_table.hpp"
+
+namespace ht {
+
+class Game final : public RuntimeContext {
+  public:
+    Game(const SpriteCatalog& sprites, Services& services)
+        : services_(services), runtime_(sprites, *this) {}
+
+    Runtime& rt() { return runtime_; }
+    const Runtime& rt() const { return runtime_; }
+    Services& svc() { return services_; }
+
+    GameState state;
+    BankTable bank;
+    ScoreTable scores{};
+    double ad_x = 0;
+    double ad_y = 0;
+
+    // Every field by its own name, for the script's state reply.
+    nlohmann::ordered_json state_json() const;
+    // Sets a field from text (test set-up); returns an error message when refused.
+    std::optional<std::string> set_field(std::string_view field, std::string_view value);
+
+  private:
+    Services& services_;
+    Runtime runtime_;
+};
+
+}  // namespace ht

@@ -1,0 +1,253 @@
+// The runtime's step order, timers, screens, removal, touch and frame rules.
+#include "platform/runtime/runtime.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/runtime/tolerance.hpp"
+
+namespace ht {
+namespace {
+
+class NoContext final : public RuntimeContext {};
+
+using Log = std::vector<std::string>;
+
+// Logs every handler call as "<tag>.<handler>".
+class Logger : public Element {
+  public:
+    static inline Log* log = nullptr;
+    void on_create() override {
+        set_sprite("box");
+        note("create");
+    }
+    void on_step() override { note("step"); }
+    void on_timer(int n) override { note("timer" + std::to_string(n)); }
+    void on_draw(DrawContext& d) override {
+        note("draw");
+        Element::on_draw(d);
+    }
+    void on_release() override { note("release"); }
+    void on_remove() override { note("remove"); }
+    std::string tag() const { return kind() + std::to_string(id()); }
+
+  private:
+    void note(const std::string& what) { log->push_back(tag() + "." + what); }
+};
+
+class RuntimeTest : public ::testing::Test {
+  protected:
+    RuntimeTest() : rt(catalog(), ctx) {
+        Logger::log = &log;
+        rt.register_kind<Logger>("logger", 0);
+        rt.register_kind<Logger>("back", 10);
+        rt.add_screen(Screen{"one", {{"logger", 0, 0}}});
+        rt.add_screen(Screen{"two", {{"back", 0, 0}, {"logger", 5, 5}}});
+        rt.add_screen(Screen{"empty", {}});
+    }
+    static const SpriteCatalog& catalog() {
+        static const SpriteCatalog c = SpriteCatalog::parse(
+            R"({"box": {"file": "box.png", "frames": 4, "width": 10, "height": 10,
+                        "origin": [0, 0]}})");
+        return c;
+    }
+    NoContext ctx;
+    Runtime rt;
+    Log log;
+};
+
+TEST_F(RuntimeTest, OneStepRunsTimersThenInputThenStepsThenDraw) {
+    rt.enter_screen("one");
+    Element& e = *rt.first("logger");
+    e.set_timer(1, 1);
+    e.set_timer(0, 1);
+    rt.queue_release(3, 3);
+    log.clear();
+    rt.step();
+    const Log expected{"logger1.timer0", "logger1.timer1", "logger1.release", "logger1.step",
+                       "logger1.draw"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(RuntimeTest, TimerRunsOutExactlyKStepsLaterAndMayRearmItself) {
+    struct Rearm : Element {
+        std::vector<std::int64_t> fired;
+        void on_timer(int) override {
+            fired.push_back(rt().now());
+            if (fired.size() < 3) {
+                set_timer(0, 3);
+            }
+        }
+    };
+    rt.register_kind<Rearm>("rearm", 0);
+    rt.enter_screen("empty");
+    auto& r = static_cast<Rearm&>(rt.create("rearm", 0, 0));
+    r.set_timer(0, 1);  // set between steps: runs out in the next step
+    EXPECT_EQ(r.timer_left(0), 1);
+    for (int i = 0; i < 12; ++i) {
+        rt.step();
+    }
+    EXPECT_EQ(r.fired, (std::vector<std::int64_t>{1, 4, 7}));
+    EXPECT_EQ(r.timer_left(0), -1);
+}
+
+TEST_F(RuntimeTest, TimerSetDuringTimerPhaseForALaterElementWaitsForTheNextStep) {
+    struct Setter : Element {
+        void on_timer(int) override { rt().set_timer("logger", 0, 1); }
+    };
+    rt.register_kind<Setter>("setter", 0);
+    rt.enter_screen("empty");
+    rt.create("setter", 0, 0).set_timer(0, 1);
+    rt.create("logger", 0, 0);
+    log.clear();
+    rt.step();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "logger2.timer0"), 0);
+    rt.step();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "logger2.timer0"), 1);
+}
+
+TEST_F(RuntimeTest, ScreenChangeTakesEffectAtTheEndOfTheStepWithoutRemovalHandlers) {
+    rt.enter_screen("one");
+    struct Mover : Element {
+        void on_step() override { rt().goto_screen("two"); }
+    };
+    rt.register_kind<Mover>("mover", 0);
+    rt.create("mover", 0, 0);
+    log.clear();
+    rt.step();
+    // The old screen finished its step (its draw included); no removal handler ran.
+    EXPECT_EQ(log, (Log{"logger1.step", "logger1.draw", "back3.create", "logger4.create"}));
+    EXPECT_EQ(rt.screen(), "two");
+    EXPECT_EQ(rt.count("mover"), 0);
+}
+
+TEST_F(RuntimeTest, CreatedDuringAStepJoinsTheEndAndRemovedIsSweptAfterThePhase) {
+    struct Spawner : Element {
+        void on_step() override {
+            if (rt().count("logger") == 1) {
+                rt().create("logger", 1, 1);
+                rt().first("logger")->remove();
+            }
+        }
+    };
+    rt.register_kind<Spawner>("spawner", 0);
+    rt.enter_screen("one");
+    rt.create("spawner", 0, 0);
+    log.clear();
+    rt.step();
+    // The new element runs its creation handler at once but not this step's per-step phase;
+    // the removed one ran its removal handler and is gone before the draw.
+    EXPECT_EQ(log, (Log{"logger1.step", "logger3.create", "logger1.remove", "logger3.draw"}));
+    EXPECT_EQ(rt.count("logger"), 1);
+}
+
+TEST_F(RuntimeTest, ReleaseReachesHiddenAndEveryOverlappingElementInCreationOrder) {
+    rt.enter_screen("two");
+    rt.hide("back");
+    rt.create("logger", 100, 100);  // elsewhere: not hit
+    log.clear();
+    rt.queue_release(6, 6);
+    rt.step();
+    const Log releases = [&] {
+        Log r;
+        for (const auto& l : log) {
+            if (l.ends_with(".release")) {
+                r.push_back(l);
+            }
+        }
+        return r;
+    }();
+    EXPECT_EQ(releases, (Log{"back1.release", "logger2.release"}));
+}
+
+TEST_F(RuntimeTest, DrawsByDepthLargerFirstThenCreationOrderAndSkipsHidden) {
+    rt.enter_screen("two");
+    rt.create("back", 0, 0);
+    rt.first("logger")->visible = false;
+    log.clear();
+    rt.step();
+    Log draws;
+    for (const auto& l : log) {
+        if (l.ends_with(".draw")) {
+            draws.push_back(l);
+        }
+    }
+    EXPECT_EQ(draws, (Log{"back1.draw", "back3.draw"}));
+}
+
+TEST_F(RuntimeTest, FramesAdvanceAndWrapPastTheLastFrame) {
+    rt.enter_screen("one");
+    Element& e = *rt.first("logger");
+    e.speed = 0.3;
+    for (int i = 0; i < 10; ++i) {
+        rt.step();
+    }
+    EXPECT_TRUE(nearly_equal(e.frame, 3.0));
+    for (int i = 0; i < 4; ++i) {
+        rt.step();
+    }
+    EXPECT_TRUE(nearly_equal(e.frame, 0.2));  // 4.2 wrapped over 4 frames
+}
+
+TEST_F(RuntimeTest, GravityAccumulatesInItsDirection) {
+    rt.enter_screen("one");
+    Element& e = *rt.first("logger");
+    e.gravity = 0.4;
+    e.gravity_direction = 270;
+    for (int i = 0; i < 3; ++i) {
+        rt.step();
+    }
+    EXPECT_NEAR(e.y, 0.4 + 0.8 + 1.2, 1e-9);
+    EXPECT_NEAR(e.x, 0, 1e-9);
+}
+
+TEST_F(RuntimeTest, KindOperationsOnAnAbsentKindDoNothingButUnknownKindsFailLoudly) {
+    rt.enter_screen("empty");
+    EXPECT_NO_THROW(rt.show("logger"));
+    EXPECT_NO_THROW(rt.set_timer("logger", 0, 5));
+    EXPECT_NO_THROW(rt.remove("logger"));
+    EXPECT_EQ(rt.count("logger"), 0);
+    EXPECT_EQ(rt.first("logger"), nullptr);
+    EXPECT_THROW(rt.show("nonesuch"), std::logic_error);
+    EXPECT_THROW(rt.create("nonesuch", 0, 0), std::logic_error);
+}
+
+TEST_F(RuntimeTest, RemoveAtHitsOnlyElementsWhoseBoxHoldsThePoint) {
+    rt.enter_screen("two");
+    rt.create("logger", 50, 50);
+    rt.remove_at(52, 52);
+    EXPECT_EQ(rt.count("logger"), 1);
+    EXPECT_EQ(rt.count("back"), 1);
+}
+
+TEST(Tolerance, TenTenthsOffOneCountAsZeroAndBackGiveOne) {
+    double v = 1;
+    for (int i = 0; i < 10; ++i) {
+        v -= 0.1;
+    }
+    EXPECT_NE(v, 0.0);
+    EXPECT_TRUE(nearly_equal(v, 0));
+    for (int i = 0; i < 10; ++i) {
+        v += 0.1;
+    }
+    EXPECT_TRUE(nearly_equal(v, 1));
+    EXPECT_FALSE(nearly_equal(0.99998, 1));
+}
+
+TEST(SpriteCatalog, RejectsDamagedManifests) {
+    for (const char* bad :
+         {"[]", "{", R"({"a": 1})", R"({"a": {"frames": 2}})", R"({"a": {"file": "../x.png"}})",
+          R"({"a": {"file": "a.png", "frames": 0}})",
+          R"({"a": {"file": "a.png", "origin": [1]}})"}) {
+        EXPECT_THROW(SpriteCatalog::parse(bad), std::runtime_error) << bad;
+    }
+    const auto c = SpriteCatalog::parse(
+        R"({"fade": {"file": "f.png", "frames": 29, "width": 200, "height": 120, "columns": 10,
+                     "scale": 4}})");
+    EXPECT_EQ(c.at(*c.find("fade")).drawn_width(), 800);
+}
+
+}  // namespace
+}  // namespace ht

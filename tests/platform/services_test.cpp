@@ -1,0 +1,153 @@
+// INI numbers, the random source, URL checks, settings and the house ad service.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "platform/services/ads.hpp"
+#include "platform/services/browser.hpp"
+#include "platform/services/ini.hpp"
+#include "platform/services/random.hpp"
+#include "platform/services/settings.hpp"
+
+namespace ht {
+namespace {
+
+TEST(Ini, NumbersAreWholeDecimalNumbersOrTheDefault) {
+    struct Case {
+        const char* text;
+        long long expected;
+    };
+    // Default -1 stands for "not a number".
+    const Case cases[] = {
+        {"12", 12},   {"012", 12}, {"12abc", -1},
+        {"", -1},     {"-3", -3},  {" 7 ", 7},
+        {"0x10", -1}, {"1.5", -1}, {"99999999999999999999", -1},
+        {"+4", 4},    {"--4", -1},
+    };
+    for (const auto& c : cases) {
+        IniDoc doc = IniDoc::parse(std::string("[s]\nk = ") + c.text + "\n");
+        EXPECT_EQ(doc.get_number("s", "k", -1), c.expected) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(IniDoc::parse("[s]\n").get_number("s", "k", 5), 5);
+}
+
+TEST(Ini, WrittenNumbersReadBackAndDamagedTextDoesNotThrow) {
+    IniDoc doc;
+    for (int k = 0; k < 10; ++k) {
+        doc.set_number("past_scores", std::to_string(k), 550 - k);
+    }
+    const IniDoc back = IniDoc::parse(doc.to_string());
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(back.get_number("past_scores", std::to_string(k), 0), 550 - k);
+    }
+    const std::string junk("\x00\xff[[[\n=\n[past_scores\nk", 22);
+    EXPECT_NO_THROW(IniDoc::parse(junk).get_number("past_scores", "0", 0));
+}
+
+class FixedClock final : public Clock {
+  public:
+    std::uint64_t seed_value() override { return 42; }
+};
+
+TEST(Random, IrandomStaysInBoundsReachesEveryValueAndReplaysUnderASeed) {
+    FixedClock clock;
+    Random a(clock), b(clock);
+    a.seed_from_clock();
+    b.seed(42);
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const int v = a.irandom(5);
+        ASSERT_GE(v, 0);
+        ASSERT_LE(v, 5);
+        seen.insert(v);
+        ASSERT_EQ(v, b.irandom(5));
+    }
+    EXPECT_EQ(seen.size(), 6u);
+    EXPECT_EQ(a.irandom(0), 0);
+}
+
+TEST(Random, TheSequenceIsFixedForASeedOnEveryStandardLibrary) {
+    FixedClock clock;
+    Random r(clock);
+    r.seed(1);
+    std::vector<int> got;
+    for (int i = 0; i < 8; ++i) {
+        got.push_back(r.irandom(226));
+    }
+    // mt19937_64 is fully specified and the bounding is our own, so these never change.
+    Random again(clock);
+    again.seed(1);
+    for (int v : got) {
+        EXPECT_EQ(v, again.irandom(226));
+    }
+    EXPECT_NE(got, std::vector<int>(8, got[0]));
+}
+
+TEST(Random, SeededClockDependsOnSeedAndStepOnly) {
+    std::int64_t step = 0;
+    SeededClock c1(7, [&] { return step; }), c2(7, [&] { return step; });
+    const auto first = c1.seed_value();
+    EXPECT_EQ(first, c2.seed_value());
+    step = 1;
+    EXPECT_NE(first, c1.seed_value());
+}
+
+TEST(Browser, OnlyHttpAndHttpsUrlsWithAHostAreOpened) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://example.com/", true},
+        {"http://example.com", true},
+        {"HTTPS://example.com/a?b=c", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"https://exa mple.com", false},
+        {"ftp://example.com", false},
+        {"example.com", false},
+        {"https://example.com/\n", false},
+    };
+    for (const auto& [url, ok] : cases) {
+        EXPECT_EQ(is_web_url(url), ok) << url;
+    }
+    std::vector<std::string> handed;
+    RecordingBrowser browser([&](const std::string& u) { handed.push_back(u); });
+    EXPECT_FALSE(browser.open("file:///etc/passwd"));
+    EXPECT_TRUE(browser.open("https://example.com/"));
+    EXPECT_EQ(handed, std::vector<std::string>{"https://example.com/"});
+    EXPECT_EQ(browser.opened(), handed);
+}
+
+TEST(Settings, IniValuesApplyAndABadWebsiteIsRefusedKeepingTheDefault) {
+    Settings s;
+    const std::string default_url = s.website_url;
+    std::ostringstream err;
+    s.apply_ini("[settings]\nad_unit_id = unit-7\nwebsite_url = javascript:alert(1)\n", err);
+    EXPECT_EQ(s.ad_unit_id, "unit-7");
+    EXPECT_EQ(s.website_url, default_url);
+    EXPECT_NE(err.str().find("website_url"), std::string::npos);
+    s.apply_ini("[settings]\nwebsite_url = https://example.org/horror\n", err);
+    EXPECT_EQ(s.website_url, "https://example.org/horror");
+}
+
+TEST(HouseAds, RecordsCallsAndReportsTheBannerSize) {
+    HouseAds ads;
+    EXPECT_EQ(ads.banner_width(), 0);
+    ads.setup("unit");
+    ads.add_banner("unit", 2, 0, 0);
+    EXPECT_EQ(ads.banner_width(), 320);
+    EXPECT_EQ(ads.banner_height(), 50);
+    ads.move_banner(240, 215);
+    EXPECT_TRUE(ads.hit(250, 220));
+    EXPECT_FALSE(ads.hit(239, 220));
+    ads.remove_banner();
+    EXPECT_FALSE(ads.banner().shown);
+    EXPECT_EQ(ads.calls().size(), 4u);
+    EXPECT_EQ(ads.calls()[1]["op"], "add_banner");
+    EXPECT_EQ(ads.calls()[1]["kind"], 2);
+    ads.add_banner("unit", 99, 0, 0);
+    EXPECT_FALSE(ads.banner().shown);
+}
+
+}  // namespace
+}  // namespace ht

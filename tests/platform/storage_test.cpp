@@ -1,0 +1,81 @@
+// The storage folder and the atomic writer, on real files in a temporary folder.
+#include "platform/services/storage.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace std::string_literals;
+
+namespace ht {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StorageTest : public ::testing::Test {
+  protected:
+    StorageTest() {
+        std::string tmpl = (fs::temp_directory_path() / "ht-storage-XXXXXX").string();
+        dir = mkdtemp(tmpl.data());
+    }
+    ~StorageTest() override { fs::remove_all(dir); }
+    std::size_t entries() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), {}));
+    }
+    fs::path dir;
+};
+
+TEST_F(StorageTest, WritesWholeAndReadsBackBytesExactly) {
+    Storage s(dir);
+    EXPECT_FALSE(s.exists("a.txt"));
+    EXPECT_FALSE(s.read_text("a.txt"));
+    const std::string text = "line 1\r\nline 2\n \n\0x"s;
+    ASSERT_TRUE(s.write_text("a.txt", text));
+    EXPECT_TRUE(s.exists("a.txt"));
+    EXPECT_EQ(s.read_text("a.txt"), text);
+    ASSERT_TRUE(s.write_text("a.txt", "short"));
+    EXPECT_EQ(s.read_text("a.txt"), "short");
+    EXPECT_EQ(entries(), 1u);  // no temporary file left behind
+}
+
+TEST_F(StorageTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
+    Storage s(dir);
+    ASSERT_TRUE(s.write_text("scores.ini", "old content"));
+    // A folder standing where the file must go makes the rename fail after the data is written.
+    fs::create_directory(dir / "blocked");
+    fs::create_directory(dir / "blocked" / "child");
+    EXPECT_FALSE(s.write_text("blocked", "new content"));
+    EXPECT_EQ(s.read_text("scores.ini"), "old content");
+    EXPECT_EQ(entries(), 2u);
+    // A folder that cannot exist: every write fails, nothing is created.
+    Storage nowhere(dir / "scores.ini" / "sub");
+    EXPECT_FALSE(nowhere.write_text("x.txt", "data"));
+    EXPECT_FALSE(nowhere.exists("x.txt"));
+}
+
+TEST_F(StorageTest, OnlyBareNamesReachTheDisk) {
+    Storage s(dir);
+    for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b", "/etc/passwd"}) {
+        EXPECT_THROW(s.write_text(bad, "x"), std::invalid_argument) << bad;
+    }
+    EXPECT_TRUE(Storage::is_bare_name("qbank22.txt"));
+}
+
+TEST_F(StorageTest, ADirectoryOrAnOversizedFileIsNotReadAsText) {
+    Storage s(dir);
+    fs::create_directory(dir / "d");
+    EXPECT_FALSE(s.exists("d"));
+    EXPECT_FALSE(s.read_text("d"));
+    {
+        std::ofstream big(dir / "big.txt", std::ios::binary);
+        big.seekp(static_cast<std::streamoff>(Storage::kMaxReadBytes));
+        big.put('x');
+    }
+    EXPECT_FALSE(s.read_text("big.txt"));
+}
+
+}  // namespace
+}  // namespace ht

@@ -1,0 +1,71 @@
+// The command line and the scripted contract, through the real executable.
+#include <gtest/gtest.h>
+
+#include "scenario/support.hpp"
+
+namespace ht::test {
+namespace {
+
+TEST(CommandLine, StartsOnMainAndGotoTakesEffectAfterOneStep) {
+    TempFolder storage;
+    const RunResult r = run_script("state\ngoto GAME\nstep\nstate\n", storage.path());
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_EQ(r.replies.size(), 2u) << r.out;
+    EXPECT_EQ(r.replies[0]["screen"], "Main");
+    EXPECT_EQ(r.replies[0]["step"], 0);
+    EXPECT_EQ(r.replies[0]["exit"], false);
+    for (const char* field : {"current_score", "current_level", "numbercorrect", "stillplaying",
+                              "doublescoreprevention", "alphafadevalue", "a", "scores",
+                              "totalnumberofquestions", "numberofusedquestions", "ad_x", "ad_y"}) {
+        EXPECT_TRUE(r.replies[0]["game"].contains(field)) << field;
+    }
+    EXPECT_EQ(r.replies[1]["screen"], "GAME");
+    EXPECT_EQ(r.replies[1]["step"], 1);
+}
+
+TEST(CommandLine, TheSameSeededScriptGivesTheSameBytes) {
+    const std::string script = "goto GAME\nstep 40\nstate\ntexts\nsounds\nads\n";
+    TempFolder s1, s2;
+    const RunResult a = run_script(script, s1.path());
+    const RunResult b = run_script(script, s2.path());
+    ASSERT_EQ(a.exit_code, 0) << a.err;
+    EXPECT_FALSE(a.out.empty());
+    EXPECT_EQ(a.out, b.out);
+}
+
+TEST(CommandLine, AnErrorIsRepliedAndMakesTheExitStatusOne) {
+    TempFolder storage;
+    const RunResult r = run_script("bogus\nstate\n", storage.path());
+    EXPECT_EQ(r.exit_code, 1);
+    ASSERT_EQ(r.replies.size(), 2u);
+    EXPECT_TRUE(r.replies[0].contains("error"));
+    EXPECT_EQ(r.replies[1]["screen"], "Main");
+}
+
+TEST(CommandLine, HelpAndVersionPrintToStdoutAndExitZero) {
+    const RunResult help = run_game("--help");
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    const RunResult version = run_game("--version");
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_NE(version.out.find("horror-trivia"), std::string::npos);
+}
+
+TEST(CommandLine, ScreenshotWritesAPng) {
+    TempFolder storage;
+    const auto png = storage.path() / "shot.png";
+    const RunResult r = run_script("step\nscreenshot " + png.string() + "\n", storage.path());
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_TRUE(std::filesystem::exists(png));
+    EXPECT_GT(std::filesystem::file_size(png), 100u);
+}
+
+TEST(CommandLine, ABadWebsiteUrlIsRefusedOnStderr) {
+    TempFolder storage;
+    const RunResult r = run_script("quit\n", storage.path(), "--website-url file:///etc/passwd");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_NE(r.err.find("website_url"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ht::test

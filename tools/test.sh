@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the normal build, then again under ASan + UBSan
+# (skip that second pass with HT_NO_SANITIZE=1).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup-debian.sh
+jobs=$(nproc)
+
+cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHT_WERROR=ON >/dev/null
+cmake --build build/debug -j "$jobs"
+ctest --test-dir build/debug --output-on-failure -j "$jobs"
+
+if [ "${HT_NO_SANITIZE:-0}" != "1" ]; then
+  cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHT_WERROR=ON -DHT_SANITIZE=ON \
+    -DHT_BUILD_BENCH=OFF >/dev/null
+  cmake --build build/asan -j "$jobs"
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE slow
+fi
