@@ -1,0 +1,450 @@
+#include "question_check/question_check.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace ht::question_check {
+namespace {
+
+constexpr std::string_view kAllowedMarks = "!$'(),-.:?";
+constexpr double kNearDuplicateOverlap = 0.8;
+constexpr std::size_t kMinWordsForOverlap = 4;
+
+enum Field : std::size_t {
+    kLine1 = 0,
+    kLine2 = 1,
+    kLine3 = 2,
+    kAnswerA = 3,
+    kAnswerD = 6,
+    kTrueFalseValue = 7,
+    kType = 8,
+    kUsed = 9,
+};
+
+using Fields = std::array<std::string, kFieldsPerRecord>;
+
+struct Record {
+    Fields fields;
+    int number = 0;  // 1-based
+};
+
+enum class Kind { kUnknown, kMultipleChoice, kTrueFalse };
+
+bool is_blank(std::string_view s) {
+    return s.find_first_not_of(' ') == std::string_view::npos;
+}
+
+bool is_allowed(char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ') {
+        return true;
+    }
+    return kAllowedMarks.find(c) != std::string_view::npos;
+}
+
+std::string describe_char(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x21 && byte <= 0x7e) {
+        return std::string("'") + c + "'";
+    }
+    std::array<char, 8> buf{};
+    std::snprintf(buf.data(), buf.size(), "0x%02X", static_cast<unsigned>(byte));
+    return std::string("byte ") + buf.data();
+}
+
+std::string quoted(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
+
+int field_number(std::size_t index) {
+    return static_cast<int>(index) + 1;
+}
+
+class Checker {
+  public:
+    explicit Checker(const Options& options) : options_(options) {}
+
+    Report run(std::string_view text) {
+        if (text.empty()) {
+            violation(0, 0, "the set is empty");
+            return std::move(report_);
+        }
+        split(text);
+        for (const Record& record : records_) {
+            check_record(record);
+        }
+        check_placeholders();
+        check_duplicate_questions();
+        if (options_.check_totals) {
+            check_totals();
+        }
+        return std::move(report_);
+    }
+
+  private:
+    void violation(int record, int field, std::string message) {
+        report_.violations.push_back({record, field, std::move(message)});
+    }
+
+    void warning(int record, int field, std::string message) {
+        report_.warnings.push_back({record, field, std::move(message)});
+    }
+
+    // Cuts the text into records of ten lines; line-end faults are reported here.
+    void split(std::string_view text) {
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t end = text.find('\n', start);
+            const bool last_without_lf = end == std::string_view::npos;
+            std::string_view raw =
+                text.substr(start, last_without_lf ? text.size() - start : end - start);
+            const std::size_t index = lines.size();
+            const int record = static_cast<int>(index / kFieldsPerRecord) + 1;
+            const int field = static_cast<int>(index % kFieldsPerRecord) + 1;
+            std::string line;
+            line.reserve(raw.size());
+            bool had_cr = false;
+            for (char c : raw) {
+                if (c == '\r') {
+                    had_cr = true;
+                } else {
+                    line.push_back(c);
+                }
+            }
+            if (had_cr) {
+                violation(record, field, "carriage return in line (line ends must be LF only)");
+            }
+            if (last_without_lf) {
+                violation(record, field, "last line does not end with a line feed");
+            }
+            lines.push_back(std::move(line));
+            start = last_without_lf ? text.size() : end + 1;
+        }
+
+        const std::size_t whole = lines.size() / kFieldsPerRecord;
+        const std::size_t rest = lines.size() % kFieldsPerRecord;
+        if (rest != 0) {
+            violation(0, 0,
+                      std::to_string(lines.size()) + " lines is not a multiple of " +
+                          std::to_string(kFieldsPerRecord));
+            violation(static_cast<int>(whole) + 1, 0,
+                      "incomplete record: " + std::to_string(rest) + " of " +
+                          std::to_string(kFieldsPerRecord) + " lines");
+        }
+        records_.reserve(whole);
+        for (std::size_t r = 0; r < whole; ++r) {
+            Record record;
+            record.number = static_cast<int>(r) + 1;
+            for (std::size_t f = 0; f < kFieldsPerRecord; ++f) {
+                record.fields[f] = std::move(lines[r * kFieldsPerRecord + f]);
+            }
+            records_.push_back(std::move(record));
+        }
+    }
+
+    static Kind kind_of(const Record& record) {
+        const std::string& type = record.fields[kType];
+        if (type == "1") {
+            return Kind::kMultipleChoice;
+        }
+        if (type == "2") {
+            return Kind::kTrueFalse;
+        }
+        return Kind::kUnknown;
+    }
+
+    void check_characters(const Record& record) {
+        for (std::size_t f = 0; f < kFieldsPerRecord; ++f) {
+            std::string bad;
+            std::set<char> seen;
+            for (char c : record.fields[f]) {
+                if (!is_allowed(c) && seen.insert(c).second) {
+                    bad += (bad.empty() ? "" : ", ") + describe_char(c);
+                }
+            }
+            if (!bad.empty()) {
+                violation(record.number, field_number(f), "character not allowed: " + bad);
+            }
+        }
+    }
+
+    void check_record(const Record& record) {
+        const int n = record.number;
+        const Fields& f = record.fields;
+        check_characters(record);
+
+        const Kind kind = kind_of(record);
+        if (kind == Kind::kUnknown) {
+            violation(
+                n, field_number(kType),
+                "type must be 1 (multiple choice) or 2 (true/false), found " + quoted(f[kType]));
+        }
+        if (f[kTrueFalseValue] != "1" && f[kTrueFalseValue] != "2") {
+            violation(n, field_number(kTrueFalseValue),
+                      "true/false value must be 1 or 2, found " + quoted(f[kTrueFalseValue]));
+        }
+        if (f[kUsed] != "1") {
+            violation(n, field_number(kUsed), "used flag must be 1, found " + quoted(f[kUsed]));
+        }
+
+        const int lines = check_question_lines(record);
+        if (lines == 1 && kind == Kind::kTrueFalse) {
+            violation(n, field_number(kType), "a one-line question must be multiple choice");
+        }
+        if (kind == Kind::kMultipleChoice) {
+            check_answers(record);
+        }
+    }
+
+    // Returns how many display lines the question takes, or 0 when the layout is broken.
+    int check_question_lines(const Record& record) {
+        const int n = record.number;
+        const Fields& f = record.fields;
+        for (std::size_t i = kLine1; i <= kLine3; ++i) {
+            if (f[i].size() > kMaxQuestionLine) {
+                violation(n, field_number(i),
+                          "question line is " + std::to_string(f[i].size()) +
+                              " characters, more than " + std::to_string(kMaxQuestionLine));
+            }
+            if (!is_blank(f[i]) && (f[i].front() == ' ' || f[i].back() == ' ')) {
+                warning(n, field_number(i), "question line starts or ends with a space");
+            }
+        }
+        if (is_blank(f[kLine1])) {
+            violation(n, field_number(kLine1), "first question line is blank");
+        }
+        const bool line2_used = !is_blank(f[kLine2]);
+        const bool line3_used = !is_blank(f[kLine3]);
+        if (!line2_used && f[kLine2] != " ") {
+            violation(n, field_number(kLine2), "an unused line 2 must hold a single space");
+        }
+        if (!line3_used && f[kLine3] != " " && f[kLine3] != "  ") {
+            violation(n, field_number(kLine3), "an unused line 3 must hold a single space");
+        }
+        if (!line2_used && line3_used) {
+            violation(n, field_number(kLine3), "line 3 is used after a blank line 2");
+            return 0;
+        }
+        return line3_used ? 3 : (line2_used ? 2 : 1);
+    }
+
+    void check_answers(const Record& record) {
+        const int n = record.number;
+        const Fields& f = record.fields;
+        std::map<std::string, std::size_t> seen;
+        for (std::size_t i = kAnswerA; i <= kAnswerD; ++i) {
+            const std::string& answer = f[i];
+            if (is_blank(answer)) {
+                violation(n, field_number(i), "answer is blank");
+                continue;
+            }
+            if (answer.size() > kMaxAnswer) {
+                violation(n, field_number(i),
+                          "answer is " + std::to_string(answer.size()) + " characters, more than " +
+                              std::to_string(kMaxAnswer));
+            }
+            if (answer.front() == ' ' || answer.back() == ' ') {
+                warning(n, field_number(i), "answer starts or ends with a space");
+            }
+            std::string key = normalise(answer);
+            auto [it, inserted] = seen.emplace(std::move(key), i);
+            if (!inserted) {
+                warning(n, field_number(i),
+                        "same answer as field " + std::to_string(field_number(it->second)));
+            }
+        }
+    }
+
+    // All true/false records carry the same four hidden answer texts; the most common set
+    // is taken as the right one so that a single odd record is the one flagged.
+    void check_placeholders() {
+        std::map<std::array<std::string, 4>, int> votes;
+        std::vector<std::pair<const Record*, std::array<std::string, 4>>> tf;
+        for (const Record& record : records_) {
+            if (kind_of(record) != Kind::kTrueFalse) {
+                continue;
+            }
+            std::array<std::string, 4> texts;
+            for (std::size_t i = 0; i < 4; ++i) {
+                texts[i] = record.fields[kAnswerA + i];
+            }
+            ++votes[texts];
+            tf.emplace_back(&record, std::move(texts));
+        }
+        if (tf.empty()) {
+            return;
+        }
+        // Ties go to the set seen first.
+        const std::array<std::string, 4>* reference = &tf.front().second;
+        for (const auto& entry : tf) {
+            if (votes[entry.second] > votes[*reference]) {
+                reference = &entry.second;
+            }
+        }
+        for (const auto& [record, texts] : tf) {
+            for (std::size_t i = 0; i < 4; ++i) {
+                const int field = field_number(kAnswerA + i);
+                if (texts[i].empty()) {
+                    violation(record->number, field, "true/false placeholder is empty");
+                } else if (texts[i] != (*reference)[i]) {
+                    violation(record->number, field,
+                              "true/false placeholder " + quoted(texts[i]) + " differs from " +
+                                  quoted((*reference)[i]) +
+                                  " used by the other true/false records");
+                }
+            }
+        }
+    }
+
+    // Lower case, letters and digits only, single spaces.
+    static std::string normalise(std::string_view text) {
+        std::string out;
+        bool space = true;
+        for (char c : text) {
+            const bool alnum =
+                (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+            if (alnum) {
+                out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+                space = false;
+            } else if (!space) {
+                out.push_back(' ');
+                space = true;
+            }
+        }
+        if (!out.empty() && out.back() == ' ') {
+            out.pop_back();
+        }
+        return out;
+    }
+
+    static std::set<std::string> words_of(const std::string& normalised) {
+        std::set<std::string> words;
+        std::istringstream in(normalised);
+        std::string word;
+        while (in >> word) {
+            words.insert(word);
+        }
+        return words;
+    }
+
+    void check_duplicate_questions() {
+        struct Question {
+            int number;
+            std::string text;
+            std::set<std::string> words;
+        };
+        std::vector<Question> questions;
+        questions.reserve(records_.size());
+        for (const Record& record : records_) {
+            std::string joined;
+            for (std::size_t i = kLine1; i <= kLine3; ++i) {
+                joined += record.fields[i];
+                joined += ' ';
+            }
+            std::string text = normalise(joined);
+            auto words = words_of(text);
+            questions.push_back({record.number, std::move(text), std::move(words)});
+        }
+        for (std::size_t b = 1; b < questions.size(); ++b) {
+            for (std::size_t a = 0; a < b; ++a) {
+                const Question& first = questions[a];
+                const Question& later = questions[b];
+                if (later.text.empty()) {
+                    break;
+                }
+                if (first.text == later.text) {
+                    warning(later.number, 1,
+                            "same question as record " + std::to_string(first.number));
+                    break;
+                }
+                if (first.words.size() < kMinWordsForOverlap ||
+                    later.words.size() < kMinWordsForOverlap) {
+                    continue;
+                }
+                std::size_t common = 0;
+                for (const std::string& w : later.words) {
+                    common += first.words.count(w);
+                }
+                const std::size_t all = first.words.size() + later.words.size() - common;
+                const double overlap = static_cast<double>(common) / static_cast<double>(all);
+                if (overlap >= kNearDuplicateOverlap) {
+                    warning(later.number, 1,
+                            "nearly the same question as record " + std::to_string(first.number) +
+                                " (" + std::to_string(static_cast<int>(overlap * 100.0)) +
+                                "% of words shared)");
+                    break;
+                }
+            }
+        }
+    }
+
+    void expect_total(const char* what, int expected, int found) {
+        if (expected != found) {
+            violation(0, 0,
+                      "expected " + std::to_string(expected) + " " + what + ", found " +
+                          std::to_string(found));
+        }
+    }
+
+    void check_totals() {
+        const SetTotals& want = options_.totals;
+        SetTotals got{0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        got.records = static_cast<int>(records_.size());
+        for (const Record& record : records_) {
+            const Fields& f = record.fields;
+            const Kind kind = kind_of(record);
+            if (kind == Kind::kMultipleChoice) {
+                ++got.multiple_choice;
+                got.multiple_choice_with_value_2 += f[kTrueFalseValue] == "2" ? 1 : 0;
+            } else if (kind == Kind::kTrueFalse) {
+                ++got.true_false;
+                got.true_is_right += f[kTrueFalseValue] == "1" ? 1 : 0;
+                got.false_is_right += f[kTrueFalseValue] == "2" ? 1 : 0;
+            }
+            const bool line2_used = !is_blank(f[kLine2]);
+            const bool line3_used = !is_blank(f[kLine3]);
+            if (!line2_used && !line3_used) {
+                ++got.one_line;
+            } else if (line2_used && !line3_used) {
+                ++got.two_lines;
+            } else if (line2_used && line3_used) {
+                ++got.three_lines;
+            }
+            got.two_space_line3 += f[kLine3] == "  " ? 1 : 0;
+        }
+        expect_total("records", want.records, got.records);
+        expect_total("multiple-choice records", want.multiple_choice, got.multiple_choice);
+        expect_total("true/false records", want.true_false, got.true_false);
+        expect_total("true/false records with True right", want.true_is_right, got.true_is_right);
+        expect_total("true/false records with False right", want.false_is_right,
+                     got.false_is_right);
+        expect_total("multiple-choice records with value 2 in field 8",
+                     want.multiple_choice_with_value_2, got.multiple_choice_with_value_2);
+        expect_total("one-line questions", want.one_line, got.one_line);
+        expect_total("two-line questions", want.two_lines, got.two_lines);
+        expect_total("three-line questions", want.three_lines, got.three_lines);
+        expect_total("records whose line 3 holds two spaces", want.two_space_line3,
+                     got.two_space_line3);
+    }
+
+    const Options& options_;
+    Report report_;
+    std::vector<Record> records_;
+};
+
+}  // namespace
+
+Report check_question_set(std::string_view text, const Options& options) {
+    return Checker(options).run(text);
+}
+
+std::string format_issue(const Issue& issue) {
+    return "record " + std::to_string(issue.record) + " field " + std::to_string(issue.field) +
+           ": " + issue.message;
+}
+
+}  // namespace ht::question_check

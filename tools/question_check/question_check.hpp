@@ -1,0 +1,54 @@
+// Checks the text of a question set before it is embedded in the game.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ht::question_check {
+
+inline constexpr int kFieldsPerRecord = 10;
+inline constexpr std::size_t kMaxQuestionLine = 42;  // widest line the question box shows
+inline constexpr std::size_t kMaxAnswer = 33;        // widest text an answer button shows
+
+// Totals the whole shipped set must meet.
+struct SetTotals {
+    int records = 227;
+    int multiple_choice = 185;
+    int true_false = 42;
+    int true_is_right = 29;
+    int false_is_right = 13;
+    int multiple_choice_with_value_2 = 3;
+    int one_line = 17;
+    int two_lines = 145;
+    int three_lines = 65;
+    int two_space_line3 = 1;
+};
+
+struct Issue {
+    int record = 0;  // 1-based; 0 when the rule is about the whole set
+    int field = 0;   // 1-10; 0 when the rule is about a whole record or the whole set
+    std::string message;
+};
+
+struct Report {
+    std::vector<Issue> violations;
+    std::vector<Issue> warnings;
+
+    bool ok() const { return violations.empty(); }
+};
+
+struct Options {
+    // Hand-made sets of a few records cannot meet the totals, so they can be left out.
+    bool check_totals = true;
+    SetTotals totals{};
+};
+
+// Checks every rule and reports every fault found, not only the first.
+Report check_question_set(std::string_view text, const Options& options = {});
+
+// "record N field F: message"
+std::string format_issue(const Issue& issue);
+
+}  // namespace ht::question_check
