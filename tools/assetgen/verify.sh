@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Regenerate every asset into a temp dir and compare byte for byte with assets/.
-# Exit 0 when identical, 1 listing the files that differ, 2 when the tools are missing.
+# Regenerate every asset into a temp dir and compare byte for byte with assets/,
+# then run the asset checks (test_assets.py) on assets/.
+# Exit 0 when identical and checked, 1 listing what differs or failed, 2 when the tools are missing.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -8,7 +9,7 @@ repo="$(cd "$here/../.." && pwd)"
 assets="$repo/assets"
 
 # The generator's inputs come from Debian packages only.
-pkgs=(python3-pil python3-cairo python3-numpy python3-fonttools vorbis-tools fonts-lato fonts-gamaliel)
+pkgs=(python3-pil python3-cairo python3-numpy python3-fonttools vorbis-tools sox libsox-fmt-base fonts-lato fonts-gamaliel)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -49,3 +50,4 @@ if ((bad)); then
   exit 1
 fi
 echo "verify: all $n generated files identical"
+ASSETS="$assets" /usr/bin/python3 "$here/test_assets.py" || { echo "verify: asset checks failed"; exit 1; }
