@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,11 @@ struct RecordFault {
     const char* fragment;
 };
 
+// Keeps test listings readable: gtest would otherwise dump the struct's bytes.
+void PrintTo(const RecordFault& fault, std::ostream* os) {
+    *os << fault.name;
+}
+
 class RecordFaults : public ::testing::TestWithParam<RecordFault> {};
 
 TEST_P(RecordFaults, ReportedOnceAtTheRightPlace) {
@@ -257,6 +263,10 @@ struct TotalsFault {
     std::function<void(std::vector<Record>&)> spoil;
     const char* fragment;
 };
+
+void PrintTo(const TotalsFault& fault, std::ostream* os) {
+    *os << fault.name;
+}
 
 class TotalsFaults : public ::testing::TestWithParam<TotalsFault> {};
 
