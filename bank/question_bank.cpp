@@ -1,0 +1,144 @@
+// The bank file's line format and the check/load/save/seed operations over Storage.
+#include "bank/question_bank.hpp"
+
+#include <algorithm>
+
+#include "bank/builtin_questions.hpp"
+#include "platform/services/ini.hpp"
+
+namespace ht {
+
+namespace {
+
+// Reads one line at a time; at the end of the text every read gives empty text.
+class LineReader {
+  public:
+    explicit LineReader(std::string_view text) : text_(text) {}
+
+    bool at_end() const { return pos_ >= text_.size(); }
+
+    std::string_view next() {
+        if (at_end()) {
+            return {};
+        }
+        const std::size_t nl = text_.find('\n', pos_);
+        std::string_view line;
+        if (nl == std::string_view::npos) {
+            line = text_.substr(pos_);
+            pos_ = text_.size();
+        } else {
+            line = text_.substr(pos_, nl - pos_);
+            pos_ = nl + 1;
+            // Only a CR LF pair is a line end; a lone CR stays part of the text.
+            if (!line.empty() && line.back() == '\r') {
+                line.remove_suffix(1);
+            }
+        }
+        return line;
+    }
+
+  private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+// Cuts at most kMaxFieldBytes, backing off so no UTF-8 sequence is split.
+std::string clamp_field(std::string_view line) {
+    if (line.size() <= kMaxFieldBytes) {
+        return std::string(line);
+    }
+    std::size_t n = kMaxFieldBytes;
+    while (n > 0 && (static_cast<unsigned char>(line[n]) & 0xC0u) == 0x80u) {
+        --n;
+    }
+    return std::string(line.substr(0, n));
+}
+
+void fill_from_builtin(BankTable& table) {
+    parse_bank(builtin_question_set(), table);
+}
+
+// The load without the seed, for the seed itself: a load that seeds and a seed that loads
+// would call each other without end while the file cannot be created.
+void load_existing(BankTable& table, const Storage& storage) {
+    table.totalnumberofquestions = 0;
+    if (!storage.exists(kBankFileName)) {
+        fill_from_builtin(table);
+        return;
+    }
+    // Unreadable or too large: an empty table, and the file is not overwritten here; the draw
+    // seeds when too few unused questions remain, which is the normal recovery.
+    parse_bank(storage.read_text(kBankFileName).value_or(std::string()), table);
+}
+
+}  // namespace
+
+bool field_is_number(std::string_view field, long long number) {
+    const auto value = parse_decimal(field);
+    return value && *value == number;
+}
+
+void parse_bank(std::string_view text, BankTable& table) {
+    table.questionbankarray.clear();
+    table.totalnumberofquestions = 0;
+    LineReader reader(text);
+    // The end is tested only before a record: a short last record takes empty fields.
+    while (!reader.at_end() && table.totalnumberofquestions < kMaxRecords) {
+        QuestionRecord& record = table.questionbankarray.emplace_back();
+        for (std::string& field : record) {
+            field = clamp_field(reader.next());
+        }
+        if (field_is_number(record[kUsedField], kUsedMark)) {
+            ++table.numberofusedquestions;
+        }
+        ++table.totalnumberofquestions;
+    }
+}
+
+std::string serialize_bank(const BankTable& table) {
+    const std::size_t count =
+        std::min(static_cast<std::size_t>(std::max(table.totalnumberofquestions, 0)),
+                 table.questionbankarray.size());
+    std::string out;
+    for (std::size_t k = 0; k < count; ++k) {
+        for (const std::string& field : table.questionbankarray[k]) {
+            out += field;
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+void script_check_database(BankTable& table, const Storage& storage) {
+    if (!storage.exists(kBankFileName)) {
+        script_rewrite_database(table, storage);
+    }
+}
+
+void script_load_questionbankarray(BankTable& table, const Storage& storage) {
+    table.totalnumberofquestions = 0;
+    if (!storage.exists(kBankFileName)) {
+        script_check_database(table, storage);
+        return;
+    }
+    load_existing(table, storage);
+}
+
+bool script_savedatabase(const BankTable& table, const Storage& storage) {
+    return storage.write_text(kBankFileName, serialize_bank(table));
+}
+
+void script_rewrite_database(BankTable& table, const Storage& storage) {
+    const bool written = storage.write_text(kBankFileName, builtin_question_set());
+    table.totalnumberofquestions = 0;
+    table.numberofusedquestions = 0;
+    if (!written) {
+        // The old file, if any, stays on disk untouched; the game plays from memory and the
+        // next save or seed writes again.
+        fill_from_builtin(table);
+        return;
+    }
+    load_existing(table, storage);
+}
+
+}  // namespace ht

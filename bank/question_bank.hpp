@@ -1,0 +1,46 @@
+// The bank file: the question table on disk, ten lines a record, and the operations the game
+// runs on it (check, load, save, seed).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "bank/question_record.hpp"
+#include "platform/services/storage.hpp"
+
+namespace ht {
+
+inline constexpr std::string_view kBankFileName = "qbank22.txt";
+// Field 10 of a record marks a question already asked when it reads as the number 2.
+inline constexpr std::size_t kUsedField = 9;
+inline constexpr long long kUsedMark = 2;
+
+// Bounds for a damaged file. Storage refuses files over 64 MiB, but a file of bare newlines
+// would still be millions of records of ten strings each, so a load stops after this many
+// records (the shipped set has a few hundred). A field keeps at most this many bytes, so one
+// huge line cannot reach the text layout of the screens (shown lines are a few dozen bytes).
+inline constexpr int kMaxRecords = 100000;
+inline constexpr std::size_t kMaxFieldBytes = 1024;
+
+// Field text read as a whole decimal number equals `number`; other text equals no number.
+bool field_is_number(std::string_view field, long long number);
+
+// Replaces the records with those in `text` and sets totalnumberofquestions to their count;
+// adds the records marked used to numberofusedquestions (the callers zero it first).
+void parse_bank(std::string_view text, BankTable& table);
+// Records 1..totalnumberofquestions, every field as one "\n"-ended line.
+std::string serialize_bank(const BankTable& table);
+
+// Seeds the bank file when it does not exist.
+void script_check_database(BankTable& table, const Storage& storage);
+// Reads the bank file into the table, seeding it first when it is missing. A file that exists
+// but cannot be read gives an empty table and is left on disk as it is.
+void script_load_questionbankarray(BankTable& table, const Storage& storage);
+// Writes the table atomically; false when it could not (the old file stays whole).
+bool script_savedatabase(const BankTable& table, const Storage& storage);
+// Writes the built-in set as the bank file, zeroes both counters and loads it. When the file
+// cannot be written the table is filled from the built-in set in memory, so the game plays on.
+void script_rewrite_database(BankTable& table, const Storage& storage);
+
+}  // namespace ht
