@@ -270,20 +270,26 @@ def cheat_frame(w=96, h=96):
     ctx.stroke_preserve()
     ctx.set_source(radial(cx, cy, 4, ew, [(0, (1, 0.97, 0.92)), (0.6, BONE), (1, (0.75, 0.45, 0.40))]))
     ctx.fill()
-    # Veins.
+    # Veins creeping in from the corners, thin and branching.
     ctx.save()
     lids(ctx)
     ctx.clip()
-    ctx.set_source_rgba(*BLOOD, 0.85)
-    ctx.set_line_width(1.0)
-    for k, (ang, ln) in enumerate(((0.2, 1.0), (-0.25, 0.9), (0.05, 0.8), (3.3, 1.0), (2.9, 0.85), (3.05, 0.95))):
-        x0 = cx + math.cos(ang) * ew
-        y0 = cy + math.sin(ang) * eh * 0.8
-        x1 = cx + math.cos(ang) * ew * (1 - 0.55 * ln)
-        y1 = cy + math.sin(ang) * eh * 0.2
-        ctx.move_to(x0, y0)
-        ctx.curve_to(x0 + (x1 - x0) * 0.3, y0 - 4 + k, x0 + (x1 - x0) * 0.7, y1 + 3 - k, x1, y1)
-        ctx.stroke()
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    wig = [0.9, -1.3, 0.6, -0.4, 1.1, -0.8, 0.3, -1.0, 0.7]
+    for side in (-1, 1):
+        for k, dy in enumerate((-7.0, 0.0, 6.0)):
+            x0, y0 = cx + side * ew, cy + dy * 0.5
+            x1, y1 = cx + side * 17, cy + dy
+            xm, ym = (x0 + x1) / 2, (y0 + y1) / 2 + wig[k + (side > 0) * 3] * 3
+            ctx.move_to(x0, y0)
+            ctx.curve_to(xm, ym, xm, ym, x1, y1)
+            ctx.set_source_rgba(*BLOOD, 0.8)
+            ctx.set_line_width(1.1)
+            ctx.stroke()
+            ctx.move_to(xm, ym)
+            ctx.line_to(xm + side * -4, ym + wig[k + 6] * 4)
+            ctx.set_line_width(0.7)
+            ctx.stroke()
     ctx.restore()
     # Iris and pupil.
     ctx.arc(cx, cy, 15, 0, 2 * math.pi)

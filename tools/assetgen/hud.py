@@ -431,7 +431,7 @@ def flash_frames(kind, w=128, h=128):
                 ctx.set_source_rgb(*col)
                 ctx.stroke()
         else:
-            sz = 92 * sc
+            sz = 82 * sc
 
             def bones(c, lw):
                 c.set_line_cap(cairo.LINE_CAP_ROUND)

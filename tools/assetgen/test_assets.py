@@ -44,9 +44,15 @@ def load_manifest():
 def frames(name):
     """Frames of a sprite as uint8 RGBA arrays at their stored size."""
     e = load_manifest()[name]
-    img = np.asarray(Image.open(os.path.join(ASSETS, "sprites", e["file"])).convert("RGBA"))
+    with Image.open(os.path.join(ASSETS, "sprites", e["file"])) as im:
+        img = np.asarray(im.convert("RGBA"))
     w, h, cols = e["width"], e["height"], e.get("columns", e["frames"])
     return [img[(i // cols) * h:(i // cols + 1) * h, (i % cols) * w:(i % cols + 1) * w] for i in range(e["frames"])]
+
+
+def info(path):
+    with Image.open(path) as im:
+        return im.size, im.mode
 
 
 def decode(path):
@@ -69,12 +75,12 @@ class Sprites(unittest.TestCase):
                 s = e.get("scale", 1)
                 self.assertIsInstance(s, int)
                 self.assertEqual((e["frames"], e["width"] * s, e["height"] * s), (n, dw, dh))
-                img = Image.open(os.path.join(ASSETS, "sprites", e["file"]))
-                self.assertEqual(img.mode, "RGBA")
+                size, mode = info(os.path.join(ASSETS, "sprites", e["file"]))
+                self.assertEqual(mode, "RGBA")
                 cols = e.get("columns", n)
                 rows = -(-n // cols)
-                self.assertEqual(img.size, (cols * e["width"], rows * e["height"]))
-                self.assertLessEqual(max(img.size), 4096)
+                self.assertEqual(size, (cols * e["width"], rows * e["height"]))
+                self.assertLessEqual(max(size), 4096)
 
     def test_bgfade_clear_full_clear(self):
         a = [f[..., 3].astype(int) for f in frames("bgfade")]
@@ -175,11 +181,9 @@ class Sounds(unittest.TestCase):
 class Other(unittest.TestCase):
     def test_banner_and_icon_sizes(self):
         for w, h in ((320, 50), (320, 100), (468, 60), (728, 90), (300, 250)):
-            img = Image.open(os.path.join(ASSETS, "ads", f"banner_{w}x{h}.png"))
-            self.assertEqual((img.size, img.mode), ((w, h), "RGBA"))
+            self.assertEqual(info(os.path.join(ASSETS, "ads", f"banner_{w}x{h}.png")), ((w, h), "RGBA"))
         for s in (48, 128, 256):
-            img = Image.open(os.path.join(ASSETS, "icons", f"icon_{s}.png"))
-            self.assertEqual((img.size, img.mode), ((s, s), "RGBA"))
+            self.assertEqual(info(os.path.join(ASSETS, "icons", f"icon_{s}.png")), ((s, s), "RGBA"))
         root = ET.parse(os.path.join(ASSETS, "icons", "icon.svg")).getroot()
         self.assertEqual(root.get("viewBox"), "0 0 256 256")
         self.assertGreater(len(list(root.iter())), 10)
