@@ -34,7 +34,7 @@ def t_axis(n):
 
 
 def lowpass(x, cutoff, order=2):
-    """Zero-phase spectral low-pass; circular, which the loop wants anyway."""
+    """Zero-phase low-pass done in the FFT domain; circular, which the loop wants anyway."""
     X = np.fft.rfft(x, axis=0)
     f = np.fft.rfftfreq(x.shape[0], 1.0 / SR)
     h = 1.0 / (1.0 + (f / cutoff) ** (2 * order))
