@@ -8,7 +8,8 @@ packages=(
   libsimpleini-dev libicu-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 
-  python3 python3-pil python3-cairo python3-numpy vorbis-tools xvfb xauth
+  python3 python3-pil python3-cairo python3-numpy python3-fonttools vorbis-tools sox libsox-fmt-base
+  fonts-lato fonts-gamaliel xvfb xauth
 )
 
 missing=()

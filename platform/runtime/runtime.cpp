@@ -95,9 +95,12 @@ void Runtime::enter_screen(std::string_view name) {
     keys_.clear();
     particles_.clear();
     screen_ = it->name;
-    const std::vector<Placement> placements = it->placements;
-    for (const auto& p : placements) {
+    const Screen screen = *it;
+    for (const auto& p : screen.placements) {
         create(p.kind, p.x, p.y);
+    }
+    if (screen.on_enter) {
+        screen.on_enter(*this);
     }
 }
 

@@ -28,33 +28,6 @@ SDL_Color with_alpha(Rgb c, double alpha) {
 
 }  // namespace
 
-std::unordered_map<std::string, FontSpec> load_font_manifest(const std::filesystem::path& assets) {
-    std::unordered_map<std::string, FontSpec> out;
-    std::ifstream in(assets / "fonts" / "fonts.json");
-    if (!in) {
-        return out;
-    }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    const auto doc = nlohmann::json::parse(buf.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        return out;
-    }
-    for (const auto& [name, entry] : doc.items()) {
-        if (entry.is_object() && entry.contains("file") && entry["file"].is_string()) {
-            FontSpec spec;
-            spec.file = entry["file"].get<std::string>();
-            if (entry.contains("size") && entry["size"].is_number_integer()) {
-                spec.size = std::clamp(entry["size"].get<int>(), 4, 400);
-            }
-            if (spec.file.find('/') == std::string::npos && !spec.file.empty()) {
-                out.emplace(name, spec);
-            }
-        }
-    }
-    return out;
-}
-
 Painter::Painter(SDL_Renderer* renderer, std::filesystem::path assets, const SpriteCatalog& sprites)
     : renderer_(renderer),
       assets_(std::move(assets)),

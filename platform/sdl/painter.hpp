@@ -11,17 +11,10 @@
 #include <vector>
 
 #include "platform/runtime/draw_list.hpp"
+#include "platform/runtime/font_manifest.hpp"
 #include "platform/runtime/sprite_catalog.hpp"
 
 namespace ht {
-
-struct FontSpec {
-    std::string file;
-    int size = 24;
-};
-
-// Reads fonts/fonts.json: {"font_bobcat": {"file": "X.ttf", "size": 26}, ...}.
-std::unordered_map<std::string, FontSpec> load_font_manifest(const std::filesystem::path& assets);
 
 class Painter {
   public:

@@ -11,7 +11,9 @@ std::uint64_t WallClock::seed_value() {
 
 std::uint64_t SeededClock::seed_value() {
     // splitmix64 of (seed, step): distinct seeds per step, identical across runs.
-    std::uint64_t z = seed_ + 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(step_() + 1);
+    ++calls_;
+    std::uint64_t z = seed_ + 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(step_() + 1) +
+                      0xD1B54A32D192ED03ull * calls_;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);

@@ -20,7 +20,8 @@ class WallClock final : public Clock {
     std::uint64_t seed_value() override;
 };
 
-// Derived from a fixed seed and the step count, so a scripted run replays exactly.
+// Derived from a fixed seed, the step count and the number of calls, so a scripted run replays
+// exactly and two seedings in one step still differ.
 class SeededClock final : public Clock {
   public:
     SeededClock(std::uint64_t seed, std::function<std::int64_t()> step)
@@ -30,6 +31,7 @@ class SeededClock final : public Clock {
   private:
     std::uint64_t seed_;
     std::function<std::int64_t()> step_;
+    std::uint64_t calls_ = 0;
 };
 
 class Random {

@@ -84,13 +84,15 @@ TEST(Random, TheSequenceIsFixedForASeedOnEveryStandardLibrary) {
     EXPECT_NE(got, std::vector<int>(8, got[0]));
 }
 
-TEST(Random, SeededClockDependsOnSeedAndStepOnly) {
+TEST(Random, SeededClockReplaysForTheSameSeedStepsAndCalls) {
     std::int64_t step = 0;
     SeededClock c1(7, [&] { return step; }), c2(7, [&] { return step; });
     const auto first = c1.seed_value();
     EXPECT_EQ(first, c2.seed_value());
+    EXPECT_NE(c1.seed_value(), first);  // a second seeding in the same step differs
     step = 1;
-    EXPECT_NE(first, c1.seed_value());
+    c2.seed_value();
+    EXPECT_EQ(c1.seed_value(), c2.seed_value());
 }
 
 TEST(Browser, OnlyHttpAndHttpsUrlsWithAHostAreOpened) {

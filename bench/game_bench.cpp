@@ -1,0 +1,40 @@
+// Frame cost on the quiz screen: one headless step, and rasterising its frame with the
+// software renderer (what a window without a GPU pays per frame; text textures are cached).
+#include <benchmark/benchmark.h>
+
+#include "platform/sdl/video.hpp"
+#include "screens/screen_table.hpp"
+#include "support/game_fixture.hpp"
+
+namespace {
+
+void BM_QuizStepHeadless(benchmark::State& state) {
+    ht::test::GameFixture f;
+    ht::install_screens(f.game);
+    f.rt().enter_screen("GAME");
+    f.steps(40);
+    for (auto _ : state) {
+        f.rt().step();
+        benchmark::DoNotOptimize(f.rt().draw_list().cmds.size());
+    }
+}
+BENCHMARK(BM_QuizStepHeadless);
+
+void BM_QuizFrameSoftwareRaster(benchmark::State& state) {
+    ht::test::GameFixture f;
+    ht::install_screens(f.game);
+    f.rt().enter_screen("GAME");
+    f.steps(40);
+    ht::Video::Options o;
+    o.assets = HT_SOURCE_DIR "/assets";
+    ht::Video video(o, ht::test::real_sprites());
+    video.render_pixels(f.rt().draw_list());  // loads pictures and fonts once
+    for (auto _ : state) {
+        f.rt().step();
+        benchmark::DoNotOptimize(video.render_pixels(f.rt().draw_list()).data());
+    }
+    state.counters["text_rasterisations"] = static_cast<double>(video.text_rasterisations());
+}
+BENCHMARK(BM_QuizFrameSoftwareRaster)->Unit(benchmark::kMillisecond);
+
+}  // namespace

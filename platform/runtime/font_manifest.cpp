@@ -1,0 +1,38 @@
+// Font manifest parsing.
+#include "platform/runtime/font_manifest.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace ht {
+
+std::unordered_map<std::string, FontSpec> load_font_manifest(const std::filesystem::path& assets) {
+    std::unordered_map<std::string, FontSpec> out;
+    std::ifstream in(assets / "fonts" / "fonts.json");
+    if (!in) {
+        return out;
+    }
+    std::stringstream buf;
+    buf << in.rdbuf();
+    const auto doc = nlohmann::json::parse(buf.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        return out;
+    }
+    for (const auto& [name, entry] : doc.items()) {
+        if (entry.is_object() && entry.contains("file") && entry["file"].is_string()) {
+            FontSpec spec;
+            spec.file = entry["file"].get<std::string>();
+            if (entry.contains("size") && entry["size"].is_number_integer()) {
+                spec.size = std::clamp(entry["size"].get<int>(), 4, 400);
+            }
+            if (spec.file.find('/') == std::string::npos && !spec.file.empty()) {
+                out.emplace(name, spec);
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace ht

@@ -1,0 +1,67 @@
+// Answer controls: an answer is taken once per question, only from a shown control.
+#include "quiz/answer_controls.hpp"
+
+#include "platform/runtime/tolerance.hpp"
+#include "quiz/answer_codes.hpp"
+#include "quiz/judge.hpp"
+
+namespace ht {
+
+void AnswerControl::on_create() {
+    set_sprite(sprite_);
+    frame = 0;
+    speed = 0;
+}
+
+void AnswerControl::on_step() {
+    if (nearly_equal(frame, kRevealLastFrame)) {
+        speed = 0;
+        frame = 0;
+    }
+}
+
+void AnswerControl::take_answer() {
+    // A release reaches hidden controls too; they must not answer.
+    if (!visible || gs().doublescoreprevention != 0) {
+        return;
+    }
+    gs().doublescoreprevention = 1;
+    gs().playeranswer = code_;
+    script_check_answer(game());
+}
+
+void AnswerControl::on_release() {
+    take_answer();
+}
+
+void AnswerControl::on_key(std::string_view key) {
+    if (key == key_) {
+        take_answer();
+    }
+}
+
+void btn_cheat::on_create() {
+    set_sprite("spr_cheat");
+    frame = 0;
+    speed = 0;
+}
+
+void btn_cheat::on_release() {
+    if (visible) {
+        reveal_answer(game(), gs().currentanswer);
+    }
+    visible = false;
+}
+
+void register_answer_controls(Runtime& rt) {
+    constexpr int kDepth = -10;
+    rt.register_kind<btn_A>("btn_A", kDepth);
+    rt.register_kind<btn_B>("btn_B", kDepth);
+    rt.register_kind<btn_C>("btn_C", kDepth);
+    rt.register_kind<btn_D>("btn_D", kDepth);
+    rt.register_kind<btn_true>("btn_true", kDepth);
+    rt.register_kind<btn_false>("btn_false", kDepth);
+    rt.register_kind<btn_cheat>("btn_cheat", kDepth);
+}
+
+}  // namespace ht

@@ -1,0 +1,52 @@
+// The six answer controls and the cheat. The kinds share one behaviour, so they share one
+// base; each kind keeps its own class, named as the kind.
+#pragma once
+
+#include <string_view>
+
+#include "quiz/game_element.hpp"
+
+namespace ht {
+
+class AnswerControl : public GameElement {
+  public:
+    AnswerControl(int code, std::string_view sprite, std::string_view key)
+        : code_(code), sprite_(sprite), key_(key) {}
+
+    void on_create() override;
+    void on_step() override;
+    void on_release() override;
+    // Desktop keys: the control's letter, or T / F.
+    void on_key(std::string_view key) override;
+    int code() const { return code_; }
+
+  private:
+    void take_answer();
+
+    int code_;
+    std::string_view sprite_;
+    std::string_view key_;
+};
+
+// clang-format off
+class btn_A final : public AnswerControl { public: btn_A() : AnswerControl(1, "spr_A", "A") {} };
+class btn_B final : public AnswerControl { public: btn_B() : AnswerControl(2, "spr_B", "B") {} };
+class btn_C final : public AnswerControl { public: btn_C() : AnswerControl(3, "spr_C", "C") {} };
+class btn_D final : public AnswerControl { public: btn_D() : AnswerControl(4, "spr_D", "D") {} };
+class btn_true final : public AnswerControl {
+public: btn_true() : AnswerControl(5, "spr_TRUE2", "T") {} };
+class btn_false final : public AnswerControl {
+public: btn_false() : AnswerControl(6, "spr_FALSE2", "F") {} };
+// clang-format on
+
+// One look at the right answer per level; it does not answer.
+class btn_cheat final : public GameElement {
+  public:
+    void on_create() override;
+    void on_release() override;
+};
+
+// Registers the seven controls (depth: in front of the quiz text's panel, behind the flashes).
+void register_answer_controls(Runtime& rt);
+
+}  // namespace ht

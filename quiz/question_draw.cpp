@@ -1,0 +1,147 @@
+// The question draw.
+#include "quiz/question_draw.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "bank/question_bank.hpp"
+#include "platform/services/ini.hpp"
+#include "quiz/answer_codes.hpp"
+
+namespace ht {
+
+namespace {
+
+constexpr int kSeedBelow = 5;  // unused questions left before a draw
+// Picks tried before the draw gives up on chance and takes a pickable record directly; with
+// one pickable record in 227 the chance of needing more is below e^-400.
+constexpr int kMaxPicks = 100'000;
+
+bool pickable(const QuestionRecord& r) {
+    return field_number(r[9]) == 1;
+}
+
+std::vector<int> pickable_records(const BankTable& bank) {
+    std::vector<int> out;
+    const int total =
+        std::min<int>(bank.totalnumberofquestions, static_cast<int>(bank.questionbankarray.size()));
+    for (int i = 0; i < total; ++i) {
+        if (pickable(bank.questionbankarray[static_cast<std::size_t>(i)])) {
+            out.push_back(i);
+        }
+    }
+    return out;
+}
+
+// Record index (0-based) of the pick, by independent random picks over the whole table.
+int pick_record(Game& game, const std::vector<int>& candidates) {
+    BankTable& bank = game.bank;
+    const int total =
+        std::min<int>(bank.totalnumberofquestions, static_cast<int>(bank.questionbankarray.size()));
+    for (int tries = 0; tries < kMaxPicks; ++tries) {
+        const int i = game.svc().random.irandom(total - 1);
+        if (pickable(bank.questionbankarray[static_cast<std::size_t>(i)])) {
+            return i;
+        }
+    }
+    const auto k = game.svc().random.irandom(static_cast<int>(candidates.size()) - 1);
+    return candidates[static_cast<std::size_t>(k)];
+}
+
+void lay_out_multiple_choice(Game& game) {
+    GameState& s = game.state;
+    Runtime& rt = game.rt();
+    rt.hide("btn_true");
+    rt.hide("btn_false");
+    for (int code = 1; code <= 4; ++code) {
+        rt.show(answer_control_kind(code));
+    }
+    s.answer_T = " ";
+    s.answer_type = " ";
+    const int place = game.svc().random.irandom(3) + 1;
+    std::string* lines[] = {&s.answer_A, &s.answer_B, &s.answer_C, &s.answer_D};
+    if (place != 1) {
+        // The right answer (so far in line A) and the text in its new place change places.
+        std::swap(*lines[0], *lines[place - 1]);
+        s.currentanswer = place;
+    }
+    s.answer_A = "A: " + s.answer_A;
+    s.answer_B = "B: " + s.answer_B;
+    s.answer_C = "C: " + s.answer_C;
+    s.answer_D = "D: " + s.answer_D;
+}
+
+void lay_out_true_false(Game& game, int true_false) {
+    GameState& s = game.state;
+    Runtime& rt = game.rt();
+    for (std::string* f :
+         {&s.answer_A, &s.answer_B, &s.answer_C, &s.answer_D, &s.answer_T, &s.answer_type}) {
+        *f = " ";
+    }
+    rt.show("btn_true");
+    rt.show("btn_false");
+    for (int code = 1; code <= 4; ++code) {
+        rt.hide(answer_control_kind(code));
+    }
+    if (true_false == 1) {
+        s.currentanswer = 5;
+    } else if (true_false == 2) {
+        s.currentanswer = 6;
+    }
+    script_savedatabase(game.bank, game.svc().storage);
+}
+
+}  // namespace
+
+int field_number(std::string_view text) {
+    const auto n = parse_decimal(text);
+    if (!n || *n < 0 || *n > std::numeric_limits<int>::max()) {
+        return -1;
+    }
+    return static_cast<int>(*n);
+}
+
+void script_load_question(Game& game) {
+    BankTable& bank = game.bank;
+    Storage& storage = game.svc().storage;
+    if (bank.totalnumberofquestions - bank.numberofusedquestions < kSeedBelow) {
+        script_rewrite_database(bank, storage);
+    }
+    std::vector<int> candidates = pickable_records(bank);
+    if (candidates.empty()) {
+        // Damaged used flags can promise unused questions that no pick accepts: start afresh.
+        script_rewrite_database(bank, storage);
+        candidates = pickable_records(bank);
+        if (candidates.empty()) {
+            return;
+        }
+    }
+    const int index = pick_record(game, candidates);
+    QuestionRecord& r = bank.questionbankarray[static_cast<std::size_t>(index)];
+    GameState& s = game.state;
+    s.questionline1 = r[0];
+    s.questionline2 = r[1];
+    s.questionline3 = r[2];
+    s.answer_A = r[3];
+    s.answer_B = r[4];
+    s.answer_C = r[5];
+    s.answer_D = r[6];
+    s.answer_T = r[7];
+    s.answer_type = r[8];
+    s.question_used = r[9];
+    r[9] = "2";
+    s.currentanswer = 1;
+    bank.numberofusedquestions += 1;
+
+    const int true_false = field_number(s.answer_T);
+    s.anstype_realnumber = std::max(field_number(s.answer_type), 0);
+    if (s.anstype_realnumber == 1) {
+        lay_out_multiple_choice(game);
+    } else if (s.anstype_realnumber == 2) {
+        lay_out_true_false(game, true_false);
+    }
+    s.doublescoreprevention = 0;
+}
+
+}  // namespace ht

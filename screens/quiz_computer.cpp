@@ -1,0 +1,122 @@
+// quiz_computer: the visit's start-up, the question fade cycle and the quiz text.
+#include "screens/quiz_computer.hpp"
+
+#include <array>
+#include <string>
+
+#include "bank/question_bank.hpp"
+#include "platform/runtime/tolerance.hpp"
+#include "quiz/question_draw.hpp"
+#include "quiz/resets.hpp"
+
+namespace ht {
+
+namespace {
+
+constexpr const char* kFont = "font_bobcat";
+constexpr double kTextColumnX = 325;  // px, centre of the question column
+constexpr double kFirstLineY = 10;    // px
+constexpr double kLineSpacing = 40;   // px
+constexpr double kOutline = 2;        // px
+
+constexpr double kLevelX = 781;
+constexpr double kLevelY = 115;
+constexpr double kLevelLetterSpacing = 35;
+constexpr double kLevelNumberGap = 50;  // below the last letter
+constexpr double kScoreX = 316;
+constexpr double kScoreLabelY = 315;
+constexpr double kScoreValueY = 352;
+
+const Gradient kBright{kBlue, kWhite, kYellow, kRed};
+const Gradient kShadow{kBlack, kGrey, kBlue, kYellow};
+
+}  // namespace
+
+void quiz_computer::on_create() {
+    Game& g = game();
+    g.svc().random.seed_from_clock();
+    g.svc().ads.setup(g.svc().settings.ad_unit_id);
+    reset_on_quiz_opening(g);
+    script_check_database(g.bank, g.svc().storage);
+    script_load_questionbankarray(g.bank, g.svc().storage);
+    rt().create("bg_fade", 0, 0);
+    script_load_question(g);
+}
+
+void quiz_computer::on_timer(int n) {
+    if (n == 0) {
+        fade_out_tick();
+    } else {
+        fade_in_tick();
+    }
+}
+
+void quiz_computer::fade_out_tick() {
+    GameState& s = gs();
+    // Once a fade-out runs it owns the text: a fade-in still running from the last question
+    // would undo every tick and the next question would never come.
+    set_timer(1, 0);
+    if (nearly_equal(s.alphafadevalue, 0)) {
+        script_load_question(game());
+        set_timer(1, kFadeTick);
+        s.a = 1;
+    }
+    if (s.alphafadevalue > kTolerance && s.a == 0) {
+        s.alphafadevalue -= kFadeStepSize;
+        set_timer(0, kFadeTick);
+    }
+}
+
+void quiz_computer::fade_in_tick() {
+    GameState& s = gs();
+    if (s.alphafadevalue < 1 && !nearly_equal(s.alphafadevalue, 1)) {
+        s.alphafadevalue += kFadeStepSize;
+        set_timer(1, kFadeTick);
+    }
+}
+
+void quiz_computer::on_draw(DrawContext& d) {
+    const GameState& s = gs();
+    const std::array<const std::string*, 7> lines{
+        &s.questionline1, &s.questionline2, &s.questionline3, &s.answer_A,
+        &s.answer_B,      &s.answer_C,      &s.answer_D};
+    const double opacity = s.alphafadevalue;
+    // A white outline: four shifted copies, each shift for all lines before the next.
+    constexpr std::array<std::array<double, 2>, 4> kShifts{{{kOutline, kOutline},
+                                                            {-kOutline, -kOutline},
+                                                            {-kOutline, kOutline},
+                                                            {kOutline, -kOutline}}};
+    for (const auto& [dx, dy] : kShifts) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            d.text(kFont, *lines[i], kTextColumnX + dx,
+                   kFirstLineY + kLineSpacing * static_cast<double>(i) + dy, Align::center, opacity,
+                   kWhite);
+        }
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        d.text(kFont, *lines[i], kTextColumnX, kFirstLineY + kLineSpacing * static_cast<double>(i),
+               Align::center, opacity, kRed);
+    }
+
+    // LEVEL down the right edge, the level number under it; shadows first.
+    constexpr std::array<const char*, 5> kLetters{"L", "E", "V", "E", "L"};
+    const std::string level = std::to_string(s.current_level);
+    const double number_y = kLevelY + kLevelLetterSpacing * 4 + kLevelNumberGap;
+    for (std::size_t i = 0; i < kLetters.size(); ++i) {
+        d.text(kFont, kLetters[i], kLevelX + kOutline,
+               kLevelY + kLevelLetterSpacing * static_cast<double>(i) + kOutline, Align::center, 1,
+               kBright);
+    }
+    d.text(kFont, level, kLevelX + kOutline, number_y + kOutline, Align::center, 1, kShadow);
+    for (std::size_t i = 0; i < kLetters.size(); ++i) {
+        d.text(kFont, kLetters[i], kLevelX, kLevelY + kLevelLetterSpacing * static_cast<double>(i),
+               Align::center, 1, kBright);
+    }
+    d.text(kFont, level, kLevelX, number_y, Align::center, 1, kBright);
+
+    d.text(kFont, "SCORE", kScoreX, kScoreLabelY, Align::center, 1, kBright);
+    d.text(kFont, std::to_string(s.current_score), kScoreX, kScoreValueY, Align::center, 1,
+           kBright);
+}
+
+}  // namespace ht

@@ -1,0 +1,23 @@
+// The quiz screen's controller: prepares each visit, runs the question fade, draws the text.
+#pragma once
+
+#include "quiz/game_element.hpp"
+
+namespace ht {
+
+inline constexpr int kFadeTick = 3;           // steps between fade ticks
+inline constexpr double kFadeStepSize = 0.1;  // opacity per tick
+
+class quiz_computer final : public GameElement {
+  public:
+    void on_create() override;
+    // Timer 0: one fade-out tick; timer 1: one fade-in tick.
+    void on_timer(int n) override;
+    void on_draw(DrawContext& d) override;
+
+  private:
+    void fade_out_tick();
+    void fade_in_tick();
+};
+
+}  // namespace ht

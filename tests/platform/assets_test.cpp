@@ -1,0 +1,160 @@
+// The shipped art set: every name with its frames, every file loads, the frame plans hold,
+// every sound decodes and is heard, the fonts fit the quiz column.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/runtime/font_manifest.hpp"
+#include "platform/runtime/sprite_catalog.hpp"
+#include "platform/sdl/asset_probe.hpp"
+
+namespace ht {
+namespace {
+
+const std::filesystem::path kAssets = HT_SOURCE_DIR "/assets";
+
+const SpriteCatalog& catalog() {
+    static const SpriteCatalog c = [] {
+        std::ifstream in(kAssets / "sprites" / "manifest.json");
+        std::stringstream buf;
+        buf << in.rdbuf();
+        return SpriteCatalog::parse(buf.str());
+    }();
+    return c;
+}
+
+// The alpha of every pixel of one frame: all equal to `alpha`?
+bool frame_alpha_is(const SpriteInfo& s, const ProbedImage& img, int frame, std::uint8_t alpha) {
+    const int x0 = (frame % s.columns) * s.width;
+    const int y0 = (frame / s.columns) * s.height;
+    for (int y = y0; y < y0 + s.height; ++y) {
+        for (int x = x0; x < x0 + s.width; ++x) {
+            if (img.alpha(x, y) != alpha) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+TEST(Assets, EveryPictureTheGameNamesIsThereWithItsFrames) {
+    const std::pair<const char*, int> kNeeded[] = {
+        {"spr_A", 10},
+        {"spr_B", 10},
+        {"spr_C", 10},
+        {"spr_D", 10},
+        {"spr_TRUE2", 10},
+        {"spr_FALSE2", 10},
+        {"spr_cheat", 1},
+        {"bgfade", 29},
+        {"fadeout", 16},
+        {"gamebg", 12},
+        {"spr_level", 10},
+        {"spr_levelmeter", 10},
+        {"spr_levelmetertop", 2},
+        {"spr_right", 100},
+        {"spr_thumbsup", 2},
+        {"spr_thumbsdown", 2},
+        {"blood_drop", 1},
+        {"white_box", 1},
+        {"spr_award_knife", 2},
+        {"spr_award_hatchet", 2},
+        {"spr_award_bullets", 2},
+        {"spr_award_gun", 2},
+        {"spr_syringe", 2},
+        {"spr_award_noose", 2},
+        {"spr_wrench", 2},
+        {"spr_screwdriver", 2},
+        {"spr_trophy", 2},
+        {"btn_start", 1},
+        {"btn_highscores", 1},
+        {"btn_help", 1},
+        {"btn_exit", 1},
+        {"btn_website", 1},
+        {"btn_mainmenu", 1},
+        {"ad_continue_to_game", 1},
+        {"continue_to_scores", 1},
+        {"btn_testing", 1},
+    };
+    for (const auto& [name, frames] : kNeeded) {
+        const auto id = catalog().find(name);
+        ASSERT_TRUE(id) << name;
+        EXPECT_GE(catalog().at(*id).frames, frames) << name;
+    }
+    const auto& s = catalog().at(*catalog().find("spr_right"));
+    EXPECT_EQ(s.frames, 100);
+    for (const char* award : {"spr_award_knife", "spr_trophy"}) {
+        EXPECT_EQ(catalog().at(*catalog().find(award)).frames, 2) << award;
+    }
+}
+
+TEST(Assets, EveryManifestFileLoadsAtItsStripSize) {
+    for (const SpriteInfo& s : catalog().all()) {
+        const auto img = probe_image(kAssets / "sprites" / s.file);
+        ASSERT_TRUE(img) << s.name;
+        const int rows = (s.frames + s.columns - 1) / s.columns;
+        EXPECT_EQ(img->width, std::min(s.frames, s.columns) * s.width) << s.name;
+        EXPECT_EQ(img->height, rows * s.height) << s.name;
+        EXPECT_LE(img->width, 4096) << s.name;
+        EXPECT_LE(img->height, 4096) << s.name;
+    }
+}
+
+TEST(Assets, TheFadesHoldTheirFramePlansOverTheWholeScreen) {
+    struct Plan {
+        const char* sprite;
+        int frame;
+        std::uint8_t alpha;
+    };
+    const Plan plans[] = {{"bgfade", 0, 0},  {"bgfade", 14, 255}, {"bgfade", 15, 255},
+                          {"bgfade", 28, 0}, {"fadeout", 0, 0},   {"fadeout", 15, 255}};
+    for (const Plan& p : plans) {
+        const SpriteInfo& s = catalog().at(*catalog().find(p.sprite));
+        EXPECT_EQ(s.drawn_width(), 800) << p.sprite;
+        EXPECT_EQ(s.drawn_height(), 480) << p.sprite;
+        const auto img = probe_image(kAssets / "sprites" / s.file);
+        ASSERT_TRUE(img);
+        EXPECT_TRUE(frame_alpha_is(s, *img, p.frame, p.alpha)) << p.sprite << " frame " << p.frame;
+    }
+}
+
+TEST(Assets, EverySoundDecodesIsHeardAndStartsAndEndsQuietly) {
+    std::vector<std::string> names{"intro"};
+    for (int i = 1; i <= 5; ++i) {
+        names.push_back("intro" + std::to_string(i));
+        names.push_back("lose" + std::to_string(i));
+    }
+    for (const auto& name : names) {
+        const auto s = probe_sound(kAssets / "sounds" / (name + ".ogg"));
+        ASSERT_TRUE(s) << name;
+        EXPECT_GT(s->peak, 0.5) << name;  // peak-normalised, not silent
+        EXPECT_GT(s->seconds, 0.3) << name;
+        if (name != "intro") {
+            EXPECT_LT(s->start_level, 0.02) << name;  // no click at the start or the end
+            EXPECT_LT(s->end_level, 0.02) << name;
+        }
+    }
+    const auto music = probe_sound(kAssets / "sounds" / "intro.ogg");
+    ASSERT_TRUE(music);
+    EXPECT_GE(music->seconds, 30);
+    EXPECT_LE(music->seconds, 90);
+}
+
+TEST(Assets, TheQuizFontFitsALongLineInTheColumn) {
+    const auto fonts = load_font_manifest(kAssets);
+    ASSERT_TRUE(fonts.contains("font_bobcat"));
+    ASSERT_TRUE(fonts.contains("font_wood"));
+    const FontSpec& f = fonts.at("font_bobcat");
+    const auto path = kAssets / "fonts" / f.file;
+    // A wide 42-character line of ordinary question text.
+    const auto w = probe_text_width(path, f.size, "Who played the Wolf Man in Mummy's Ghost?W");
+    ASSERT_TRUE(w);
+    EXPECT_LE(*w, 620);
+    EXPECT_LT(probe_line_height(path, f.size).value_or(99), 40);
+    EXPECT_TRUE(probe_text_width(kAssets / "fonts" / fonts.at("font_wood").file,
+                                 fonts.at("font_wood").size, "LEVEL 10"));
+}
+
+}  // namespace
+}  // namespace ht
