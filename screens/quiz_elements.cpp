@@ -112,25 +112,14 @@ void right_counter::on_step() {
     frame = gs().numbercorrect;
 }
 
-void thumbs_up::on_create() {
-    set_sprite("spr_thumbsup");
+void Flash::on_create() {
+    set_sprite(sprite_);
     frame = 0;
     speed = 1;
     set_timer(0, kFlashSteps);
 }
 
-void thumbs_up::on_timer(int) {
-    remove();
-}
-
-void thumbs_down::on_create() {
-    set_sprite("spr_thumbsdown");
-    frame = 0;
-    speed = 1;
-    set_timer(0, kFlashSteps);
-}
-
-void thumbs_down::on_timer(int) {
+void Flash::on_timer(int) {
     remove();
 }
 

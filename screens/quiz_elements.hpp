@@ -45,16 +45,25 @@ class right_counter final : public GameElement {
     void on_step() override;
 };
 
-class thumbs_up final : public GameElement {
+// A flash that plays once over the question and goes after 24 steps.
+class Flash : public GameElement {
   public:
+    explicit Flash(const char* sprite) : sprite_(sprite) {}
     void on_create() override;
     void on_timer(int n) override;
+
+  private:
+    const char* sprite_;
 };
 
-class thumbs_down final : public GameElement {
+class thumbs_up final : public Flash {
   public:
-    void on_create() override;
-    void on_timer(int n) override;
+    thumbs_up() : Flash("spr_thumbsup") {}
+};
+
+class thumbs_down final : public Flash {
+  public:
+    thumbs_down() : Flash("spr_thumbsdown") {}
 };
 
 // Falls under gravity; after 120 steps it hands on to a successor above the screen and goes.

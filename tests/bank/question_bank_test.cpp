@@ -13,10 +13,12 @@
 #include <string>
 
 #include "bank/builtin_questions.hpp"
+#include "support/file_size_limit.hpp"
 
 using namespace std::string_literals;
 
 namespace ht {
+using test::FileSizeLimit;
 namespace {
 
 namespace fs = std::filesystem;
@@ -60,28 +62,6 @@ std::string record(const std::string& first, const std::string& used) {
     }
     return out + used + "\n";
 }
-
-// Makes every write beyond `bytes` fail, as a full disk would part-way through a save.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
-};
 
 TEST(BuiltinSet, EmbedsTheShippedFileExactly) {
     const fs::path source = fs::path(HT_SOURCE_DIR) / "bank" / "builtin_questions.txt";

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "platform/services/ini.hpp"
+#include "support/file_size_limit.hpp"
 
 namespace ht {
+using test::FileSizeLimit;
 namespace {
 
 namespace fs = std::filesystem;
@@ -57,28 +59,6 @@ class ScoresTest : public ::testing::Test {
     const fs::path dir = make_temp_dir();
     const Storage storage{dir};
     ScoreTable table{};
-};
-
-// Makes every write beyond `bytes` fail, as a full disk would part-way through a save.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
 };
 
 TEST_F(ScoresTest, GamesReplayIntoTheExpectedTables) {
