@@ -152,6 +152,12 @@ int run(const Args& args) {
     };
     const auto key = [&](std::string name) { game.rt().queue_key(std::move(name)); };
     bool window_open = true;
+    LoopHooks loop;
+    loop.step = [&] { game.rt().step(); };
+    loop.should_exit = [&] { return game.rt().exit_requested(); };
+    loop.tap = tap;
+    loop.key = key;
+    loop.present = [&] { video.present(game.rt().draw_list()); };
 
     if (!args.script.empty()) {
         ScriptHooks hooks;
@@ -170,6 +176,13 @@ int run(const Args& args) {
                 video.present(game.rt().draw_list());
             }
         };
+        hooks.play = [&]() -> std::optional<std::string> {
+            if (args.headless) {
+                return std::string("play needs a window");
+            }
+            run_realtime(video, loop);
+            return std::nullopt;
+        };
         ScriptRunner runner(game.rt(), audio, ads, browser, hooks);
         if (args.script == "-") {
             runner.run(std::cin, std::cout);
@@ -187,12 +200,6 @@ int run(const Args& args) {
         std::cerr << "horror-trivia: --headless needs --script FILE or --script -\n";
         return 2;
     }
-    LoopHooks loop;
-    loop.step = [&] { game.rt().step(); };
-    loop.should_exit = [&] { return game.rt().exit_requested(); };
-    loop.tap = tap;
-    loop.key = key;
-    loop.present = [&] { video.present(game.rt().draw_list()); };
     run_realtime(video, loop);
     return 0;
 }

@@ -203,6 +203,13 @@ bool ScriptRunner::run_line(std::string_view line, std::ostream& out) {
             if (const auto err = hooks_.screenshot(w[1])) {
                 error(out, *err);
             }
+        } else if (cmd == "play") {
+            if (const auto err =
+                    hooks_.play ? hooks_.play() : std::optional<std::string>("no window")) {
+                error(out, *err);
+                return true;
+            }
+            return false;
         } else if (cmd == "quit") {
             return false;
         } else {

@@ -31,6 +31,9 @@ struct ScriptHooks {
     std::function<std::optional<std::string>(const std::string& file)> screenshot;
     // Runs one step (and, with a window, shows it).
     std::function<void()> step;
+    // Hands the game to the real-time loop until the window closes; an error message when
+    // there is no window.
+    std::function<std::optional<std::string>()> play;
 };
 
 class ScriptRunner {

@@ -107,12 +107,12 @@ TEST_F(ScriptTest, ReleaseAndTapReachTheElementInTheNextStep) {
 TEST_F(ScriptTest, ErrorsAreRepliedAndTheRunGoesOn) {
     const auto r =
         run("dance\nrelease nonesuch\nrelease label 3\ngoto Nowhere\nset nofield 1\nstep x\n"
-            "tap 1\nstate\n");
-    ASSERT_EQ(r.size(), 8u);
+            "tap 1\nplay\nstate\n");
+    ASSERT_EQ(r.size(), 9u);
     for (std::size_t i = 0; i + 1 < r.size(); ++i) {
         EXPECT_TRUE(r[i].contains("error")) << r[i];
     }
-    EXPECT_EQ(r[7]["screen"], "Main");
+    EXPECT_EQ(r[8]["screen"], "Main");
     EXPECT_TRUE(runner->had_error());
 }
 
