@@ -369,9 +369,12 @@ def counter_frames(w=96, h=64):
 
 # ---------------------------------------------------------------- right / wrong flashes
 
-POP_SCALE = [0.35, 0.8, 1.14, 1.0, 0.95, 1.05, 1.0, 1.04, 1.0, 1.0, 1.0, 1.0]
-POP_ALPHA = [0.55, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.75, 0.45, 0.2]
-POP_GLOW = [0.3, 0.8, 1.0, 0.7, 0.55, 0.9, 0.6, 0.85, 0.6, 0.45, 0.3, 0.15]
+# One flash over its whole 24-step life (the game plays a frame a step): pop in, pulse, fade.
+POP_SCALE = [0.35, 0.8, 1.14, 1.0, 0.95, 1.05, 1.0, 1.04, 1.0, 0.97, 1.03, 1.0,
+             0.97, 1.03, 1.0, 0.98, 1.02, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0]
+POP_ALPHA = [0.55] + [1.0] * 17 + [0.9, 0.75, 0.6, 0.45, 0.3, 0.15]
+POP_GLOW = [0.3, 0.8, 1.0, 0.7, 0.55, 0.9, 0.6, 0.85, 0.6, 0.8, 0.55, 0.8,
+            0.55, 0.75, 0.5, 0.7, 0.5, 0.6, 0.45, 0.4, 0.3, 0.2, 0.15, 0.1]
 
 
 def _skull(ctx, cx, cy, s):
@@ -402,7 +405,7 @@ def _skull_features(ctx, cx, cy, s):
 def flash_frames(kind, w=128, h=128):
     """kind 'right': bone check in a blood ring. kind 'wrong': cracked skull over crossed bones."""
     frames = []
-    for f in range(12):
+    for f in range(len(POP_SCALE)):
         sc, al, gl = POP_SCALE[f], POP_ALPHA[f], POP_GLOW[f]
         s = surface(w, h)
         ctx = context(s)

@@ -27,7 +27,7 @@ EXPECTED = {
     "bgfade": (29, 800, 480), "fadeout": (16, 800, 480), "gamebg": (12, 800, 480), "menubg": (1, 800, 480),
     "spr_title": (1, 640, 140), "white_box": (1, 630, 290), "spr_level": (10, 96, 96),
     "spr_levelmeter": (10, 48, 240), "spr_levelmetertop": (16, 64, 64), "spr_right": (100, 96, 64),
-    "spr_thumbsup": (12, 128, 128), "spr_thumbsdown": (12, 128, 128), "blood_drop": (4, 24, 40),
+    "spr_thumbsup": (24, 128, 128), "spr_thumbsdown": (24, 128, 128), "blood_drop": (4, 24, 40),
     **{n: (2, 80, 80) for n in ("spr_award_knife", "spr_award_hatchet", "spr_award_bullets", "spr_award_gun",
                                 "spr_syringe", "spr_award_noose", "spr_wrench", "spr_screwdriver", "spr_trophy")},
     **{n: (1, 260, 64) for n in ("btn_start", "btn_highscores", "btn_help", "btn_exit", "btn_website",
