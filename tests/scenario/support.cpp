@@ -3,10 +3,12 @@
 
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace ht::test {
 
@@ -68,6 +70,64 @@ RunResult run_script(const std::string& script, const std::filesystem::path& sto
     return run_game("--headless --seed " + std::to_string(seed) + " --storage " +
                     quote(storage.string()) + " --script " + quote(file.string()) + " " +
                     extra_args);
+}
+
+Session::Session(const std::filesystem::path& storage, int seed) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    const std::string seed_text = std::to_string(seed);
+    const std::string storage_text = storage.string();
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        close(in[1]);
+        close(out[0]);
+        execl(HT_GAME_EXE, HT_GAME_EXE, "--headless", "--seed", seed_text.c_str(), "--storage",
+              storage_text.c_str(), "--script", "-", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to_game_ = in[1];
+    from_game_ = fdopen(out[0], "r");
+}
+
+Session::~Session() {
+    if (pid_ > 0) {
+        quit();
+    }
+}
+
+void Session::send(const std::string& command) {
+    const std::string line = command + "\n";
+    if (write(to_game_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+        throw std::runtime_error("the game stopped reading");
+    }
+}
+
+nlohmann::json Session::ask(const std::string& command) {
+    send(command);
+    std::string line;
+    for (int c = fgetc(from_game_); c != EOF && c != '\n'; c = fgetc(from_game_)) {
+        line += static_cast<char>(c);
+    }
+    return nlohmann::json::parse(line);
+}
+
+int Session::quit() {
+    if (pid_ <= 0) {
+        return -1;
+    }
+    send("quit");
+    close(to_game_);
+    fclose(from_game_);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace ht::test

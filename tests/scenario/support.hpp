@@ -35,4 +35,28 @@ RunResult run_script(const std::string& script, const std::filesystem::path& sto
 // Runs the executable with the given arguments only.
 RunResult run_game(const std::string& args);
 
+// A live headless game on `--script -`: commands go in one at a time, replies come back as
+// they are written, so a test can read the state before it decides what to touch.
+class Session {
+  public:
+    explicit Session(const std::filesystem::path& storage, int seed = 1);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // A command without a reply.
+    void send(const std::string& command);
+    // A command with a reply.
+    nlohmann::json ask(const std::string& command);
+    nlohmann::json state() { return ask("state"); }
+    nlohmann::json game() { return state()["game"]; }
+    // Ends the run; the exit status.
+    int quit();
+
+  private:
+    int to_game_ = -1;
+    FILE* from_game_ = nullptr;
+    int pid_ = -1;
+};
+
 }  // namespace ht::test
