@@ -151,7 +151,6 @@ int run(const Args& args) {
         }
     };
     const auto key = [&](std::string name) { game.rt().queue_key(std::move(name)); };
-    bool window_open = true;
     LoopHooks loop;
     loop.step = [&] { game.rt().step(); };
     loop.should_exit = [&] { return game.rt().exit_requested(); };
@@ -172,7 +171,10 @@ int run(const Args& args) {
         hooks.step = [&] {
             game.rt().step();
             if (!args.headless) {
-                window_open = video.poll(tap, key) && window_open;
+                // Closing the window ends a scripted run as it ends a played one.
+                if (!video.poll(tap, key)) {
+                    game.rt().request_exit();
+                }
                 video.present(game.rt().draw_list());
             }
         };

@@ -22,13 +22,13 @@ std::unordered_map<std::string, FontSpec> load_font_manifest(const std::filesyst
     }
     for (const auto& [name, entry] : doc.items()) {
         if (entry.is_object() && entry.contains("file") && entry["file"].is_string()) {
-            FontSpec spec;
-            spec.file = entry["file"].get<std::string>();
+            FontSpec desc;
+            desc.file = entry["file"].get<std::string>();
             if (entry.contains("size") && entry["size"].is_number_integer()) {
-                spec.size = std::clamp(entry["size"].get<int>(), 4, 400);
+                desc.size = std::clamp(entry["size"].get<int>(), 4, 400);
             }
-            if (spec.file.find('/') == std::string::npos && !spec.file.empty()) {
-                out.emplace(name, spec);
+            if (desc.file.find('/') == std::string::npos && !desc.file.empty()) {
+                out.emplace(name, desc);
             }
         }
     }

@@ -68,8 +68,14 @@ void Painter::preload() {
     for (int id = 0; id < sprites_.size(); ++id) {
         sprite_texture(id);
     }
-    for (const auto& [name, spec] : font_specs_) {
+    for (const auto& [name, desc] : font_specs_) {
         font(name);
+    }
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(assets_ / "ads", ec)) {
+        if (entry.path().extension() == ".png") {
+            image_texture(entry.path());
+        }
     }
 }
 
@@ -102,9 +108,9 @@ TTF_Font* Painter::font(const std::string& name) {
         return it->second;
     }
     TTF_Font* f = nullptr;
-    if (const auto spec = font_specs_.find(name); spec != font_specs_.end()) {
-        const auto path = (assets_ / "fonts" / spec->second.file).string();
-        f = TTF_OpenFont(path.c_str(), spec->second.size);
+    if (const auto desc = font_specs_.find(name); desc != font_specs_.end()) {
+        const auto path = (assets_ / "fonts" / desc->second.file).string();
+        f = TTF_OpenFont(path.c_str(), desc->second.size);
         if (f == nullptr) {
             warn_once("cannot open font " + path + ": " + TTF_GetError());
         }
