@@ -60,22 +60,16 @@ class SdlAudio final : public Audio {
         if (it == chunks_.end()) {
             return;
         }
-        // A free channel, else the one with the lowest-priority sound if the new one outranks it.
-        int channel = -1;
+        std::array<bool, kChannels> busy{};
         for (int c = 0; c < kChannels; ++c) {
-            if (Mix_Playing(c) == 0) {
-                channel = c;
-                break;
-            }
+            busy[static_cast<std::size_t>(c)] = Mix_Playing(c) != 0;
         }
-        if (channel < 0) {
-            const auto lowest = std::min_element(priorities_.begin(), priorities_.end());
-            if (*lowest >= priority) {
-                return;
-            }
-            channel = static_cast<int>(lowest - priorities_.begin());
-            Mix_HaltChannel(channel);
+        const auto picked = pick_channel(busy, priorities_, priority);
+        if (!picked) {
+            return;
         }
+        const int channel = static_cast<int>(*picked);
+        Mix_HaltChannel(channel);
         if (Mix_PlayChannel(channel, it->second, 0) >= 0) {
             priorities_[static_cast<std::size_t>(channel)] = priority;
         }

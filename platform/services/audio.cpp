@@ -1,7 +1,22 @@
 // Recording audio.
 #include "platform/services/audio.hpp"
 
+#include <algorithm>
+
 namespace ht {
+
+std::optional<std::size_t> pick_channel(std::span<const bool> busy, std::span<const int> priorities,
+                                        int priority) {
+    const auto free = std::find(busy.begin(), busy.end(), false);
+    if (free != busy.end()) {
+        return static_cast<std::size_t>(free - busy.begin());
+    }
+    const auto lowest = std::min_element(priorities.begin(), priorities.end());
+    if (lowest == priorities.end() || *lowest >= priority) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(lowest - priorities.begin());
+}
 
 void RecordingAudio::play(std::string_view name, int priority) {
     played_.push_back({std::string(name), priority, false});

@@ -1,6 +1,8 @@
 // Sound playback: once at a priority, or looping on the music stream.
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,11 @@ class Audio {
     virtual void play(std::string_view name, int priority) = 0;
     virtual void play_loop(std::string_view name) = 0;
 };
+
+// The channel a new sound of `priority` plays on: the first free one, else the one holding the
+// lowest-priority sound if the new sound outranks it, else none (the new sound is dropped).
+std::optional<std::size_t> pick_channel(std::span<const bool> busy, std::span<const int> priorities,
+                                        int priority);
 
 // Records every call (the script's `sounds` reply) and passes it on to a real backend, if any.
 class RecordingAudio final : public Audio {

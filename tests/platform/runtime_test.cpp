@@ -222,6 +222,19 @@ TEST_F(RuntimeTest, RemoveAtHitsOnlyElementsWhoseBoxHoldsThePoint) {
     EXPECT_EQ(rt.count("back"), 1);
 }
 
+TEST_F(RuntimeTest, BurstsDrawBeneathTheElementsAndBurnOut) {
+    rt.enter_screen("one");
+    rt.burst(400, 100, kWhite);
+    rt.step();
+    ASSERT_GE(rt.draw_list().cmds.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<ParticlesCmd>(rt.draw_list().cmds.front()));
+    EXPECT_TRUE(std::holds_alternative<SpriteCmd>(rt.draw_list().cmds.back()));
+    for (int i = 0; i < 5 * kStepsPerSecond; ++i) {
+        rt.step();
+    }
+    EXPECT_EQ(rt.particles().size(), 0u);
+}
+
 TEST(Tolerance, TenTenthsOffOneCountAsZeroAndBackGiveOne) {
     double v = 1;
     for (int i = 0; i < 10; ++i) {

@@ -1,10 +1,12 @@
 // INI numbers, the random source, URL checks, settings and the house ad service.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <sstream>
 
 #include "platform/services/ads.hpp"
+#include "platform/services/audio.hpp"
 #include "platform/services/browser.hpp"
 #include "platform/services/ini.hpp"
 #include "platform/services/random.hpp"
@@ -130,6 +132,26 @@ TEST(Settings, IniValuesApplyAndABadWebsiteIsRefusedKeepingTheDefault) {
     EXPECT_NE(err.str().find("website_url"), std::string::npos);
     s.apply_ini("[settings]\nwebsite_url = https://example.org/horror\n", err);
     EXPECT_EQ(s.website_url, "https://example.org/horror");
+}
+
+TEST(Audio, ANewSoundTakesAFreeChannelOrOutranksTheLowest) {
+    struct Case {
+        std::vector<bool> busy;
+        std::vector<int> priorities;
+        int priority;
+        std::optional<std::size_t> channel;
+    };
+    const Case cases[] = {
+        {{true, false, true}, {10, 0, 5}, 1, 1},            // a free channel first
+        {{true, true, true}, {10, 3, 5}, 4, 1},             // the lowest, outranked
+        {{true, true, true}, {10, 3, 5}, 3, std::nullopt},  // a tie does not outrank
+        {{true, true}, {10, 10}, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<bool[]> busy(new bool[c.busy.size()]);
+        std::copy(c.busy.begin(), c.busy.end(), busy.get());
+        EXPECT_EQ(pick_channel({busy.get(), c.busy.size()}, c.priorities, c.priority), c.channel);
+    }
 }
 
 TEST(HouseAds, RecordsCallsAndReportsTheBannerSize) {
