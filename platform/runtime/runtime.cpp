@@ -113,10 +113,11 @@ Element& Runtime::create(std::string_view kind, double x, double y) {
     e->depth_ = k.depth;
     e->x = x;
     e->y = y;
-    Element& ref = *e;
     elements_.push_back(std::move(e));
-    ref.on_create();
-    return ref;
+    Element& created = *elements_.back();
+    // The handler may create more elements; `created` stays valid, it lives on the heap.
+    created.on_create();
+    return created;
 }
 
 void Runtime::for_each(std::string_view kind, const std::function<void(Element&)>& fn) const {

@@ -1,0 +1,30 @@
+// Fuzzes every reader of stored or shipped text: the bank file, INI files, the sprite manifest
+// and script lines. Any input must end in a result, never a crash or a hang.
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+
+#include "bank/question_bank.hpp"
+#include "platform/runtime/sprite_catalog.hpp"
+#include "platform/script/script_runner.hpp"
+#include "platform/services/ini.hpp"
+#include "scores/score_table.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    ht::BankTable bank;
+    ht::parse_bank(text, bank);
+    (void)ht::serialize_bank(bank);
+    const ht::IniDoc ini = ht::IniDoc::parse(text);
+    for (const char* key : {"0", "5", "9"}) {
+        (void)ini.get_number("past_scores", key, 0);
+    }
+    try {
+        (void)ht::SpriteCatalog::parse(text);
+    } catch (const std::runtime_error&) {
+        // A damaged manifest is reported, which is the outcome wanted.
+    }
+    (void)ht::split_command(text);
+    return 0;
+}
