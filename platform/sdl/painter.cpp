@@ -17,6 +17,8 @@ namespace ht {
 namespace {
 
 constexpr std::size_t kTextCacheLimit = 2048;  // textures; texts in play are far fewer
+constexpr double kLogicalWidth = 800;          // px, the game's drawing surface
+constexpr double kLogicalHeight = 480;
 
 Uint8 to_byte(double v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
@@ -47,13 +49,36 @@ Painter::~Painter() {
             SDL_DestroyTexture(t);
         }
     }
+    release_text();
+}
+
+void Painter::release_text() {
     for (auto& [key, t] : texts_) {
         SDL_DestroyTexture(t.texture);
     }
+    texts_.clear();
+    text_lru_.clear();
     for (auto& [name, f] : fonts_) {
         if (f != nullptr) {
             TTF_CloseFont(f);
         }
+    }
+    fonts_.clear();
+}
+
+void Painter::follow_output_scale() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        return;
+    }
+    // Text is rasterised at the pixels it will fill, so it stays crisp on large and
+    // high-density screens; the pictures scale as drawn.
+    const double scale = std::clamp(
+        std::min(static_cast<double>(w) / kLogicalWidth, static_cast<double>(h) / kLogicalHeight),
+        0.25, 4.0);
+    if (std::fabs(scale - text_scale_) > 0.01) {
+        release_text();
+        text_scale_ = scale;
     }
 }
 
@@ -110,7 +135,8 @@ TTF_Font* Painter::font(const std::string& name) {
     TTF_Font* f = nullptr;
     if (const auto desc = font_specs_.find(name); desc != font_specs_.end()) {
         const auto path = (assets_ / "fonts" / desc->second.file).string();
-        f = TTF_OpenFont(path.c_str(), desc->second.size);
+        const auto px = static_cast<int>(std::lround(desc->second.size * text_scale_));
+        f = TTF_OpenFont(path.c_str(), std::max(px, 1));
         if (f == nullptr) {
             warn_once("cannot open font " + path + ": " + TTF_GetError());
         }
@@ -210,9 +236,11 @@ void Painter::draw_text(const TextCmd& cmd) {
     if (t == nullptr) {
         return;
     }
-    const double left = cmd.align == Align::center ? cmd.x - t->w / 2.0 : cmd.x;
-    const SDL_FRect dst{static_cast<float>(left), static_cast<float>(cmd.y),
-                        static_cast<float>(t->w), static_cast<float>(t->h)};
+    const double w = t->w / text_scale_;
+    const double h = t->h / text_scale_;
+    const double left = cmd.align == Align::center ? cmd.x - w / 2.0 : cmd.x;
+    const SDL_FRect dst{static_cast<float>(left), static_cast<float>(cmd.y), static_cast<float>(w),
+                        static_cast<float>(h)};
     gradient_quad(t->texture, dst, cmd.colors, cmd.alpha);
 }
 
@@ -240,6 +268,7 @@ void Painter::draw_banner(const BannerCmd& cmd) {
 }
 
 void Painter::draw(const DrawList& list) {
+    follow_output_scale();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     for (const DrawCmd& cmd : list.cmds) {

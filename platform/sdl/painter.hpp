@@ -46,6 +46,8 @@ class Painter {
     void draw_particles(const ParticlesCmd& cmd);
     void draw_banner(const BannerCmd& cmd);
     void warn_once(const std::string& what);
+    void release_text();
+    void follow_output_scale();
 
     SDL_Renderer* renderer_;
     std::filesystem::path assets_;
@@ -58,6 +60,7 @@ class Painter {
     std::unordered_map<std::string, TextTexture> texts_;
     std::list<std::string> text_lru_;  // most recent first
     std::size_t rasterisations_ = 0;
+    double text_scale_ = 1;  // output pixels per logical pixel
     std::vector<std::string> warned_;
 };
 
