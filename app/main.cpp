@@ -83,7 +83,10 @@ int run(const Args& args) {
     } else if (const auto dir = user_storage_dir()) {
         storage_dir = *dir;
     } else {
-        std::cerr << "horror-trivia: no storage folder; nothing will be saved\n";
+        // Never the working folder: play on with files that last for this run only.
+        std::cerr << "horror-trivia: no storage folder; scores are kept for this run only\n";
+        temp = std::make_unique<TempDir>();
+        storage_dir = temp->path();
     }
     std::error_code ec;
     std::filesystem::create_directories(storage_dir, ec);
@@ -109,7 +112,7 @@ int run(const Args& args) {
         clock = std::make_unique<WallClock>();
     }
     Random random(*clock);
-    random.seed(args.seed.value_or(clock->seed_value()));
+    random.seed(args.seed ? *args.seed : clock->seed_value());
 
     Video::Options vopts;
     vopts.assets = assets;
