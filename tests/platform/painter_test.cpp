@@ -22,11 +22,18 @@ void expect_near(Px got, Px want, int tol, const char* where) {
     EXPECT_NEAR(got.b, want.b, tol) << where;
 }
 
-TEST(Painter, FourCornerGradientHitsEachCornerAndTheMeanAtTheCentre) {
+// A headless video with no pictures: only drawn shapes.
+struct Painter : ::testing::Test {
+    static Video::Options options() {
+        Video::Options o;
+        o.assets = HT_SOURCE_DIR "/assets";
+        return o;
+    }
     SpriteCatalog none;
-    Video::Options o;
-    o.assets = HT_SOURCE_DIR "/assets";
-    Video video(o, none);
+    Video video{options(), none};
+};
+
+TEST_F(Painter, FourCornerGradientHitsEachCornerAndTheMeanAtTheCentre) {
     DrawList list;
     // Blue top-left, white top-right, yellow bottom-right, red bottom-left.
     list.cmds.emplace_back(RectCmd{100, 100, 201, 201, Gradient{kBlue, kWhite, kYellow, kRed}, 1});
@@ -40,11 +47,7 @@ TEST(Painter, FourCornerGradientHitsEachCornerAndTheMeanAtTheCentre) {
     expect_near(at(px, 50, 50), {0, 0, 0}, 0, "outside");
 }
 
-TEST(Painter, OpacityScalesTheQuad) {
-    SpriteCatalog none;
-    Video::Options o;
-    o.assets = HT_SOURCE_DIR "/assets";
-    Video video(o, none);
+TEST_F(Painter, OpacityScalesTheQuad) {
     DrawList list;
     list.cmds.emplace_back(RectCmd{0, 0, 10, 10, solid(kWhite), 0.5});
     const auto px = video.render_pixels(list);
