@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "platform/script/script_runner.hpp"
 #include "platform/sdl/system.hpp"
@@ -26,16 +25,6 @@ struct Args {
     std::string ad_unit_id;
     std::string website_url;
 };
-
-std::optional<std::string> read_file(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    return buf.str();
-}
 
 // A headless run without --storage gets a fresh folder of its own, removed at the end.
 class TempDir {
@@ -66,7 +55,8 @@ int run(const Args& args) {
     const std::filesystem::path assets(args.assets);
 
     SpriteCatalog sprites;
-    if (const auto manifest = read_file(assets / "sprites" / "manifest.json")) {
+    if (const auto manifest =
+            read_whole_file(assets / "sprites" / "manifest.json", Storage::kMaxReadBytes)) {
         sprites = SpriteCatalog::parse(*manifest);
     } else {
         std::cerr << "horror-trivia: no sprite manifest under " << assets

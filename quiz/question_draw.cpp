@@ -2,7 +2,6 @@
 #include "quiz/question_draw.hpp"
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 #include "bank/question_bank.hpp"
@@ -19,13 +18,18 @@ constexpr int kSeedBelow = 5;  // unused questions left before a draw
 constexpr int kMaxPicks = 100'000;
 
 bool pickable(const QuestionRecord& r) {
-    return field_number(r[9]) == 1;
+    return field_is_number(r[kUsedField], 1);
+}
+
+// Records the table really holds, whatever the counter says.
+int table_size(const BankTable& bank) {
+    return std::min<int>(bank.totalnumberofquestions,
+                         static_cast<int>(bank.questionbankarray.size()));
 }
 
 std::vector<int> pickable_records(const BankTable& bank) {
     std::vector<int> out;
-    const int total =
-        std::min<int>(bank.totalnumberofquestions, static_cast<int>(bank.questionbankarray.size()));
+    const int total = table_size(bank);
     for (int i = 0; i < total; ++i) {
         if (pickable(bank.questionbankarray[static_cast<std::size_t>(i)])) {
             out.push_back(i);
@@ -37,8 +41,7 @@ std::vector<int> pickable_records(const BankTable& bank) {
 // Record index (0-based) of the pick, by independent random picks over the whole table.
 int pick_record(Game& game, const std::vector<int>& candidates) {
     BankTable& bank = game.bank;
-    const int total =
-        std::min<int>(bank.totalnumberofquestions, static_cast<int>(bank.questionbankarray.size()));
+    const int total = table_size(bank);
     for (int tries = 0; tries < kMaxPicks; ++tries) {
         const int i = game.svc().random.irandom(total - 1);
         if (pickable(bank.questionbankarray[static_cast<std::size_t>(i)])) {
@@ -72,7 +75,7 @@ void lay_out_multiple_choice(Game& game) {
     s.answer_D = "D: " + s.answer_D;
 }
 
-void lay_out_true_false(Game& game, int true_false) {
+void lay_out_true_false(Game& game, const std::string& true_false) {
     GameState& s = game.state;
     Runtime& rt = game.rt();
     for (std::string* f :
@@ -84,23 +87,15 @@ void lay_out_true_false(Game& game, int true_false) {
     for (int code = 1; code <= 4; ++code) {
         rt.hide(answer_control_kind(code));
     }
-    if (true_false == 1) {
+    if (field_is_number(true_false, 1)) {
         s.currentanswer = 5;
-    } else if (true_false == 2) {
+    } else if (field_is_number(true_false, 2)) {
         s.currentanswer = 6;
     }
     script_savedatabase(game.bank, game.svc().storage);
 }
 
 }  // namespace
-
-int field_number(std::string_view text) {
-    const auto n = parse_decimal(text);
-    if (!n || *n < 0 || *n > std::numeric_limits<int>::max()) {
-        return -1;
-    }
-    return static_cast<int>(*n);
-}
 
 void script_load_question(Game& game) {
     BankTable& bank = game.bank;
@@ -134,8 +129,10 @@ void script_load_question(Game& game) {
     s.currentanswer = 1;
     bank.numberofusedquestions += 1;
 
-    const int true_false = field_number(s.answer_T);
-    s.anstype_realnumber = std::max(field_number(s.answer_type), 0);
+    // The layout blanks answer_T, so the true/false value is read before it.
+    const std::string true_false = s.answer_T;
+    const auto type = parse_decimal(s.answer_type);
+    s.anstype_realnumber = type && *type >= 0 && *type <= 1'000'000 ? static_cast<int>(*type) : 0;
     if (s.anstype_realnumber == 1) {
         lay_out_multiple_choice(game);
     } else if (s.anstype_realnumber == 2) {

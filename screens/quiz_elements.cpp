@@ -82,7 +82,7 @@ void level_meter::on_create() {
 void level_meter::on_step() {
     const int n = gs().numbercorrect;
     if (n >= 0 && n <= 100) {
-        rt().set_frame("level_meter", n % 10);
+        frame = n % 10;
     }
 }
 

@@ -2,21 +2,13 @@
 #include "platform/runtime/font_manifest.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace ht {
 
-std::unordered_map<std::string, FontSpec> load_font_manifest(const std::filesystem::path& assets) {
+std::unordered_map<std::string, FontSpec> parse_font_manifest(std::string_view json_text) {
     std::unordered_map<std::string, FontSpec> out;
-    std::ifstream in(assets / "fonts" / "fonts.json");
-    if (!in) {
-        return out;
-    }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    const auto doc = nlohmann::json::parse(buf.str(), nullptr, false);
+    const auto doc = nlohmann::json::parse(json_text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         return out;
     }

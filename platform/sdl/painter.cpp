@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/services/storage.hpp"
+
 namespace ht {
 
 namespace {
@@ -36,7 +38,9 @@ Painter::Painter(SDL_Renderer* renderer, std::filesystem::path assets, const Spr
       sprites_(sprites),
       sprite_textures_(static_cast<std::size_t>(sprites.size()), nullptr),
       sprite_tried_(static_cast<std::size_t>(sprites.size()), false),
-      font_specs_(load_font_manifest(assets_)) {}
+      font_specs_(parse_font_manifest(
+          read_whole_file(assets_ / "fonts" / "fonts.json", Storage::kMaxReadBytes)
+              .value_or(std::string()))) {}
 
 Painter::~Painter() {
     for (SDL_Texture* t : sprite_textures_) {

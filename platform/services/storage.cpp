@@ -56,6 +56,26 @@ bool write_file_atomic(const std::filesystem::path& path, std::string_view conte
     return true;
 }
 
+std::optional<std::string> read_whole_file(const std::filesystem::path& path,
+                                           std::size_t max_bytes) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        return std::nullopt;
+    }
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > max_bytes) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string data(static_cast<std::size_t>(size), '\0');
+    in.read(data.data(), static_cast<std::streamsize>(size));
+    data.resize(static_cast<std::size_t>(in.gcount()));
+    return data;
+}
+
 Storage::Storage(std::filesystem::path dir) : dir_(std::move(dir)) {}
 
 bool Storage::is_bare_name(std::string_view name) {
@@ -77,23 +97,7 @@ bool Storage::exists(std::string_view name) const {
 }
 
 std::optional<std::string> Storage::read_text(std::string_view name) const {
-    const auto p = path_of(name);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(p, ec)) {
-        return std::nullopt;
-    }
-    const auto size = std::filesystem::file_size(p, ec);
-    if (ec || size > kMaxReadBytes) {
-        return std::nullopt;
-    }
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string data(static_cast<std::size_t>(size), '\0');
-    in.read(data.data(), static_cast<std::streamsize>(size));
-    data.resize(static_cast<std::size_t>(in.gcount()));
-    return data;
+    return read_whole_file(path_of(name), kMaxReadBytes);
 }
 
 bool Storage::write_text(std::string_view name, std::string_view content) const {

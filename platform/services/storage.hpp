@@ -14,6 +14,10 @@ namespace ht {
 // one. Returns false (and leaves the old file untouched) on any failure.
 bool write_file_atomic(const std::filesystem::path& path, std::string_view content);
 
+// A whole regular file, or nothing when it is missing, unreadable or larger than `max_bytes`.
+std::optional<std::string> read_whole_file(const std::filesystem::path& path,
+                                           std::size_t max_bytes);
+
 class Storage {
   public:
     // Files larger than this are refused on read: stored files are small, and a huge one is

@@ -2,12 +2,10 @@
 // every sound decodes and is heard, the fonts fit the quiz column.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/runtime/font_manifest.hpp"
 #include "platform/runtime/sprite_catalog.hpp"
 #include "platform/sdl/asset_probe.hpp"
+#include "platform/services/storage.hpp"
 
 namespace ht {
 namespace {
@@ -16,10 +14,9 @@ const std::filesystem::path kAssets = HT_SOURCE_DIR "/assets";
 
 const SpriteCatalog& catalog() {
     static const SpriteCatalog c = [] {
-        std::ifstream in(kAssets / "sprites" / "manifest.json");
-        std::stringstream buf;
-        buf << in.rdbuf();
-        return SpriteCatalog::parse(buf.str());
+        return SpriteCatalog::parse(
+            read_whole_file(kAssets / "sprites" / "manifest.json", Storage::kMaxReadBytes)
+                .value_or(""));
     }();
     return c;
 }
@@ -142,7 +139,8 @@ TEST(Assets, EverySoundDecodesIsHeardAndStartsAndEndsQuietly) {
 }
 
 TEST(Assets, TheQuizFontFitsALongLineInTheColumn) {
-    const auto fonts = load_font_manifest(kAssets);
+    const auto fonts = parse_font_manifest(
+        read_whole_file(kAssets / "fonts" / "fonts.json", Storage::kMaxReadBytes).value_or(""));
     ASSERT_TRUE(fonts.contains("font_bobcat"));
     ASSERT_TRUE(fonts.contains("font_wood"));
     const FontSpec& f = fonts.at("font_bobcat");

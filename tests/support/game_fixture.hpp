@@ -5,8 +5,6 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,10 +14,9 @@ namespace ht::test {
 
 inline const SpriteCatalog& real_sprites() {
     static const SpriteCatalog catalog = [] {
-        std::ifstream in(HT_SOURCE_DIR "/assets/sprites/manifest.json");
-        std::stringstream buf;
-        buf << in.rdbuf();
-        return SpriteCatalog::parse(buf.str());
+        return SpriteCatalog::parse(
+            read_whole_file(HT_SOURCE_DIR "/assets/sprites/manifest.json", Storage::kMaxReadBytes)
+                .value_or(""));
     }();
     return catalog;
 }

@@ -4,7 +4,7 @@ import os
 
 import cairo
 
-from common import context, save_png, surface
+from common import context, rounded_rect, save_png, surface
 
 VIEW = 256.0
 CX, CY, S = 128.0, 122.0, 168.0
@@ -64,13 +64,7 @@ def _cairo_fill(f):
 
 def _cairo_shape(ctx, kind, geo):
     if kind == "rrect":
-        x, y, w, h, r = geo
-        ctx.new_sub_path()
-        ctx.arc(x + w - r, y + r, r, -math.pi / 2, 0)
-        ctx.arc(x + w - r, y + h - r, r, 0, math.pi / 2)
-        ctx.arc(x + r, y + h - r, r, math.pi / 2, math.pi)
-        ctx.arc(x + r, y + r, r, math.pi, 1.5 * math.pi)
-        ctx.close_path()
+        rounded_rect(ctx, *geo)
     elif kind == "ellipse":
         cx, cy, rx, ry, rot = geo
         ctx.save()
