@@ -26,6 +26,11 @@ void RecordingAudio::play(std::string_view name, int priority) {
 }
 
 void RecordingAudio::play_loop(std::string_view name) {
+    // A loop already playing goes on as it is: never doubled, never restarted.
+    if (std::find(loops_.begin(), loops_.end(), name) != loops_.end()) {
+        return;
+    }
+    loops_.emplace_back(name);
     played_.push_back({std::string(name), 0, true});
     if (sink_ != nullptr) {
         sink_->play_loop(name);

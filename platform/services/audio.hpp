@@ -34,6 +34,7 @@ class RecordingAudio final : public Audio {
     void set_sink(Audio* sink) { sink_ = sink; }
 
     void play(std::string_view name, int priority) override;
+    // A loop that is already playing is not started again.
     void play_loop(std::string_view name) override;
     // What was played since the last call.
     std::vector<Played> take();
@@ -42,6 +43,7 @@ class RecordingAudio final : public Audio {
   private:
     Audio* sink_;
     std::vector<Played> played_;
+    std::vector<std::string> loops_;  // playing now
 };
 
 }  // namespace ht

@@ -67,5 +67,27 @@ TEST(CommandLine, ABadWebsiteUrlIsRefusedOnStderr) {
     EXPECT_NE(r.err.find("website_url"), std::string::npos);
 }
 
+TEST(CommandLine, ExitFromTheMenuEndsAScriptedRunCleanly) {
+    TempFolder storage;
+    const RunResult r =
+        run_script("step\nrelease btn_exit\nstep 14\nstate\nstep 5\nstate\n", storage.path());
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    // The run ends in the step the program exits; nothing after it is read.
+    ASSERT_EQ(r.replies.size(), 1u) << r.out;
+    EXPECT_EQ(r.replies[0]["exit"], false);
+    EXPECT_TRUE(std::filesystem::exists(storage.path() / "scores.ini"));
+}
+
+TEST(CommandLine, ATapOnTheBannerOpensTheWebsiteAndReachesNothingBeneath) {
+    TempFolder storage;
+    const RunResult r =
+        run_script("release btn_start\nstep 16\ntap 400 240\nstep\nbrowser\nstate\n",
+                   storage.path(), "--website-url https://example.org/");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_EQ(r.replies.size(), 2u) << r.out;
+    EXPECT_EQ(r.replies[0]["opened"], nlohmann::json::array({"https://example.org/"}));
+    EXPECT_EQ(r.replies[1]["screen"], "adscreen");
+}
+
 }  // namespace
 }  // namespace ht::test
