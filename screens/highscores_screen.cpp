@@ -20,7 +20,7 @@ constexpr double kLineSpacing = 40;  // px
 // Left edges and tops of the texts, px.
 constexpr double kScoreX = 30, kScoreY = 14;
 constexpr double kMessageX = 60, kMessageY = 52;
-constexpr double kTopMessageX = 16, kTopMessageY = 88;
+constexpr double kTopMessageX = 16, kTopMessageY = 96;
 constexpr double kTableX = 30, kTableY = 130;
 
 // Lights the awards of the best score and draws the screen's texts, each with a black shadow;

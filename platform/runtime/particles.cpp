@@ -22,6 +22,7 @@ double unit(std::mt19937_64& e) {
 }  // namespace
 
 void ParticleSystem::burst(double x, double y, Rgb color) {
+    ++bursts_;
     for (int i = 0; i < kSparksPerBurst; ++i) {
         const double angle = unit(engine_) * 2 * std::numbers::pi;
         // The square root spreads the sparks evenly over a disc instead of a ring.
