@@ -20,7 +20,7 @@ using namespace ht;
 
 struct Args {
     std::string storage;
-    std::string assets = HT_DEFAULT_ASSETS_DIR;
+    std::string assets;  // empty: the installed assets beside the binary, else the source tree
     std::optional<std::uint64_t> seed;
     bool headless = false;
     std::string script;
@@ -30,6 +30,19 @@ struct Args {
     std::string ad_unit_id;
     std::string website_url;
 };
+
+// An installed game finds its assets relative to its own binary, from any working folder; a
+// game run from its build folder uses the source tree's.
+std::string assets_folder(const std::string& given) {
+    if (!given.empty()) {
+        return given;
+    }
+    if (const auto installed = beside_binary(HT_INSTALLED_ASSETS_REL);
+        installed && std::filesystem::exists(*installed / "sprites" / "manifest.json")) {
+        return installed->string();
+    }
+    return HT_DEFAULT_ASSETS_DIR;
+}
 
 SpriteCatalog load_sprites(const std::filesystem::path& assets) {
     if (const auto manifest =
@@ -71,6 +84,12 @@ Settings load_settings(const Storage& storage, const Args& args) {
     }
     if (!args.website_url.empty()) {
         settings.set_website_url(args.website_url, std::cerr);
+    }
+    if (args.mute) {
+        // Silent for this run only: the player's saved switches stay as they are.
+        settings.music = false;
+        settings.effects = false;
+        settings.remember_sound = false;
     }
     return settings;
 }
@@ -116,6 +135,8 @@ class App {
           services_{audio_, storage_, random_, ads_, browser_, display_, settings_},
           game_(sprites_, services_) {
         random_.seed(args.seed ? *args.seed : clock_->seed_value(0));
+        audio_.set_on(SoundKind::music, settings_.music);
+        audio_.set_on(SoundKind::effects, settings_.effects);
         install_screens(game_);
         game_.rt().enter_screen(kStartScreen);
     }
@@ -134,7 +155,7 @@ class App {
 
   private:
     void tap(double x, double y) { game_.tap(x, y); }
-    void key(std::string name) { game_.rt().queue_key(std::move(name)); }
+    void key(std::string name) { game_.key(std::move(name)); }
 
     // The window, the mouse and the clock drive the game until it exits or the window closes.
     void play() {
@@ -144,6 +165,7 @@ class App {
         loop.tap = [this](double x, double y) { tap(x, y); };
         loop.key = [this](std::string name) { key(std::move(name)); };
         loop.present = [this] { video_.present(game_.rt().draw_list()); };
+        loop.pause = [this](bool paused) { audio_.set_paused(paused); };
         run_realtime(video_, loop);
     }
 
@@ -168,6 +190,7 @@ class App {
             return game_.set_field(f, v);
         };
         hooks.tap = [this](double x, double y) { tap(x, y); };
+        hooks.key = [this](std::string name) { key(std::move(name)); };
         hooks.screenshot = [this](const std::string& file) {
             return video_.screenshot(game_.rt().draw_list(), file);
         };
@@ -233,6 +256,7 @@ int main(int argc, char** argv) {
     cli.add_option("--website-url", args.website_url, "Web page opened from the menu (http/https)");
     cli.set_version_flag("--version", std::string("horror-trivia ") + HT_VERSION);
     CLI11_PARSE(cli, argc, argv);
+    args.assets = assets_folder(args.assets);
     try {
         // On the heap: the game's objects are large, and a browser build's loop outlives main.
         const auto app = std::make_unique<App>(args);

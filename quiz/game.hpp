@@ -41,6 +41,10 @@ class Game final : public RuntimeContext {
     double ad_x = 0;
     double ad_y = 0;
 
+    // A key press: it goes to the screen's elements in the next step. M and S switch the music
+    // and the effects wherever no switch control stands to take them.
+    void key(std::string name);
+
     // Every field by its own name, for the script's state reply.
     nlohmann::ordered_json state_json() const;
     // Sets a field from text (test set-up); returns an error message when refused.

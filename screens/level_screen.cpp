@@ -26,10 +26,10 @@ class level_caption final : public GameElement {
 
 // Shows the banner; hidden for its first 90 steps; a release, hidden or not, takes the banner
 // away and goes to the quiz at once.
-class ad_continue_to_game final : public PictureControl {
+class ad_continue_to_game final : public ContinueControl {
   public:
     void on_create() override {
-        PictureControl::on_create();
+        ContinueControl::on_create();
         place_banner(game());
         rt().hide("ad_continue_to_game");
         set_timer(0, kContinueHiddenSteps);

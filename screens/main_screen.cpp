@@ -1,6 +1,7 @@
 // The main menu, laid out for a phone held sideways: the title across the top, START alone
 // under it, the other four controls in two rows of two where the thumbs reach.
 #include "quiz/resets.hpp"
+#include "quiz/sound_switches.hpp"
 #include "screens/depths.hpp"
 #include "screens/fades.hpp"
 #include "screens/screen_names.hpp"
@@ -67,6 +68,38 @@ class btn_website final : public PictureControl {
     void on_release() override { game().svc().browser.open(game().svc().settings.website_url); }
 };
 
+// A sound switch: its picture shows the switch's state; a touch or its key flips it.
+class SoundSwitch : public PictureControl {
+  public:
+    SoundSwitch(SoundKind kind, std::string_view key) : kind_(kind), key_(key) {}
+    void on_create() override {
+        PictureControl::on_create();
+        show_state();
+    }
+    void on_step() override { show_state(); }
+    void on_release() override { toggle_sound(game(), kind_); }
+    void on_key(std::string_view key) override {
+        if (key == key_) {
+            on_release();
+        }
+    }
+
+  private:
+    void show_state() { frame = game().svc().audio.is_on(kind_) ? 0 : 1; }
+    SoundKind kind_;
+    std::string_view key_;
+};
+
+class btn_music final : public SoundSwitch {
+  public:
+    btn_music() : SoundSwitch(SoundKind::music, "M") {}
+};
+
+class btn_effects final : public SoundSwitch {
+  public:
+    btn_effects() : SoundSwitch(SoundKind::effects, "S") {}
+};
+
 // The music: the audio service never doubles a loop that is already playing, so coming back to
 // the menu leaves it running as it is.
 class main_sound final : public GameElement {
@@ -85,6 +118,8 @@ void install_main(Game& game) {
     rt.register_kind<btn_website>("btn_website", depth::kControl);
     rt.register_kind<btn_exit>("btn_exit", depth::kControl);
     rt.register_kind<main_sound>("main_sound", depth::kText);
+    rt.register_kind<btn_music>("btn_music", depth::kControl);
+    rt.register_kind<btn_effects>("btn_effects", depth::kControl);
 
     Screen main{screen::kMain,
                 {
@@ -96,6 +131,8 @@ void install_main(Game& game) {
                     {"btn_help", 415, 236},
                     {"btn_website", 125, 316},
                     {"btn_exit", 415, 316},
+                    {"btn_music", 16, 400},
+                    {"btn_effects", 92, 400},
                     {"main_sound", 0, 0},
                     {"menu_fade", 0, 0},
                     {"room_fade_in", 0, 0},

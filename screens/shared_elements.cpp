@@ -27,6 +27,18 @@ void btn_mainmenu::on_release() {
     set_timer(0, kScreenChangeSteps);
 }
 
+void btn_mainmenu::on_key(std::string_view key) {
+    if (key == "Escape") {
+        on_release();
+    }
+}
+
+void ContinueControl::on_key(std::string_view key) {
+    if (visible && (key == "Return" || key == "Space" || key == "Keypad Enter")) {
+        on_release();
+    }
+}
+
 void btn_mainmenu::on_timer(int) {
     rt().goto_screen(screen::kMain);
 }

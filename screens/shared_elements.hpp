@@ -16,11 +16,19 @@ class PictureControl : public GameElement {
     void on_create() override;
 };
 
+// A continue control: Return or Space takes it once it is shown, through its touch handler.
+class ContinueControl : public PictureControl {
+  public:
+    void on_key(std::string_view key) override;
+};
+
 // Back to the main menu: clears the score, takes the score board and the help text away at
 // once, fades the screen and goes to Main 15 steps after the last release.
 class btn_mainmenu final : public PictureControl {
   public:
     void on_release() override;
+    // Escape, through the same handler as a touch.
+    void on_key(std::string_view key) override;
     void on_timer(int n) override;
 };
 

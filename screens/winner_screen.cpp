@@ -25,10 +25,10 @@ class winner_title final : public GameElement {
     }
 };
 
-class continue_to_scores final : public PictureControl {
+class continue_to_scores final : public ContinueControl {
   public:
     void on_create() override {
-        PictureControl::on_create();
+        ContinueControl::on_create();
         place_banner(game());
         set_timer(0, kFirstFirework);
     }

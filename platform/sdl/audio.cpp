@@ -82,7 +82,34 @@ class SdlAudio final : public Audio {
         }
     }
 
+    void set_on(SoundKind kind, bool on) override {
+        (kind == SoundKind::music ? music_on_ : effects_on_) = on;
+        if (on) {
+            return;
+        }
+        if (kind == SoundKind::music) {
+            Mix_HaltMusic();
+        } else {
+            Mix_HaltChannel(-1);
+        }
+    }
+    bool is_on(SoundKind kind) const override {
+        return kind == SoundKind::music ? music_on_ : effects_on_;
+    }
+
+    void set_paused(bool paused) override {
+        if (paused) {
+            Mix_Pause(-1);
+            Mix_PauseMusic();
+        } else {
+            Mix_Resume(-1);
+            Mix_ResumeMusic();
+        }
+    }
+
   private:
+    bool music_on_ = true;
+    bool effects_on_ = true;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     std::unordered_map<std::string, Mix_Music*> music_;
     std::array<int, kChannels> priorities_{};

@@ -15,7 +15,21 @@ void run_realtime(Video& video, const LoopHooks& hooks) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double pending = kStepSeconds;  // draw the first step at once
+    bool was_paused = false;
     while (video.poll(hooks.tap, hooks.key)) {
+        if (video.paused() != was_paused) {
+            was_paused = video.paused();
+            if (hooks.pause) {
+                hooks.pause(was_paused);
+            }
+        }
+        if (was_paused) {
+            // Nothing runs while the game is away; it resumes where it was, not in a rush.
+            SDL_WaitEventTimeout(nullptr, 250);
+            last = SDL_GetPerformanceCounter();
+            pending = 0;
+            continue;
+        }
         const Uint64 now = SDL_GetPerformanceCounter();
         pending += static_cast<double>(now - last) / freq;
         last = now;

@@ -23,4 +23,18 @@ std::optional<std::filesystem::path> user_storage_dir() {
     return dir;
 }
 
+std::optional<std::filesystem::path> beside_binary(const std::filesystem::path& relative) {
+    char* base = SDL_GetBasePath();
+    if (base == nullptr) {
+        return std::nullopt;
+    }
+    const std::filesystem::path dir = std::filesystem::path(base) / relative;
+    SDL_free(base);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        return std::nullopt;
+    }
+    return dir.lexically_normal();
+}
+
 }  // namespace ht

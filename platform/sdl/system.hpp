@@ -13,4 +13,7 @@ void open_in_system_browser(const std::string& url);
 // The per-user folder for the game's files, created if needed.
 std::optional<std::filesystem::path> user_storage_dir();
 
+// The folder `relative` to the folder of the running binary, if it exists.
+std::optional<std::filesystem::path> beside_binary(const std::filesystem::path& relative);
+
 }  // namespace ht
