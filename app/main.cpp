@@ -5,10 +5,12 @@
 #include <iostream>
 #include <memory>
 
+#include "bank/question_bank.hpp"
 #include "platform/script/script_runner.hpp"
 #include "platform/sdl/system.hpp"
 #include "platform/sdl/video.hpp"
 #include "quiz/game.hpp"
+#include "scores/high_scores.hpp"
 #include "screens/screen_table.hpp"
 
 namespace {
@@ -79,8 +81,13 @@ int run(const Args& args) {
         storage_dir = temp->path();
     }
     std::error_code ec;
-    std::filesystem::create_directories(storage_dir, ec);
+    if (std::filesystem::create_directories(storage_dir, ec); ec) {
+        std::cerr << "horror-trivia: cannot make the storage folder " << storage_dir << " ("
+                  << ec.message() << "); nothing is saved this run\n";
+    }
     Storage storage(storage_dir);
+    // Saves that a crash cut short leave their temporary files; nothing else will remove them.
+    storage.remove_stale_temp_files({kBankFileName, kScoresFileName});
 
     Settings settings;
     if (const auto ini = storage.read_text(Settings::kFileName)) {

@@ -58,6 +58,27 @@ void fill_from_builtin(BankTable& table) {
     parse_bank(builtin_question_set(), table);
 }
 
+// The load's count over the table in memory, as if the file held exactly the table.
+void recount(BankTable& table) {
+    table.totalnumberofquestions = static_cast<int>(table.questionbankarray.size());
+    for (const QuestionRecord& record : table.questionbankarray) {
+        if (field_is_number(record[kUsedField], kUsedMark)) {
+            ++table.numberofusedquestions;
+        }
+    }
+}
+
+// Records the outcome of a write; says so once when the file falls behind the table.
+bool note_write(BankTable& table, const Storage& storage, bool written) {
+    if (!written && !table.save_failed) {
+        storage.warn("cannot save " + std::string(kBankFileName) + " in " + storage.dir().string() +
+                     " (" + storage.last_error() +
+                     "); the questions asked are kept for this run only");
+    }
+    table.save_failed = !written;
+    return written;
+}
+
 // The load without the seed, for the seed itself: a load that seeds and a seed that loads
 // would call each other without end while the file cannot be created.
 void load_existing(BankTable& table, const Storage& storage) {
@@ -66,9 +87,16 @@ void load_existing(BankTable& table, const Storage& storage) {
         fill_from_builtin(table);
         return;
     }
-    // Unreadable or too large: an empty table, and the file is not overwritten here; the draw
-    // seeds when too few unused questions remain, which is the normal recovery.
-    parse_bank(storage.read_text(kBankFileName).value_or(std::string()), table);
+    const auto text = storage.read_text(kBankFileName);
+    if (!text) {
+        // Unreadable or too large: it may still hold the player's marks, so it is left alone.
+        storage.warn("cannot read " + std::string(kBankFileName) + " in " + storage.dir().string() +
+                     "; it is left as it is and the questions are played from memory");
+        table.file_unreadable = true;
+        fill_from_builtin(table);
+        return;
+    }
+    parse_bank(*text, table);
 }
 
 }  // namespace
@@ -110,13 +138,18 @@ std::string serialize_bank(const BankTable& table) {
 }
 
 void script_check_database(BankTable& table, const Storage& storage) {
-    if (!storage.exists(kBankFileName)) {
+    // A table newer than its missing file is the run's bank: a seed would drop its marks.
+    if (!storage.exists(kBankFileName) && !table.save_failed) {
         script_rewrite_database(table, storage);
     }
 }
 
 void script_load_questionbankarray(BankTable& table, const Storage& storage) {
     table.totalnumberofquestions = 0;
+    if (table.file_unreadable || table.save_failed) {
+        recount(table);
+        return;
+    }
     if (!storage.exists(kBankFileName)) {
         script_check_database(table, storage);
         return;
@@ -124,12 +157,17 @@ void script_load_questionbankarray(BankTable& table, const Storage& storage) {
     load_existing(table, storage);
 }
 
-bool script_savedatabase(const BankTable& table, const Storage& storage) {
-    return storage.write_text(kBankFileName, serialize_bank(table));
+bool script_savedatabase(BankTable& table, const Storage& storage) {
+    if (table.file_unreadable) {
+        return false;
+    }
+    return note_write(table, storage, storage.write_text(kBankFileName, serialize_bank(table)));
 }
 
 void script_rewrite_database(BankTable& table, const Storage& storage) {
-    const bool written = storage.write_text(kBankFileName, builtin_question_set());
+    const bool written =
+        !table.file_unreadable &&
+        note_write(table, storage, storage.write_text(kBankFileName, builtin_question_set()));
     table.totalnumberofquestions = 0;
     table.numberofusedquestions = 0;
     if (!written) {

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup-debian.sh
-jobs=$(nproc)
+jobs=${HT_JOBS:-$(nproc)}
 
 cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHT_WERROR=ON >/dev/null
 cmake --build build/debug -j "$jobs"

@@ -49,8 +49,19 @@ class BankTest : public ::testing::Test {
         return out.str();
     }
 
+    // Marks record k, saves (which must fail) and opens the quiz again.
+    void mark_then_reopen(std::size_t k, const Storage& s) {
+        table.questionbankarray[k][kUsedField] = "2";
+        EXPECT_FALSE(script_savedatabase(table, s));
+        table.totalnumberofquestions = table.numberofusedquestions = 0;
+        script_check_database(table, s);
+        script_load_questionbankarray(table, s);
+        EXPECT_EQ(table.totalnumberofquestions, kBuiltinRecords);
+    }
+
     const fs::path dir = make_temp_dir();
-    const Storage storage{dir};
+    std::ostringstream log;
+    const Storage storage{dir, log};
     BankTable table;
 };
 
@@ -180,15 +191,25 @@ TEST_F(BankTest, AHugeLineIsCutToTheFieldLimitOnACharacterBoundary) {
     EXPECT_EQ(field, line.substr(0, kMaxFieldBytes - 1));
 }
 
-TEST_F(BankTest, AFileTooLargeToReadGivesAnEmptyTableAndIsNotOverwritten) {
+TEST_F(BankTest, AFileThatCannotBeReadIsNeverWrittenOverAndTheRunPlaysFromMemory) {
     { std::ofstream(dir / "qbank22.txt") << record("q", "2"); }
     fs::resize_file(dir / "qbank22.txt", Storage::kMaxReadBytes + 1);  // sparse, so quick
     script_load_questionbankarray(table, storage);
-    EXPECT_EQ(table.totalnumberofquestions, 0);
+    ASSERT_EQ(table.totalnumberofquestions, kBuiltinRecords);
     EXPECT_EQ(table.numberofusedquestions, 0);
-    script_check_database(table, storage);
+
+    // Marks, saves, seeds and the next opening's load all stay in memory.
+    mark_then_reopen(3, storage);
+    EXPECT_EQ(table.numberofusedquestions, 1);
+    script_rewrite_database(table, storage);
+    EXPECT_EQ(table.numberofusedquestions, 0);
+
     EXPECT_EQ(fs::file_size(dir / "qbank22.txt"), Storage::kMaxReadBytes + 1);
     EXPECT_EQ(file(2), "q\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
+    const std::string said = log.str();
+    EXPECT_NE(said.find("cannot read qbank22.txt"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;  // said once
 }
 
 TEST_F(BankTest, SaveWritesEveryFieldAsALineAndLoadsBack) {
@@ -216,8 +237,8 @@ TEST_F(BankTest, SaveWritesEveryFieldAsALineAndLoadsBack) {
 TEST_F(BankTest, UnwritableStoragePlaysFromTheBuiltinSetAndWritesOnceItCan) {
     // As root no permission stops a write, but a folder below a regular file cannot exist.
     { std::ofstream(dir / "later") << "not a folder"; }
-    const Storage nowhere(dir / "later");
-    const Storage below_file(dir / "later" / "sub");
+    const Storage nowhere(dir / "later", log);
+    const Storage below_file(dir / "later" / "sub", log);
     for (const Storage* s : {&nowhere, &below_file}) {
         table = BankTable{};
         script_load_questionbankarray(table, *s);  // returns: no load/check/seed loop
@@ -228,8 +249,15 @@ TEST_F(BankTest, UnwritableStoragePlaysFromTheBuiltinSetAndWritesOnceItCan) {
         EXPECT_EQ(table.totalnumberofquestions, kBuiltinRecords);
     }
 
+    // While the file lags behind, the next opening's load keeps the marks made in memory.
+    mark_then_reopen(4, nowhere);
+    EXPECT_EQ(table.numberofusedquestions, 1);
+    // One line for each table whose saves began to fail, not one a save.
+    const std::string said = log.str();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+    EXPECT_NE(said.find("cannot save qbank22.txt"), std::string::npos) << said;
+
     // Storage comes back: the table in memory is saved whole.
-    table.questionbankarray[4][kUsedField] = "2";
     fs::remove(dir / "later");
     fs::create_directory(dir / "later");
     ASSERT_TRUE(script_savedatabase(table, nowhere));
