@@ -42,16 +42,17 @@ class LineReader {
     std::size_t pos_ = 0;
 };
 
-// Cuts at most kMaxFieldBytes, backing off so no UTF-8 sequence is split.
-std::string clamp_field(std::string_view line) {
-    if (line.size() <= kMaxFieldBytes) {
-        return std::string(line);
+// The question set is printable ASCII, and so is what the fonts draw: any other byte (damage,
+// or text in another encoding) becomes '?', never a box on screen or a bad byte in a reply.
+// A field keeps at most kMaxFieldBytes.
+std::string clean_field(std::string_view line) {
+    std::string field(line.substr(0, std::min(line.size(), kMaxFieldBytes)));
+    for (char& c : field) {
+        if (c < ' ' || c > '~') {
+            c = '?';
+        }
     }
-    std::size_t n = kMaxFieldBytes;
-    while (n > 0 && (static_cast<unsigned char>(line[n]) & 0xC0u) == 0x80u) {
-        --n;
-    }
-    return std::string(line.substr(0, n));
+    return field;
 }
 
 void fill_from_builtin(BankTable& table) {
@@ -114,7 +115,7 @@ void parse_bank(std::string_view text, BankTable& table) {
     while (!reader.at_end() && table.totalnumberofquestions < kMaxRecords) {
         QuestionRecord& record = table.questionbankarray.emplace_back();
         for (std::string& field : record) {
-            field = clamp_field(reader.next());
+            field = clean_field(reader.next());
         }
         if (field_is_number(record[kUsedField], kUsedMark)) {
             ++table.numberofusedquestions;

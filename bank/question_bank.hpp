@@ -27,7 +27,8 @@ inline constexpr std::size_t kMaxFieldBytes = 1024;
 bool field_is_number(std::string_view field, long long number);
 
 // Replaces the records with those in `text` and sets totalnumberofquestions to their count;
-// adds the records marked used to numberofusedquestions (the callers zero it first).
+// adds the records marked used to numberofusedquestions (the callers zero it first). Bytes
+// outside printable ASCII read as '?'.
 void parse_bank(std::string_view text, BankTable& table);
 // Records 1..totalnumberofquestions, every field as one "\n"-ended line.
 std::string serialize_bank(const BankTable& table);

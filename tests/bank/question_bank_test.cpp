@@ -159,6 +159,11 @@ TEST_F(BankTest, DamagedFilesLoadToTheirCountsWithoutCrashing) {
         EXPECT_EQ(table.numberofusedquestions, c.used);
         EXPECT_EQ(table.questionbankarray.size(), static_cast<std::size_t>(c.total));
         EXPECT_EQ(file(), c.content);  // a load never rewrites the file
+        // What the save writes reads back as the same table.
+        BankTable back;
+        parse_bank(serialize_bank(table), back);
+        EXPECT_EQ(back.questionbankarray, table.questionbankarray);
+        EXPECT_EQ(back.numberofusedquestions, table.numberofusedquestions);
     }
 }
 
@@ -166,8 +171,7 @@ TEST_F(BankTest, FieldsAreWholeLinesWithShortRecordsPaddedAndCrLfStripped) {
     put("  lead\ntrail  \n\n" + "a\0b"s + "\nx\r\n y\r\r\n7\n8\n9\n2\n1\n2\n3\n");
     script_load_questionbankarray(table, storage);
     ASSERT_EQ(table.totalnumberofquestions, 2);
-    const QuestionRecord first = {"  lead", "trail  ", "",  "a\0b"s, "x",
-                                  " y\r",   "7",       "8", "9",     "2"};
+    const QuestionRecord first = {"  lead", "trail  ", "", "a?b", "x", " y?", "7", "8", "9", "2"};
     const QuestionRecord second = {"1", "2", "3", "", "", "", "", "", "", ""};
     EXPECT_EQ(table.questionbankarray[0], first);
     EXPECT_EQ(table.questionbankarray[1], second);
@@ -178,17 +182,22 @@ TEST_F(BankTest, FieldsAreWholeLinesWithShortRecordsPaddedAndCrLfStripped) {
     EXPECT_EQ(table.numberofusedquestions, 4);
 }
 
-TEST_F(BankTest, AHugeLineIsCutToTheFieldLimitOnACharacterBoundary) {
-    // "é" is two bytes; an odd offset puts the cut inside one.
-    std::string line = "x";
-    while (line.size() < 3 * kMaxFieldBytes) {
-        line += "\xc3\xa9";
+TEST_F(BankTest, FieldsKeepToPrintableAsciiAndAHugeLineIsCutToTheFieldLimit) {
+    struct Case {
+        std::string line;
+        std::string field;
+    };
+    const Case cases[] = {
+        {"caf\xc3\xa9 \xff\xfe", "caf?? ??"},  // UTF-8 and bytes that are no text at all
+        {"tab\there\x7f\x01", "tab?here??"},
+        {"Who's there? (1978) - $5, ok: yes!", "Who's there? (1978) - $5, ok: yes!"},
+        {std::string(3 * kMaxFieldBytes, '\xe9'), std::string(kMaxFieldBytes, '?')},
+    };
+    for (const Case& c : cases) {
+        put(c.line + "\n");
+        script_load_questionbankarray(table, storage);
+        EXPECT_EQ(table.questionbankarray.at(0)[0], c.field);
     }
-    put(line + "\n");
-    script_load_questionbankarray(table, storage);
-    const std::string& field = table.questionbankarray.at(0)[0];
-    EXPECT_EQ(field.size(), kMaxFieldBytes - 1);
-    EXPECT_EQ(field, line.substr(0, kMaxFieldBytes - 1));
 }
 
 TEST_F(BankTest, AFileThatCannotBeReadIsNeverWrittenOverAndTheRunPlaysFromMemory) {

@@ -38,6 +38,22 @@ TEST(Reliability, AStorageFolderThatCannotBeMadeIsSaidOnceAndTheGamePlaysOn) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3) << r.err;
 }
 
+TEST(Reliability, TextThatIsNotUtf8StillGivesValidReplies) {
+    TempFolder storage;
+    const RunResult r =
+        run_script("goto GAME\nstep 10\nset questionline1 caf\xc3\xa9\xff\nstep\nstate\ntexts\n",
+                   storage.path());
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    ASSERT_EQ(r.replies.size(), 2u) << r.out;
+    const std::string shown = "caf\xc3\xa9\xef\xbf\xbd";  // the bad byte as U+FFFD
+    EXPECT_EQ(r.replies[0]["game"]["questionline1"], shown);
+    bool drawn = false;
+    for (const auto& t : r.replies[1]["texts"]) {
+        drawn = drawn || t["text"] == shown;
+    }
+    EXPECT_TRUE(drawn);
+}
+
 // The control of a wrong answer to the question on show.
 std::string wrong_control(const nlohmann::json& game) {
     const int right = game["currentanswer"];
