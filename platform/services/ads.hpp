@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/services/recent_log.hpp"
+
 namespace ht {
 
 struct BannerSize {
@@ -46,11 +48,12 @@ class HouseAds final : public AdService {
 
     const Banner& banner() const { return banner_; }
     bool hit(double px, double py) const;
-    const std::vector<nlohmann::json>& calls() const { return calls_; }
+    // The latest calls, oldest first.
+    const std::deque<nlohmann::json>& calls() const { return calls_.entries(); }
 
   private:
     Banner banner_;
-    std::vector<nlohmann::json> calls_;
+    RecentLog<nlohmann::json> calls_;
 };
 
 }  // namespace ht

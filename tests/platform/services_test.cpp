@@ -173,5 +173,25 @@ TEST(HouseAds, RecordsCallsAndReportsTheBannerSize) {
     EXPECT_FALSE(ads.banner().shown);
 }
 
+// A run records for as long as it plays, and a window never reads its logs.
+TEST(CallLogs, KeepOnlyTheLatestEntriesAndTheSoundsSinceTheLastRead) {
+    HouseAds ads;
+    RecordingAudio audio;
+    constexpr int kCalls = 10'000;
+    for (int i = 0; i < kCalls; ++i) {
+        ads.move_banner(i, 0);
+        audio.play("lose" + std::to_string(i), 10);
+    }
+    EXPECT_EQ(ads.calls().size(), RecentLog<nlohmann::json>::kDefaultCapacity);
+    EXPECT_EQ(ads.calls().back()["x"], kCalls - 1);
+    EXPECT_EQ(ads.calls().front()["x"], kCalls - 256);
+    const auto played = audio.take();
+    ASSERT_EQ(played.size(), RecentLog<nlohmann::json>::kDefaultCapacity);
+    EXPECT_EQ(played.back().name, "lose" + std::to_string(kCalls - 1));
+    audio.play_loop("intro");
+    ASSERT_EQ(audio.take().size(), 1u);
+    EXPECT_TRUE(audio.take().empty());
+}
+
 }  // namespace
 }  // namespace ht
