@@ -69,21 +69,36 @@ TEST(Random, IrandomStaysInBoundsReachesEveryValueAndReplaysUnderASeed) {
     EXPECT_EQ(a.irandom(0), 0);
 }
 
-TEST(Random, TheSequenceIsFixedForASeedOnEveryStandardLibrary) {
+// Pinned numbers, as a physics engine pins its results: a change of engine, of the bounding or
+// of the clock seed (a standard distribution in place of our own bounded integer, say) fails
+// here on every standard library. If a change is meant, re-pin from the failure message.
+TEST(Random, TheSeededSequenceIsPinnedToFixedNumbers) {
     FixedClock clock;
     Random r(clock);
     r.seed(1);
-    std::vector<int> got;
-    for (int i = 0; i < 8; ++i) {
-        got.push_back(r.irandom(226));
+    std::vector<int> first;
+    for (int i = 0; i < 12; ++i) {
+        first.push_back(r.irandom(226));
     }
-    // mt19937_64 is fully specified and the bounding is our own, so these never change.
-    Random again(clock);
-    again.seed(1);
-    for (int v : got) {
-        EXPECT_EQ(v, again.irandom(226));
+    EXPECT_EQ(first, (std::vector<int>{76, 213, 205, 35, 164, 197, 150, 50, 96, 8, 180, 72}));
+
+    // Many bounds, the rejection path included (bounds that do not divide 2^64).
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a over the values
+    for (int i = 0; i < 10'000; ++i) {
+        for (const int n : {0, 1, 3, 5, 226, 100'000, 2'147'483'646}) {
+            hash ^= static_cast<std::uint64_t>(r.irandom(n));
+            hash *= 1099511628211ull;
+        }
     }
-    EXPECT_NE(got, std::vector<int>(8, got[0]));
+    EXPECT_EQ(hash, 14670408930326595356ull);
+
+    std::int64_t step = 0;
+    SeededClock seeded(7, [&] { return step; });
+    const std::uint64_t a = seeded.seed_value();
+    step = 40;
+    const std::uint64_t b = seeded.seed_value();
+    EXPECT_EQ(a, 8209762728775945723ull);
+    EXPECT_EQ(b, 2391439021741333877ull);
 }
 
 TEST(Random, SeededClockReplaysForTheSameSeedStepsAndCalls) {
