@@ -38,7 +38,7 @@ std::string crash_script() {
             s += step;
         }
         s += "set current_score " + std::to_string(37 * g % 500 + 1) + "\n";
-        s += "tap 115 430\n";  // where btn_A and btn_true overlap: whichever is shown
+        s += "release btn_A\nrelease btn_true\n";  // the hidden one of the two does nothing
         for (int i = 0; i < kStepsPerHalf; ++i) {
             s += step;
         }
