@@ -140,6 +140,7 @@ TEST(CrashConsistency, EveryKillLeavesBothFilesWholeAtTheirOldOrNewContent) {
     const std::vector<Files> reference = reference_run(script, work.path() / "reference");
     ASSERT_EQ(reference.size(), static_cast<std::size_t>(1 + 2 * kGames * kStepsPerHalf));
     ASSERT_TRUE(reference.back().bank && reference.back().scores);
+    ASSERT_NE(reference.back().scores, reference.front().scores);  // games did end and save
     // A whole run from the script file ends where the reference ended; its length bounds the
     // moments of the kills.
     const auto start = std::chrono::steady_clock::now();
