@@ -74,7 +74,7 @@ bool note_write(BankTable& table, const Storage& storage, bool written) {
     if (!written && !table.save_failed) {
         storage.warn("cannot save " + std::string(kBankFileName) + " in " + storage.dir().string() +
                      " (" + storage.last_error() +
-                     "); the questions asked are kept for this run only");
+                     "); the questions asked are kept in memory and saved at the next question");
     }
     table.save_failed = !written;
     return written;

@@ -18,7 +18,7 @@ void save_and_note(const ScoreTable& table, ScoreFileState& file, const Storage&
     if (!written && !file.save_failed) {
         storage.warn("cannot save " + std::string(kScoresFileName) + " in " +
                      storage.dir().string() + " (" + storage.last_error() +
-                     "); the scores are kept for this run and saved at the next game's end");
+                     "); the scores are kept in memory and saved at the next game's end");
     }
     file.save_failed = !written;
 }
