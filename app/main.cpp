@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "bank/question_bank.hpp"
 #include "platform/script/script_runner.hpp"
 #include "platform/sdl/audio.hpp"
 #include "platform/sdl/loop.hpp"
@@ -12,6 +13,7 @@
 #include "platform/sdl/video.hpp"
 #include "platform/services/temp_folder.hpp"
 #include "quiz/game.hpp"
+#include "scores/high_scores.hpp"
 #include "screens/screen_table.hpp"
 
 namespace {
@@ -69,7 +71,10 @@ std::filesystem::path storage_folder(const Args& args, std::unique_ptr<TempFolde
         return temp->path();
     }
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    if (std::filesystem::create_directories(dir, ec); ec) {
+        std::cerr << "horror-trivia: cannot make the storage folder " << dir << " (" << ec.message()
+                  << "); nothing is saved this run\n";
+    }
     return dir;
 }
 
@@ -134,6 +139,8 @@ class App {
           display_([this] { video_.keep_awake(); }),
           services_{audio_, storage_, random_, ads_, browser_, display_, settings_},
           game_(sprites_, services_) {
+        // Saves that a crash cut short leave their temporary files; nothing else removes them.
+        storage_.remove_stale_temp_files({kBankFileName, kScoresFileName});
         random_.seed(args.seed ? *args.seed : clock_->seed_value(0));
         audio_.set_on(SoundKind::music, settings_.music);
         audio_.set_on(SoundKind::effects, settings_.effects);

@@ -42,20 +42,42 @@ class LineReader {
     std::size_t pos_ = 0;
 };
 
-// Cuts at most kMaxFieldBytes, backing off so no UTF-8 sequence is split.
-std::string clamp_field(std::string_view line) {
-    if (line.size() <= kMaxFieldBytes) {
-        return std::string(line);
+// The question set is printable ASCII, and so is what the fonts draw: any other byte (damage,
+// or text in another encoding) becomes '?', never a box on screen or a bad byte in a reply.
+// A field keeps at most kMaxFieldBytes.
+std::string clean_field(std::string_view line) {
+    std::string field(line.substr(0, std::min(line.size(), kMaxFieldBytes)));
+    for (char& c : field) {
+        if (c < ' ' || c > '~') {
+            c = '?';
+        }
     }
-    std::size_t n = kMaxFieldBytes;
-    while (n > 0 && (static_cast<unsigned char>(line[n]) & 0xC0u) == 0x80u) {
-        --n;
-    }
-    return std::string(line.substr(0, n));
+    return field;
 }
 
 void fill_from_builtin(BankTable& table) {
     parse_bank(builtin_question_set(), table);
+}
+
+// The load's count over the table in memory, as if the file held exactly the table.
+void recount(BankTable& table) {
+    table.totalnumberofquestions = static_cast<int>(table.questionbankarray.size());
+    for (const QuestionRecord& record : table.questionbankarray) {
+        if (field_is_number(record[kUsedField], kUsedMark)) {
+            ++table.numberofusedquestions;
+        }
+    }
+}
+
+// Records the outcome of a write; says so once when the file falls behind the table.
+bool note_write(BankTable& table, const Storage& storage, bool written) {
+    if (!written && !table.save_failed) {
+        storage.warn("cannot save " + std::string(kBankFileName) + " in " + storage.dir().string() +
+                     " (" + storage.last_error() +
+                     "); the questions asked are kept in memory and saved at the next question");
+    }
+    table.save_failed = !written;
+    return written;
 }
 
 // The load without the seed, for the seed itself: a load that seeds and a seed that loads
@@ -66,9 +88,16 @@ void load_existing(BankTable& table, const Storage& storage) {
         fill_from_builtin(table);
         return;
     }
-    // Unreadable or too large: an empty table, and the file is not overwritten here; the draw
-    // seeds when too few unused questions remain, which is the normal recovery.
-    parse_bank(storage.read_text(kBankFileName).value_or(std::string()), table);
+    const auto text = storage.read_text(kBankFileName);
+    if (!text) {
+        // Unreadable or too large: it may still hold the player's marks, so it is left alone.
+        storage.warn("cannot read " + std::string(kBankFileName) + " in " + storage.dir().string() +
+                     "; it is left as it is and the questions are played from memory");
+        table.file_unreadable = true;
+        fill_from_builtin(table);
+        return;
+    }
+    parse_bank(*text, table);
 }
 
 }  // namespace
@@ -86,7 +115,7 @@ void parse_bank(std::string_view text, BankTable& table) {
     while (!reader.at_end() && table.totalnumberofquestions < kMaxRecords) {
         QuestionRecord& record = table.questionbankarray.emplace_back();
         for (std::string& field : record) {
-            field = clamp_field(reader.next());
+            field = clean_field(reader.next());
         }
         if (field_is_number(record[kUsedField], kUsedMark)) {
             ++table.numberofusedquestions;
@@ -110,13 +139,18 @@ std::string serialize_bank(const BankTable& table) {
 }
 
 void script_check_database(BankTable& table, const Storage& storage) {
-    if (!storage.exists(kBankFileName)) {
+    // A table newer than its missing file is the run's bank: a seed would drop its marks.
+    if (!storage.exists(kBankFileName) && !table.save_failed) {
         script_rewrite_database(table, storage);
     }
 }
 
 void script_load_questionbankarray(BankTable& table, const Storage& storage) {
     table.totalnumberofquestions = 0;
+    if (table.file_unreadable || table.save_failed) {
+        recount(table);
+        return;
+    }
     if (!storage.exists(kBankFileName)) {
         script_check_database(table, storage);
         return;
@@ -124,12 +158,17 @@ void script_load_questionbankarray(BankTable& table, const Storage& storage) {
     load_existing(table, storage);
 }
 
-bool script_savedatabase(const BankTable& table, const Storage& storage) {
-    return storage.write_text(kBankFileName, serialize_bank(table));
+bool script_savedatabase(BankTable& table, const Storage& storage) {
+    if (table.file_unreadable) {
+        return false;
+    }
+    return note_write(table, storage, storage.write_text(kBankFileName, serialize_bank(table)));
 }
 
 void script_rewrite_database(BankTable& table, const Storage& storage) {
-    const bool written = storage.write_text(kBankFileName, builtin_question_set());
+    const bool written =
+        !table.file_unreadable &&
+        note_write(table, storage, storage.write_text(kBankFileName, builtin_question_set()));
     table.totalnumberofquestions = 0;
     table.numberofusedquestions = 0;
     if (!written) {

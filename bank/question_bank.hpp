@@ -27,18 +27,23 @@ inline constexpr std::size_t kMaxFieldBytes = 1024;
 bool field_is_number(std::string_view field, long long number);
 
 // Replaces the records with those in `text` and sets totalnumberofquestions to their count;
-// adds the records marked used to numberofusedquestions (the callers zero it first).
+// adds the records marked used to numberofusedquestions (the callers zero it first). Bytes
+// outside printable ASCII read as '?'.
 void parse_bank(std::string_view text, BankTable& table);
 // Records 1..totalnumberofquestions, every field as one "\n"-ended line.
 std::string serialize_bank(const BankTable& table);
 
-// Seeds the bank file when it does not exist.
+// Seeds the bank file when it does not exist, unless the table in memory is already newer
+// than the file could be (its last save failed).
 void script_check_database(BankTable& table, const Storage& storage);
 // Reads the bank file into the table, seeding it first when it is missing. A file that exists
-// but cannot be read gives an empty table and is left on disk as it is.
+// but cannot be read is left on disk as it is, for good: the table comes from the built-in set
+// and lives in memory. While the table is newer than the file (an unreadable file, a failed
+// save) the load recounts the table in memory instead of reading the file back over it.
 void script_load_questionbankarray(BankTable& table, const Storage& storage);
-// Writes the table atomically; false when it could not (the old file stays whole).
-bool script_savedatabase(const BankTable& table, const Storage& storage);
+// Writes the table atomically; false when it could not (the old file stays whole) or must not
+// (an unreadable file is never written over).
+bool script_savedatabase(BankTable& table, const Storage& storage);
 // Writes the built-in set as the bank file, zeroes both counters and loads it. When the file
 // cannot be written the table is filled from the built-in set in memory, so the game plays on.
 void script_rewrite_database(BankTable& table, const Storage& storage);

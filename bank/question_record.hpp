@@ -14,6 +14,12 @@ struct BankTable {
     std::vector<QuestionRecord> questionbankarray;
     int totalnumberofquestions = 0;
     int numberofusedquestions = 0;
+    // The file exists but could not be read: it is never written over, and the game plays on
+    // from the table in memory for the rest of the run.
+    bool file_unreadable = false;
+    // The last save or seed did not reach the file, so the table in memory is newer than the
+    // file and a load keeps it; the next save tries again.
+    bool save_failed = false;
 };
 
 }  // namespace ht

@@ -106,6 +106,9 @@ std::optional<std::string> Game::set_field(std::string_view field, std::string_v
     }
     if (field == "scores") {
         // Ten comma-separated whole numbers, best first.
+        if (!value.empty() && value.back() == ',') {
+            return bad;
+        }
         ScoreTable t{};
         std::istringstream in{std::string(value)};
         std::string item;

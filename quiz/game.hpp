@@ -38,6 +38,7 @@ class Game final : public RuntimeContext {
     GameState state;
     BankTable bank;
     ScoreTable scores{};
+    ScoreFileState score_file;
     double ad_x = 0;
     double ad_y = 0;
 

@@ -36,7 +36,7 @@ void right_answer(Game& game) {
         rt.set_timer("fade_to_ad", 0, kLevelFadeDelay);
     }
     if (s.numbercorrect == kRightAnswersToWin) {
-        script_update_hs(game.scores, s.current_score, game.svc().storage);
+        script_update_hs(game.scores, game.score_file, s.current_score, game.svc().storage);
         s.stillplaying = 1;
         s.numbercorrect = 0;
         remove_other_controls(game);
@@ -58,7 +58,7 @@ void wrong_answer(Game& game) {
     if (sting <= 5) {
         game.svc().audio.play("lose" + std::to_string(sting), kLoseSoundPriority);
     }
-    script_update_hs(game.scores, s.current_score, game.svc().storage);
+    script_update_hs(game.scores, game.score_file, s.current_score, game.svc().storage);
     s.stillplaying = 1;
     s.numbercorrect = 0;
     remove_other_controls(game);

@@ -17,8 +17,20 @@ constexpr int kSeedBelow = 5;  // unused questions left before a draw
 // one pickable record in 227 the chance of needing more is below e^-400.
 constexpr int kMaxPicks = 100'000;
 
+constexpr std::size_t kTrueFalseField = 7;
+constexpr std::size_t kTypeField = 8;
+
+// Unused, and laid out soundly: a damaged type would show all six controls with A right, a
+// damaged true/false value would leave no control right.
 bool pickable(const QuestionRecord& r) {
-    return field_is_number(r[kUsedField], 1);
+    if (!field_is_number(r[kUsedField], 1)) {
+        return false;
+    }
+    if (field_is_number(r[kTypeField], 1)) {
+        return true;
+    }
+    return field_is_number(r[kTypeField], 2) &&
+           (field_is_number(r[kTrueFalseField], 1) || field_is_number(r[kTrueFalseField], 2));
 }
 
 // Records the table really holds, whatever the counter says.
@@ -92,7 +104,6 @@ void lay_out_true_false(Game& game, const std::string& true_false) {
     } else if (field_is_number(true_false, 2)) {
         s.currentanswer = 6;
     }
-    script_savedatabase(game.bank, game.svc().storage);
 }
 
 }  // namespace
@@ -105,7 +116,7 @@ void script_load_question(Game& game) {
     }
     std::vector<int> candidates = pickable_records(bank);
     if (candidates.empty()) {
-        // Damaged used flags can promise unused questions that no pick accepts: start afresh.
+        // Damaged records can promise unused questions that no pick accepts: start afresh.
         script_rewrite_database(bank, storage);
         candidates = pickable_records(bank);
         if (candidates.empty()) {
@@ -138,6 +149,9 @@ void script_load_question(Game& game) {
     } else if (s.anstype_realnumber == 2) {
         lay_out_true_false(game, true_false);
     }
+    // Every mark reaches the file at once: marks kept only in memory would be read away at
+    // the next opening of the quiz, and the same questions would come round again.
+    script_savedatabase(bank, storage);
     s.doublescoreprevention = 0;
 }
 

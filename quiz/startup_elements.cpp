@@ -7,7 +7,7 @@
 namespace ht {
 
 void initialize_scores::on_create() {
-    scores_startup(game().scores, game().svc().storage);
+    scores_startup(game().scores, game().score_file, game().svc().storage);
 }
 
 void btn_testing::on_create() {

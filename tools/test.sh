@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the normal build, then again under ASan + UBSan
-# (skip that second pass with HT_NO_SANITIZE=1).
+# Builds everything and runs every test: the normal build, then again under ASan + UBSan, then
+# each fuzz target for a bounded minute (HT_NO_SANITIZE=1 skips both of those passes while you
+# iterate; HT_NO_FUZZ=1 skips only the fuzzing). HT_JOBS caps the build jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup-debian.sh
-jobs=$(nproc)
+jobs=${HT_JOBS:-$(nproc)}
 
 cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHT_WERROR=ON >/dev/null
 cmake --build build/debug -j "$jobs"
@@ -16,4 +17,8 @@ if [ "${HT_NO_SANITIZE:-0}" != "1" ]; then
   cmake --build build/asan -j "$jobs"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE slow
+fi
+
+if [ "${HT_NO_SANITIZE:-0}" != "1" ] && [ "${HT_NO_FUZZ:-0}" != "1" ]; then
+  HT_JOBS="$jobs" tools/fuzz.sh
 fi

@@ -14,6 +14,37 @@ namespace ht {
 namespace {
 
 constexpr long long kMaxStepsPerCommand = 1'000'000;
+// No command comes near this; a longer line is a runaway writer, and is not echoed back.
+constexpr std::size_t kMaxLineBytes = 64 * 1024;
+std::string line_too_long() {
+    return "line too long: a command line holds at most " + std::to_string(kMaxLineBytes) +
+           " bytes";
+}
+
+// Commands whose reply takes no words after the command.
+bool is_reply_command(const std::string& cmd) {
+    return cmd == "state" || cmd == "texts" || cmd == "sounds" || cmd == "ads" || cmd == "browser";
+}
+
+// One line without its line end, at most kMaxLineBytes of it kept; false at the end of input.
+bool read_line(std::istream& in, std::string& line, bool& too_long) {
+    line.clear();
+    too_long = false;
+    std::streambuf* buf = in.rdbuf();
+    bool any = false;
+    for (int c = buf->sbumpc(); c != std::char_traits<char>::eof(); c = buf->sbumpc()) {
+        any = true;
+        if (c == '\n') {
+            return true;
+        }
+        if (line.size() < kMaxLineBytes) {
+            line.push_back(static_cast<char>(c));
+        } else {
+            too_long = true;
+        }
+    }
+    return any;
+}
 
 std::string hex_color(Rgb c) {
     std::ostringstream s;
@@ -59,7 +90,9 @@ ScriptRunner::ScriptRunner(Runtime& rt, RecordingAudio& audio, const HouseAds& a
     : rt_(rt), audio_(audio), ads_(ads), browser_(browser), hooks_(std::move(hooks)) {}
 
 void ScriptRunner::reply(std::ostream& out, const nlohmann::ordered_json& j) {
-    out << j.dump() << '\n' << std::flush;
+    // Text set by a script or read from a damaged file need not be UTF-8; a reply still is.
+    out << j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n'
+        << std::flush;
 }
 
 void ScriptRunner::error(std::ostream& out, const std::string& message) {
@@ -111,6 +144,10 @@ nlohmann::ordered_json ScriptRunner::texts_json() const {
 }
 
 bool ScriptRunner::run_line(std::string_view line, std::ostream& out) {
+    if (line.size() > kMaxLineBytes) {
+        error(out, line_too_long());
+        return !rt_.exit_requested();
+    }
     const std::vector<std::string> w = split_command(line);
     if (w.empty()) {
         return true;
@@ -124,8 +161,12 @@ bool ScriptRunner::run_line(std::string_view line, std::ostream& out) {
                 error(out, "usage: step [N]");
                 return true;
             }
-            const long long n = std::min(*parsed, kMaxStepsPerCommand);
-            for (long long i = 0; i < n && !rt_.exit_requested(); ++i) {
+            if (*parsed > kMaxStepsPerCommand) {
+                error(out,
+                      "step: at most " + std::to_string(kMaxStepsPerCommand) + " steps a command");
+                return true;
+            }
+            for (long long i = 0; i < *parsed && !rt_.exit_requested(); ++i) {
                 hooks_.step();
             }
         } else if (cmd == "release") {
@@ -173,6 +214,8 @@ bool ScriptRunner::run_line(std::string_view line, std::ostream& out) {
                 return true;
             }
             rt_.goto_screen(w[1]);
+        } else if (is_reply_command(cmd) && argc != 0) {
+            error(out, "usage: " + cmd);
         } else if (cmd == "set") {
             if (argc != 2) {
                 error(out, "usage: set FIELD VALUE");
@@ -228,7 +271,12 @@ bool ScriptRunner::run_line(std::string_view line, std::ostream& out) {
 
 void ScriptRunner::run(std::istream& in, std::ostream& out) {
     std::string line;
-    while (std::getline(in, line)) {
+    bool too_long = false;
+    while (read_line(in, line, too_long)) {
+        if (too_long) {
+            error(out, line_too_long());
+            continue;
+        }
         if (!run_line(line, out)) {
             break;
         }

@@ -10,6 +10,7 @@
 
 #include "platform/runtime/runtime.hpp"
 #include "platform/sdl/painter.hpp"
+#include "platform/sdl/png_file.hpp"
 
 namespace ht {
 
@@ -194,10 +195,7 @@ std::optional<std::string> Video::screenshot(const DrawList& list,
     } catch (const std::exception& e) {
         return std::string(e.what());
     }
-    if (IMG_SavePNG(impl_->offscreen, file.c_str()) != 0) {
-        return "cannot write " + file.string() + ": " + IMG_GetError();
-    }
-    return std::nullopt;
+    return save_png(impl_->offscreen, file);
 }
 
 bool Video::poll(const std::function<void(double, double)>& tap,

@@ -16,15 +16,15 @@ std::optional<BannerSize> banner_size_of_kind(int kind) {
 }
 
 void HouseAds::setup(std::string_view ad_unit_id) {
-    calls_.push_back({{"op", "setup"}, {"id", std::string(ad_unit_id)}});
+    calls_.push({{"op", "setup"}, {"id", std::string(ad_unit_id)}});
 }
 
 void HouseAds::add_banner(std::string_view ad_unit_id, int size_kind, double x, double y) {
-    calls_.push_back({{"op", "add_banner"},
-                      {"id", std::string(ad_unit_id)},
-                      {"kind", size_kind},
-                      {"x", x},
-                      {"y", y}});
+    calls_.push({{"op", "add_banner"},
+                 {"id", std::string(ad_unit_id)},
+                 {"kind", size_kind},
+                 {"x", x},
+                 {"y", y}});
     const auto size = banner_size_of_kind(size_kind);
     if (!size) {
         // An unknown size shows nothing, as a real service refuses an unknown size.
@@ -41,13 +41,13 @@ void HouseAds::add_banner(std::string_view ad_unit_id, int size_kind, double x, 
 }
 
 void HouseAds::move_banner(double x, double y) {
-    calls_.push_back({{"op", "move_banner"}, {"x", x}, {"y", y}});
+    calls_.push({{"op", "move_banner"}, {"x", x}, {"y", y}});
     banner_.x = x;
     banner_.y = y;
 }
 
 void HouseAds::remove_banner() {
-    calls_.push_back({{"op", "remove_banner"}});
+    calls_.push({{"op", "remove_banner"}});
     banner_ = Banner{};
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/runtime/draw_list.hpp"
 #include "platform/services/browser.hpp"
+#include "platform/services/recent_log.hpp"
 #include "platform/services/settings.hpp"
 
 namespace ht {
@@ -63,13 +64,14 @@ class HouseAds final : public AdService {
 
     const Banner& banner() const { return banner_; }
     bool hit(double px, double py) const;
-    const std::vector<nlohmann::json>& calls() const { return calls_; }
+    // The latest calls, oldest first.
+    const std::deque<nlohmann::json>& calls() const { return calls_.entries(); }
 
   private:
     Browser& browser_;
     const Settings& settings_;
     Banner banner_;
-    std::vector<nlohmann::json> calls_;
+    RecentLog<nlohmann::json> calls_;
 };
 
 }  // namespace ht

@@ -22,7 +22,7 @@ void RecordingAudio::play(std::string_view name, int priority) {
     if (!effects_on_) {
         return;
     }
-    played_.push_back({std::string(name), priority, false});
+    played_.push({std::string(name), priority, false});
     if (sink_ != nullptr) {
         sink_->play(name, priority);
     }
@@ -37,7 +37,7 @@ void RecordingAudio::play_loop(std::string_view name) {
         return;
     }
     loops_.emplace_back(name);
-    played_.push_back({std::string(name), 0, true});
+    played_.push({std::string(name), 0, true});
     if (sink_ != nullptr) {
         sink_->play_loop(name);
     }
@@ -66,12 +66,6 @@ void RecordingAudio::set_paused(bool paused) {
     if (sink_ != nullptr) {
         sink_->set_paused(paused);
     }
-}
-
-std::vector<RecordingAudio::Played> RecordingAudio::take() {
-    std::vector<Played> out;
-    out.swap(played_);
-    return out;
 }
 
 }  // namespace ht

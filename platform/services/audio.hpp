@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/services/recent_log.hpp"
+
 namespace ht {
 
 // The two kinds of sound a player can switch off on their own.
@@ -29,7 +31,8 @@ class Audio {
 std::optional<std::size_t> pick_channel(std::span<const bool> busy, std::span<const int> priorities,
                                         int priority);
 
-// Records every call (the script's `sounds` reply) and passes it on to a real backend, if any.
+// Records the latest calls (the script's `sounds` reply) and passes each on to a real
+// backend, if any.
 class RecordingAudio final : public Audio {
   public:
     struct Played {
@@ -50,13 +53,13 @@ class RecordingAudio final : public Audio {
         return kind == SoundKind::music ? music_on_ : effects_on_;
     }
     void set_paused(bool paused) override;
-    // What was played since the last call.
-    std::vector<Played> take();
-    const std::vector<Played>& played() const { return played_; }
+    // What was played since the last call (the latest of it).
+    std::vector<Played> take() { return played_.take(); }
+    const std::deque<Played>& played() const { return played_.entries(); }
 
   private:
     Audio* sink_;
-    std::vector<Played> played_;
+    RecentLog<Played> played_;
     std::vector<std::string> loops_;   // playing now
     std::vector<std::string> wanted_;  // asked for, playing or not
     bool music_on_ = true;

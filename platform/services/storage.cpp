@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <iostream>
 #include <stdexcept>
 #include <system_error>
 
@@ -49,7 +52,9 @@ bool write_file_atomic(const std::filesystem::path& path, std::string_view conte
     ::fchmod(fd, 0644);
     const bool ok = write_all(fd, content) && ::fsync(fd) == 0;
     if (::close(fd) != 0 || !ok || ::rename(tmpl.c_str(), path.c_str()) != 0) {
+        const int cause = errno;  // the caller reports this one, not the clean-up's
         ::unlink(tmpl.c_str());
+        errno = cause;
         return false;
     }
     fsync_folder(folder);
@@ -72,11 +77,16 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path,
     }
     std::string data(static_cast<std::size_t>(size), '\0');
     in.read(data.data(), static_cast<std::streamsize>(size));
-    data.resize(static_cast<std::size_t>(in.gcount()));
+    // A short read is an I/O error (or a file cut while reading): part of a file is not the file.
+    if (in.bad() || static_cast<std::uintmax_t>(in.gcount()) != size) {
+        return std::nullopt;
+    }
     return data;
 }
 
-Storage::Storage(std::filesystem::path dir) : dir_(std::move(dir)) {}
+Storage::Storage(std::filesystem::path dir) : Storage(std::move(dir), std::cerr) {}
+
+Storage::Storage(std::filesystem::path dir, std::ostream& log) : dir_(std::move(dir)), log_(&log) {}
 
 bool Storage::is_bare_name(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
@@ -101,7 +111,38 @@ std::optional<std::string> Storage::read_text(std::string_view name) const {
 }
 
 bool Storage::write_text(std::string_view name, std::string_view content) const {
-    return write_file_atomic(path_of(name), content);
+    if (write_file_atomic(path_of(name), content)) {
+        return true;
+    }
+    last_error_ = errno != 0 ? std::strerror(errno) : "write failed";
+    return false;
+}
+
+void Storage::warn(std::string_view message) const {
+    *log_ << "horror-trivia: " << message << '\n' << std::flush;
+}
+
+void Storage::remove_stale_temp_files(std::initializer_list<std::string_view> names) const {
+    // The atomic writer's pattern: "." NAME ".tmp-" and mkstemp's six letters or digits.
+    constexpr std::size_t kRandomPart = 6;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
+        const std::string file = entry.path().filename().string();
+        for (const std::string_view name : names) {
+            const std::string prefix = "." + std::string(name) + ".tmp-";
+            if (file.size() != prefix.size() + kRandomPart || file.rfind(prefix, 0) != 0) {
+                continue;
+            }
+            const std::string_view tail = std::string_view(file).substr(prefix.size());
+            const bool random_part = std::all_of(tail.begin(), tail.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+            });
+            std::error_code type_ec;
+            if (random_part && entry.is_regular_file(type_ec)) {
+                std::filesystem::remove(entry.path(), type_ec);
+            }
+        }
+    }
 }
 
 }  // namespace ht

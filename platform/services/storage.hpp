@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <initializer_list>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +26,9 @@ class Storage {
     // damage, not data.
     static constexpr std::size_t kMaxReadBytes = 64u * 1024u * 1024u;
 
+    // `log` takes the one line the game says about a file it cannot read or write.
     explicit Storage(std::filesystem::path dir);
+    Storage(std::filesystem::path dir, std::ostream& log);
 
     const std::filesystem::path& dir() const { return dir_; }
     // A bare file name: no folder parts, not empty, not "." or "..".
@@ -35,9 +39,17 @@ class Storage {
     std::optional<std::string> read_text(std::string_view name) const;
     bool write_text(std::string_view name, std::string_view content) const;
     std::filesystem::path path_of(std::string_view name) const;
+    // Why the last write failed, in words.
+    const std::string& last_error() const { return last_error_; }
+    // One line on the log, for a file the game cannot read or write and plays on without.
+    void warn(std::string_view message) const;
+    // Removes the temporary files that saves of `names` cut short by a crash left behind.
+    void remove_stale_temp_files(std::initializer_list<std::string_view> names) const;
 
   private:
     std::filesystem::path dir_;
+    std::ostream* log_;
+    mutable std::string last_error_;
 };
 
 }  // namespace ht

@@ -42,9 +42,20 @@ class BankTest : public ::testing::Test {
         return out.str();
     }
 
+    // Marks record k, saves (which must fail) and opens the quiz again.
+    void mark_then_reopen(std::size_t k, const Storage& s) {
+        table.questionbankarray[k][kUsedField] = "2";
+        EXPECT_FALSE(script_savedatabase(table, s));
+        table.totalnumberofquestions = table.numberofusedquestions = 0;
+        script_check_database(table, s);
+        script_load_questionbankarray(table, s);
+        EXPECT_EQ(table.totalnumberofquestions, kBuiltinRecords);
+    }
+
     const TempFolder temp{"ht-bank"};
     const fs::path dir = temp.path();
-    const Storage storage{dir};
+    std::ostringstream log;
+    const Storage storage{dir, log};
     BankTable table;
 };
 
@@ -142,6 +153,11 @@ TEST_F(BankTest, DamagedFilesLoadToTheirCountsWithoutCrashing) {
         EXPECT_EQ(table.numberofusedquestions, c.used);
         EXPECT_EQ(table.questionbankarray.size(), static_cast<std::size_t>(c.total));
         EXPECT_EQ(file(), c.content);  // a load never rewrites the file
+        // What the save writes reads back as the same table.
+        BankTable back;
+        parse_bank(serialize_bank(table), back);
+        EXPECT_EQ(back.questionbankarray, table.questionbankarray);
+        EXPECT_EQ(back.numberofusedquestions, table.numberofusedquestions);
     }
 }
 
@@ -149,8 +165,7 @@ TEST_F(BankTest, FieldsAreWholeLinesWithShortRecordsPaddedAndCrLfStripped) {
     put("  lead\ntrail  \n\n" + "a\0b"s + "\nx\r\n y\r\r\n7\n8\n9\n2\n1\n2\n3\n");
     script_load_questionbankarray(table, storage);
     ASSERT_EQ(table.totalnumberofquestions, 2);
-    const QuestionRecord first = {"  lead", "trail  ", "",  "a\0b"s, "x",
-                                  " y\r",   "7",       "8", "9",     "2"};
+    const QuestionRecord first = {"  lead", "trail  ", "", "a?b", "x", " y?", "7", "8", "9", "2"};
     const QuestionRecord second = {"1", "2", "3", "", "", "", "", "", "", ""};
     EXPECT_EQ(table.questionbankarray[0], first);
     EXPECT_EQ(table.questionbankarray[1], second);
@@ -161,28 +176,43 @@ TEST_F(BankTest, FieldsAreWholeLinesWithShortRecordsPaddedAndCrLfStripped) {
     EXPECT_EQ(table.numberofusedquestions, 4);
 }
 
-TEST_F(BankTest, AHugeLineIsCutToTheFieldLimitOnACharacterBoundary) {
-    // "é" is two bytes; an odd offset puts the cut inside one.
-    std::string line = "x";
-    while (line.size() < 3 * kMaxFieldBytes) {
-        line += "\xc3\xa9";
+TEST_F(BankTest, FieldsKeepToPrintableAsciiAndAHugeLineIsCutToTheFieldLimit) {
+    struct Case {
+        std::string line;
+        std::string field;
+    };
+    const Case cases[] = {
+        {"caf\xc3\xa9 \xff\xfe", "caf?? ??"},  // UTF-8 and bytes that are no text at all
+        {"tab\there\x7f\x01", "tab?here??"},
+        {"Who's there? (1978) - $5, ok: yes!", "Who's there? (1978) - $5, ok: yes!"},
+        {std::string(3 * kMaxFieldBytes, '\xe9'), std::string(kMaxFieldBytes, '?')},
+    };
+    for (const Case& c : cases) {
+        put(c.line + "\n");
+        script_load_questionbankarray(table, storage);
+        EXPECT_EQ(table.questionbankarray.at(0)[0], c.field);
     }
-    put(line + "\n");
-    script_load_questionbankarray(table, storage);
-    const std::string& field = table.questionbankarray.at(0)[0];
-    EXPECT_EQ(field.size(), kMaxFieldBytes - 1);
-    EXPECT_EQ(field, line.substr(0, kMaxFieldBytes - 1));
 }
 
-TEST_F(BankTest, AFileTooLargeToReadGivesAnEmptyTableAndIsNotOverwritten) {
+TEST_F(BankTest, AFileThatCannotBeReadIsNeverWrittenOverAndTheRunPlaysFromMemory) {
     { std::ofstream(dir / "qbank22.txt") << record("q", "2"); }
     fs::resize_file(dir / "qbank22.txt", Storage::kMaxReadBytes + 1);  // sparse, so quick
     script_load_questionbankarray(table, storage);
-    EXPECT_EQ(table.totalnumberofquestions, 0);
+    ASSERT_EQ(table.totalnumberofquestions, kBuiltinRecords);
     EXPECT_EQ(table.numberofusedquestions, 0);
-    script_check_database(table, storage);
+
+    // Marks, saves, seeds and the next opening's load all stay in memory.
+    mark_then_reopen(3, storage);
+    EXPECT_EQ(table.numberofusedquestions, 1);
+    script_rewrite_database(table, storage);
+    EXPECT_EQ(table.numberofusedquestions, 0);
+
     EXPECT_EQ(fs::file_size(dir / "qbank22.txt"), Storage::kMaxReadBytes + 1);
     EXPECT_EQ(file(2), "q\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
+    const std::string said = log.str();
+    EXPECT_NE(said.find("cannot read qbank22.txt"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;  // said once
 }
 
 TEST_F(BankTest, SaveWritesEveryFieldAsALineAndLoadsBack) {
@@ -210,8 +240,8 @@ TEST_F(BankTest, SaveWritesEveryFieldAsALineAndLoadsBack) {
 TEST_F(BankTest, UnwritableStoragePlaysFromTheBuiltinSetAndWritesOnceItCan) {
     // As root no permission stops a write, but a folder below a regular file cannot exist.
     { std::ofstream(dir / "later") << "not a folder"; }
-    const Storage nowhere(dir / "later");
-    const Storage below_file(dir / "later" / "sub");
+    const Storage nowhere(dir / "later", log);
+    const Storage below_file(dir / "later" / "sub", log);
     for (const Storage* s : {&nowhere, &below_file}) {
         table = BankTable{};
         script_load_questionbankarray(table, *s);  // returns: no load/check/seed loop
@@ -222,8 +252,15 @@ TEST_F(BankTest, UnwritableStoragePlaysFromTheBuiltinSetAndWritesOnceItCan) {
         EXPECT_EQ(table.totalnumberofquestions, kBuiltinRecords);
     }
 
+    // While the file lags behind, the next opening's load keeps the marks made in memory.
+    mark_then_reopen(4, nowhere);
+    EXPECT_EQ(table.numberofusedquestions, 1);
+    // One line for each table whose saves began to fail, not one a save.
+    const std::string said = log.str();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+    EXPECT_NE(said.find("cannot save qbank22.txt"), std::string::npos) << said;
+
     // Storage comes back: the table in memory is saved whole.
-    table.questionbankarray[4][kUsedField] = "2";
     fs::remove(dir / "later");
     fs::create_directory(dir / "later");
     ASSERT_TRUE(script_savedatabase(table, nowhere));

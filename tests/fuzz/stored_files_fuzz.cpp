@@ -1,7 +1,9 @@
-// Fuzzes every reader of stored or shipped text: the bank file, INI files, the sprite manifest
-// and script lines. Any input must end in a result, never a crash or a hang.
+// Fuzzes every reader of stored or shipped text: the bank file (and that its save reads back
+// as the same table), INI files, the sprite manifest and script lines. Any input must end in a
+// result, never a crash or a hang.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
 #include <string_view>
 
@@ -15,7 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     ht::BankTable bank;
     ht::parse_bank(text, bank);
-    (void)ht::serialize_bank(bank);
+    // What the save writes reads back as the same table.
+    ht::BankTable back;
+    ht::parse_bank(ht::serialize_bank(bank), back);
+    if (back.questionbankarray != bank.questionbankarray ||
+        back.totalnumberofquestions != bank.totalnumberofquestions ||
+        back.numberofusedquestions != bank.numberofusedquestions) {
+        std::abort();
+    }
     const ht::IniDoc ini = ht::IniDoc::parse(text);
     for (const char* key : {"0", "5", "9"}) {
         (void)ini.get_number("past_scores", key, 0);

@@ -117,6 +117,37 @@ TEST_F(ScriptTest, ErrorsAreRepliedAndTheRunGoesOn) {
     EXPECT_TRUE(runner->had_error());
 }
 
+TEST_F(ScriptTest, MisshapenCommandsAreErrorsNotGuesses) {
+    const char* const bad[] = {
+        "state now", "texts all", "sounds 1", "ads x", "browser y", "step 1000001", "step 1 2",
+    };
+    for (const char* line : bad) {
+        const auto r = run(std::string(line) + "\n");
+        ASSERT_EQ(r.size(), 1u) << line;
+        EXPECT_TRUE(r[0].contains("error")) << line;
+    }
+    EXPECT_EQ(rt.now(), 0);  // the refused step ran none
+}
+
+TEST_F(ScriptTest, AnOverlongLineIsRefusedWithoutEchoAndTheRunGoesOn) {
+    const std::string longest = "#" + std::string(64 * 1024 - 1, 'x');
+    const auto r = run("step " + std::string(70'000, '9') + "\n" + longest + "\nstep\nstate\n");
+    ASSERT_EQ(r.size(), 2u);
+    ASSERT_TRUE(r[0].contains("error"));
+    EXPECT_LT(r[0].dump().size(), 200u);
+    EXPECT_EQ(r[1]["step"], 1);  // the line of exactly the limit was read as a comment
+    std::ostringstream out;
+    runner->run_line(std::string(70'000, 'x'), out);
+    EXPECT_LT(out.str().size(), 200u);
+}
+
+TEST_F(ScriptTest, RepliesStayValidJsonWhateverBytesTheyCarry) {
+    const auto r = run("caf\xc3\xa9\xff\xfe\nstate\n");
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0]["error"], "unknown command: caf\xc3\xa9\xef\xbf\xbd\xef\xbf\xbd");
+    EXPECT_EQ(r[1]["screen"], "Main");
+}
+
 TEST_F(ScriptTest, TextsReplyReadsTheLastDrawnFrame) {
     const auto r = run("step\ntexts\n");
     ASSERT_EQ(r[0]["texts"].size(), 1u);

@@ -69,21 +69,34 @@ TEST(Random, IrandomStaysInBoundsReachesEveryValueAndReplaysUnderASeed) {
     EXPECT_EQ(a.irandom(0), 0);
 }
 
-TEST(Random, TheSequenceIsFixedForASeedOnEveryStandardLibrary) {
+// Pinned numbers, as a physics engine pins its results: a change of engine, of the bounding or
+// of the clock seed (a standard distribution in place of our own bounded integer, say) fails
+// here on every standard library. If a change is meant, re-pin from the failure message.
+TEST(Random, TheSeededSequenceIsPinnedToFixedNumbers) {
     FixedClock clock;
     Random r(clock);
     r.seed(1);
-    std::vector<int> got;
-    for (int i = 0; i < 8; ++i) {
-        got.push_back(r.irandom(226));
+    std::vector<int> first;
+    for (int i = 0; i < 12; ++i) {
+        first.push_back(r.irandom(226));
     }
-    // mt19937_64 is fully specified and the bounding is our own, so these never change.
-    Random again(clock);
-    again.seed(1);
-    for (int v : got) {
-        EXPECT_EQ(v, again.irandom(226));
+    EXPECT_EQ(first, (std::vector<int>{76, 213, 205, 35, 164, 197, 150, 50, 96, 8, 180, 72}));
+
+    // Many bounds, the rejection path included (bounds that do not divide 2^64).
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a over the values
+    for (int i = 0; i < 10'000; ++i) {
+        for (const int n : {0, 1, 3, 5, 226, 100'000, 2'147'483'646}) {
+            hash ^= static_cast<std::uint64_t>(r.irandom(n));
+            hash *= 1099511628211ull;
+        }
     }
-    EXPECT_NE(got, std::vector<int>(8, got[0]));
+    EXPECT_EQ(hash, 14670408930326595356ull);
+
+    SeededClock seeded(7);
+    const std::uint64_t a = seeded.seed_value(0);
+    const std::uint64_t b = seeded.seed_value(40);
+    EXPECT_EQ(a, 8209762728775945723ull);
+    EXPECT_EQ(b, 2391439021741333877ull);
 }
 
 TEST(Random, SeededClockReplaysForTheSameSeedStepsAndCalls) {
@@ -195,6 +208,28 @@ TEST(HouseAds, TheBannerIsDrawnOnTopAndATapOnItOpensTheWebsite) {
     EXPECT_TRUE(browser.opened().empty());
     EXPECT_TRUE(ads.take_tap(300, 230));
     EXPECT_EQ(browser.opened(), std::vector<std::string>{"https://example.org/game"});
+}
+
+// A run records for as long as it plays, and a window never reads its logs.
+TEST(CallLogs, KeepOnlyTheLatestEntriesAndTheSoundsSinceTheLastRead) {
+    RecordingBrowser browser;
+    Settings settings;
+    HouseAds ads(browser, settings);
+    RecordingAudio audio;
+    constexpr int kCalls = 10'000;
+    for (int i = 0; i < kCalls; ++i) {
+        ads.move_banner(i, 0);
+        audio.play("lose" + std::to_string(i), 10);
+    }
+    EXPECT_EQ(ads.calls().size(), RecentLog<nlohmann::json>::kDefaultCapacity);
+    EXPECT_EQ(ads.calls().back()["x"], kCalls - 1);
+    EXPECT_EQ(ads.calls().front()["x"], kCalls - 256);
+    const auto played = audio.take();
+    ASSERT_EQ(played.size(), RecentLog<nlohmann::json>::kDefaultCapacity);
+    EXPECT_EQ(played.back().name, "lose" + std::to_string(kCalls - 1));
+    audio.play_loop("intro");
+    ASSERT_EQ(audio.take().size(), 1u);
+    EXPECT_TRUE(audio.take().empty());
 }
 
 }  // namespace

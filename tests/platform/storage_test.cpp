@@ -74,5 +74,31 @@ TEST_F(StorageTest, ADirectoryOrAnOversizedFileIsNotReadAsText) {
     EXPECT_FALSE(s.read_text("big.txt"));
 }
 
+TEST_F(StorageTest, StaleTemporaryFilesOfTheNamedFilesAreRemovedAndNothingElse) {
+    Storage s(dir);
+    const char* stale[] = {".scores.ini.tmp-Ab3dE9", ".qbank22.txt.tmp-000000"};
+    const char* kept[] = {"scores.ini",
+                          ".scores.ini.tmp-abc",
+                          ".scores.ini.tmp-abc-de",
+                          ".other.txt.tmp-abcdef",
+                          "scores.ini.tmp-abcdef",
+                          ".scores.ini.tmp-abcdefg"};
+    for (const char* name : stale) {
+        std::ofstream(dir / name) << "half a save";
+    }
+    for (const char* name : kept) {
+        std::ofstream(dir / name) << "keep";
+    }
+    fs::create_directory(dir / ".qbank22.txt.tmp-folder");  // not a file the writer makes
+    s.remove_stale_temp_files({"scores.ini", "qbank22.txt"});
+    for (const char* name : stale) {
+        EXPECT_FALSE(fs::exists(dir / name)) << name;
+    }
+    for (const char* name : kept) {
+        EXPECT_TRUE(fs::exists(dir / name)) << name;
+    }
+    EXPECT_TRUE(fs::is_directory(dir / ".qbank22.txt.tmp-folder"));
+}
+
 }  // namespace
 }  // namespace ht

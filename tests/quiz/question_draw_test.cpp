@@ -63,26 +63,16 @@ TEST_F(Draw, EachPlaceGivesItsLayoutWithLetterPrefixes) {
     EXPECT_EQ(places, (std::set<int>{1, 2, 3, 4}));
 }
 
-TEST_F(Draw, ATrueFalseDrawBlanksTheAnswersShowsThePairAndSavesTheMarks) {
-    auto records = mc_bank(6);
+TEST_F(Draw, ATrueFalseDrawBlanksTheAnswersAndShowsThePair) {
+    auto records = mc_bank(5);
+    for (auto& r : records) {
+        r[9] = "2";
+    }
     records.push_back(tf_record("Is it true?", 2));
+    for (int i = 0; i < 4; ++i) {
+        records.push_back(tf_record("Is it true?", 2));
+    }
     load(records);
-    auto& table = game.bank.questionbankarray;
-    table[6][9] = "2";  // keep the true/false record out of the first draws
-    // Multiple-choice draws do not touch the file.
-    const std::string before = file();
-    for (int i = 0; i < 2; ++i) {
-        script_load_question(game);
-        ASSERT_EQ(gs().anstype_realnumber, 1);
-        EXPECT_EQ(file(), before);
-    }
-    // Leave the true/false record as the only one a pick accepts.
-    table[6][9] = "1";
-    for (auto& r : table) {
-        if (r[9] == "1" && r[8] == "1") {
-            r[9] = "7";
-        }
-    }
     script_load_question(game);
     ASSERT_EQ(gs().anstype_realnumber, 2);
     EXPECT_EQ(gs().currentanswer, 6);
@@ -93,11 +83,45 @@ TEST_F(Draw, ATrueFalseDrawBlanksTheAnswersShowsThePairAndSavesTheMarks) {
     EXPECT_TRUE(control("btn_false").visible);
     EXPECT_FALSE(control("btn_A").visible);
     EXPECT_EQ(gs().doublescoreprevention, 0);
-    // The save wrote every mark of this visit, the multiple-choice ones too.
-    BankTable reread;
-    parse_bank(file(), reread);
-    EXPECT_EQ(reread.numberofusedquestions, 3);
-    EXPECT_EQ(reread.questionbankarray[6][9], "2");
+}
+
+TEST_F(Draw, EveryDrawOfEitherTypeWritesItsMarkToTheFile) {
+    auto records = mc_bank(6);
+    records.push_back(tf_record("Is it true?", 1));
+    load(records);
+    for (int drawn = 1; drawn <= 2; ++drawn) {
+        script_load_question(game);
+        BankTable reread;
+        parse_bank(file(), reread);
+        EXPECT_EQ(reread.numberofusedquestions, drawn);
+        EXPECT_EQ(reread.questionbankarray, game.bank.questionbankarray);
+    }
+}
+
+// The rotation across games and runs: every opening of the quiz reads the file afresh, as a
+// new run does, and no question comes back until the bank is seeded again.
+TEST_F(Draw, EveryQuestionIsAskedOnceBeforeAnyComesBack) {
+    auto records = mc_bank(40);
+    for (int i = 0; i < 10; ++i) {
+        records.push_back(tf_record("TF" + std::to_string(i), 1 + i % 2));
+    }
+    load(records);
+    std::set<std::string> asked;
+    const int before_seed = static_cast<int>(records.size()) - 4;
+    for (int i = 0; i < before_seed; ++i) {
+        game.bank = BankTable{};
+        script_check_database(game.bank, storage);
+        script_load_questionbankarray(game.bank, storage);
+        ASSERT_EQ(game.bank.numberofusedquestions, i);
+        script_load_question(game);
+        EXPECT_TRUE(asked.insert(gs().questionline1).second) << gs().questionline1 << " again";
+    }
+    // Four left: the next draw seeds, and the built-in set starts a new round.
+    game.bank = BankTable{};
+    script_load_questionbankarray(game.bank, storage);
+    script_load_question(game);
+    EXPECT_EQ(game.bank.totalnumberofquestions, 227);
+    EXPECT_EQ(game.bank.numberofusedquestions, 1);
 }
 
 TEST_F(Draw, FiveUnusedLeftDrawsWithoutASeedAndFourSeedsFirst) {
@@ -134,20 +158,42 @@ TEST_F(Draw, DamagedUsedFlagsNeverMakeThePickLoopForever) {
     EXPECT_EQ(gs().question_used, "1");
 }
 
-TEST_F(Draw, ATrueFalseRecordWithABadValueHasNoRightControl) {
-    auto records = mc_bank(4);
-    for (auto& r : records) {
-        r[9] = "2";
+TEST_F(Draw, ARecordThatCannotBeLaidOutSoundlyIsNeverDrawn) {
+    struct Case {
+        const char* name;
+        QuestionRecord record;
+    };
+    QuestionRecord bad_type = mc_record("Six controls?", "r", "b", "c", "d");
+    bad_type[8] = "3";
+    QuestionRecord no_type = mc_record("No type?", "r", "b", "c", "d");
+    no_type[8] = "";
+    const Case cases[] = {
+        {"true/false value 7", tf_record("Odd?", 7)},
+        {"true/false value empty", tf_record("Blank?", 0)},
+        {"type 3", bad_type},
+        {"type empty", no_type},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.record[7] == "0") {
+            c.record[7] = "";
+        }
+        // Two sound questions among six damaged ones: the draws take the sound ones, then the
+        // guard seeds rather than lay out a damaged one.
+        std::vector<QuestionRecord> records(6, c.record);
+        records.push_back(mc_record("Sound 1", "r", "b", "c", "d"));
+        records.push_back(tf_record("Sound 2", 1));
+        load(records);
+        for (int i = 0; i < 3; ++i) {
+            script_load_question(game);
+            EXPECT_NE(gs().questionline1, c.record[0]);
+            const int right = gs().currentanswer;
+            EXPECT_TRUE(gs().anstype_realnumber == 1 ? right >= 1 && right <= 4
+                                                     : right == 5 || right == 6)
+                << right;
+        }
+        EXPECT_EQ(game.bank.totalnumberofquestions, 227);
     }
-    records.push_back(tf_record("Odd?", 7));
-    for (int i = 0; i < 5; ++i) {
-        records.push_back(records[4]);
-    }
-    load(records);
-    script_load_question(game);
-    EXPECT_EQ(gs().anstype_realnumber, 2);
-    EXPECT_EQ(gs().currentanswer, 1);
-    EXPECT_FALSE(control("btn_A").visible);
 }
 
 TEST_F(Draw, WithUnwritableStorageTheGameStillDrawsFromTheBuiltInSet) {

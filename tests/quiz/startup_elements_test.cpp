@@ -18,14 +18,22 @@ struct StartupElements : ::testing::Test, GameFixture {
     }
 };
 
-TEST_F(StartupElements, TheScoresStartUpCreatesTheFileOrLoadsIt) {
+TEST_F(StartupElements, TheScoresStartUpCreatesTheFileOrLoadsItOnceARun) {
     rt().enter_screen("Main");
     EXPECT_TRUE(storage.exists("scores.ini"));
     EXPECT_EQ(game.scores, ScoreTable{});
+
+    GameFixture next_run(folder);
+    next_run.rt().register_kind<initialize_scores>("initialize_scores", 0);
+    next_run.rt().add_screen(Screen{"Main", {{"initialize_scores", 0, 0}}});
     ASSERT_TRUE(storage.write_text("scores.ini", "[past_scores]\n0 = 45\n1 = 16\n"));
-    rt().enter_screen("Main");
-    EXPECT_EQ(game.scores[0], 45);
-    EXPECT_EQ(game.scores[1], 16);
+    next_run.rt().enter_screen("Main");
+    EXPECT_EQ(next_run.game.scores, (ScoreTable{45, 16}));
+
+    // Later visits to the menu keep the run's table, which may hold scores the file missed.
+    next_run.game.scores[2] = 9;
+    next_run.rt().enter_screen("Main");
+    EXPECT_EQ(next_run.game.scores, (ScoreTable{45, 16, 9}));
 }
 
 TEST_F(StartupElements, TheTestControlSeedsTheBankAfreshAndLeavesTheQuestionOnShow) {

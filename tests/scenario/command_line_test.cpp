@@ -61,6 +61,22 @@ TEST(CommandLine, ScreenshotWritesAPng) {
     ASSERT_EQ(r.exit_code, 0) << r.err;
     ASSERT_TRUE(std::filesystem::exists(png));
     EXPECT_GT(std::filesystem::file_size(png), 100u);
+    std::ifstream in(png, std::ios::binary);
+    std::string signature(8, '\0');
+    in.read(signature.data(), 8);
+    EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
+}
+
+TEST(CommandLine, AScreenshotThatCannotBeWrittenInFullIsAnError) {
+    TempFolder storage;
+    const std::string files[] = {"/dev/full", (storage.path() / "no" / "x.png").string()};
+    for (const std::string& file : files) {
+        const RunResult r = run_script("step\nscreenshot " + file + "\nstate\n", storage.path());
+        EXPECT_EQ(r.exit_code, 1) << file;
+        ASSERT_EQ(r.replies.size(), 2u) << r.out;
+        EXPECT_NE(r.replies[0].value("error", "").find("cannot write"), std::string::npos)
+            << r.replies[0];
+    }
 }
 
 TEST(CommandLine, ABadWebsiteUrlIsRefusedOnStderr) {

@@ -49,10 +49,31 @@ class ScoresTest : public ::testing::Test {
         return t;
     }
 
+    // A new run of the game: the start-up with a fresh state.
+    void start(const Storage& s) {
+        file_state = ScoreFileState{};
+        scores_startup(table, file_state, s);
+    }
+    void start() { start(storage); }
+    void start_again_in_this_run() { scores_startup(table, file_state, storage); }
+    void game_ends(int score, const Storage& s) { script_update_hs(table, file_state, score, s); }
+    void game_ends(int score) { game_ends(score, storage); }
+    // Lines the game said on its log.
+    std::vector<std::string> said() const {
+        std::vector<std::string> lines;
+        std::istringstream in(log.str());
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
     const TempFolder temp{"ht-scores"};
     const fs::path dir = temp.path();
-    const Storage storage{dir};
+    std::ostringstream log;
+    const Storage storage{dir, log};
     ScoreTable table{};
+    ScoreFileState file_state;
 };
 
 TEST_F(ScoresTest, GamesReplayIntoTheExpectedTables) {
@@ -88,11 +109,11 @@ TEST_F(ScoresTest, GamesReplayIntoTheExpectedTables) {
             put(ini_with(*r.file));
         }
         table.fill(99);
-        scores_startup(table, storage);
+        start();
         EXPECT_EQ(table, r.after_startup);
         for (const Game& g : r.games) {
             SCOPED_TRACE(g.score);
-            script_update_hs(table, g.score, storage);
+            game_ends(g.score);
             EXPECT_EQ(table, g.expected);
             EXPECT_EQ(reloaded(), g.expected);  // saved every time, even when unchanged
         }
@@ -101,7 +122,7 @@ TEST_F(ScoresTest, GamesReplayIntoTheExpectedTables) {
 
 TEST_F(ScoresTest, FirstStartupCreatesTheFileWithTenZeros) {
     table.fill(5);
-    scores_startup(table, storage);
+    start();
     EXPECT_EQ(table, ScoreTable{});
     ASSERT_TRUE(fs::is_regular_file(dir / "scores.ini"));
     const IniDoc doc = IniDoc::parse(file());
@@ -145,41 +166,68 @@ TEST_F(ScoresTest, HostileFilesReadAsZerosAndTheNextGameRepairsThem) {
                                  "[past_scores]\n0 = " + std::string(100'000, '9') + "\n"};
     for (const std::string& content : cases) {
         put(content);
-        scores_startup(table, storage);
+        start();
         EXPECT_EQ(table, ScoreTable{});
-        script_update_hs(table, 20, storage);
+        game_ends(20);
         EXPECT_EQ(reloaded(), (ScoreTable{20}));
     }
+    EXPECT_TRUE(said().empty());
+}
 
-    // Too large to read: nothing is read, and the next game writes a good file.
-    put("[past_scores]\n0 = 40\n");
-    fs::resize_file(dir / "scores.ini", Storage::kMaxReadBytes + 1);
-    scores_startup(table, storage);
+TEST_F(ScoresTest, AFileThatCannotBeReadIsNeverWrittenOverAndTheRunPlaysFromMemory) {
+    // Too large to read: it may be the player's table behind damage, so it stays as it is.
+    put(ini_with({400, 300}));
+    fs::resize_file(dir / "scores.ini", Storage::kMaxReadBytes + 1);  // sparse, so quick
+    start();
     EXPECT_EQ(table, ScoreTable{});
-    script_update_hs(table, 8, storage);
-    EXPECT_EQ(reloaded(), (ScoreTable{8}));
+    game_ends(8);
+    game_ends(30);
+    EXPECT_EQ(table, (ScoreTable{30, 8}));
+    start_again_in_this_run();
+    EXPECT_EQ(table, (ScoreTable{30, 8}));
+    EXPECT_EQ(fs::file_size(dir / "scores.ini"), Storage::kMaxReadBytes + 1);
+    std::ifstream in(dir / "scores.ini");
+    std::string head;
+    std::getline(in, head);
+    EXPECT_EQ(head, "[past_scores]");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
+    // Said once, naming the file.
+    ASSERT_EQ(said().size(), 1u);
+    EXPECT_NE(said()[0].find("cannot read scores.ini"), std::string::npos) << said()[0];
 }
 
 TEST_F(ScoresTest, AFailedWriteKeepsTheOldFileAndTheUpdateInMemory) {
     const ScoreTable old = {40, 30};
     put(ini_with(old));
     const std::string before = file();
-    scores_startup(table, storage);
+    start();
     {
         const FileSizeLimit limit(16);
-        script_update_hs(table, 35, storage);
-        EXPECT_FALSE(script_hs_save(table, storage));
+        game_ends(35);
+        EXPECT_EQ(file(), before);
+        // The next visit to the menu runs the start-up again: the update must survive it.
+        start_again_in_this_run();
+        EXPECT_EQ(table, (ScoreTable{40, 35, 30}));
+        game_ends(5);
     }
-    EXPECT_EQ(table, (ScoreTable{40, 35, 30}));
+    EXPECT_EQ(table, (ScoreTable{40, 35, 30, 5}));
     EXPECT_EQ(file(), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);  // no temporary file left
+    // One line for the failure, not one a game.
+    ASSERT_EQ(said().size(), 1u);
+    EXPECT_NE(said()[0].find("cannot save scores.ini"), std::string::npos) << said()[0];
+
+    // Storage is back: the next update saves the whole table.
+    game_ends(1);
+    EXPECT_EQ(reloaded(), (ScoreTable{40, 35, 30, 5, 1}));
 
     // Storage that cannot exist at all: the game still keeps its scores for the session.
-    const Storage nowhere(dir / "scores.ini" / "sub");
-    scores_startup(table, nowhere);
+    const Storage nowhere(dir / "scores.ini" / "sub", log);
+    start(nowhere);
     EXPECT_EQ(table, ScoreTable{});
-    script_update_hs(table, 12, nowhere);
+    game_ends(12, nowhere);
     EXPECT_EQ(table, (ScoreTable{12}));
+    EXPECT_EQ(said().size(), 2u);
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(ResultScreens, WithoutAScoreTheScreenAsksForOneAndTheTopMessageStandsApar
 TEST_F(ResultScreens, AScoreRankedEighthIsKeptButNotShown) {
     game.scores = {90, 80, 70, 60, 50, 40, 30, 0, 0, 0};
     gs().current_score = 20;
-    script_update_hs(game.scores, 20, storage);
+    script_update_hs(game.scores, game.score_file, 20, storage);
     enter("Highscores");
     const auto shown = texts();
     EXPECT_EQ(game.scores[7], 20);

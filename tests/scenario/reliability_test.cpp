@@ -1,0 +1,86 @@
+// Storage that fails or was left half-written, through the real executable.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "scenario/support.hpp"
+
+namespace ht::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Reliability, TheStartUpRemovesTemporaryFilesThatACrashLeftBehind) {
+    TempFolder storage;
+    for (const char* name : {".scores.ini.tmp-x1Y2z3", ".qbank22.txt.tmp-AAAAAA", "notes.txt"}) {
+        std::ofstream(storage.path() / name) << "left behind";
+    }
+    const RunResult r = run_script("quit\n", storage.path());
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_FALSE(fs::exists(storage.path() / ".scores.ini.tmp-x1Y2z3"));
+    EXPECT_FALSE(fs::exists(storage.path() / ".qbank22.txt.tmp-AAAAAA"));
+    EXPECT_TRUE(fs::exists(storage.path() / "notes.txt"));
+}
+
+TEST(Reliability, AStorageFolderThatCannotBeMadeIsSaidOnceAndTheGamePlaysOn) {
+    TempFolder parent;
+    std::ofstream(parent.path() / "file") << "a file where a folder should be";
+    const RunResult r =
+        run_script("goto GAME\nstep 5\nstate\n", parent.path() / "file" / "storage");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_EQ(r.replies.size(), 1u);
+    EXPECT_EQ(r.replies[0]["screen"], "GAME");
+    EXPECT_EQ(r.replies[0]["game"]["totalnumberofquestions"], 227);
+    EXPECT_NE(r.err.find("cannot make the storage folder"), std::string::npos) << r.err;
+    // The bank and the scores each say once that they cannot be saved, not once a save.
+    EXPECT_NE(r.err.find("cannot save qbank22.txt"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cannot save scores.ini"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3) << r.err;
+}
+
+TEST(Reliability, TextThatIsNotUtf8StillGivesValidReplies) {
+    TempFolder storage;
+    const RunResult r =
+        run_script("goto GAME\nstep 10\nset questionline1 caf\xc3\xa9\xff\nstep\nstate\ntexts\n",
+                   storage.path());
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    ASSERT_EQ(r.replies.size(), 2u) << r.out;
+    const std::string shown = "caf\xc3\xa9\xef\xbf\xbd";  // the bad byte as U+FFFD
+    EXPECT_EQ(r.replies[0]["game"]["questionline1"], shown);
+    bool drawn = false;
+    for (const auto& t : r.replies[1]["texts"]) {
+        drawn = drawn || t["text"] == shown;
+    }
+    EXPECT_TRUE(drawn);
+}
+
+// The control of a wrong answer to the question on show.
+std::string wrong_control(const nlohmann::json& game) {
+    const int right = game["currentanswer"];
+    if (right >= 5) {
+        return right == 5 ? "btn_false" : "btn_true";
+    }
+    return std::string("btn_") + static_cast<char>('A' + right % 4);
+}
+
+TEST(Reliability, WithStorageThatCannotBeWrittenTheRunKeepsItsScoresAcrossVisitsToMain) {
+    TempFolder parent;
+    std::ofstream(parent.path() / "file") << "a file where a folder should be";
+    Session s(parent.path() / "file" / "storage");
+    for (const int score : {40, 25}) {
+        s.send("goto GAME");
+        s.send("step 5");
+        s.send("set current_score " + std::to_string(score));
+        s.send("release " + wrong_control(s.game()));
+        s.send("step 200");
+        s.send("goto Main");
+        s.send("step 2");
+    }
+    const nlohmann::json game = s.game();
+    EXPECT_EQ(game["scores"][0], 40);
+    EXPECT_EQ(game["scores"][1], 25);
+    EXPECT_EQ(s.quit(), 0);
+}
+
+}  // namespace
+}  // namespace ht::test
