@@ -206,12 +206,7 @@ def control_frame(label, w=260, h=64):
     return to_array(s)
 
 
-def reset_control_frame(w=64, h=64):
-    """Small round control with a circular arrow around a question mark: reset questions."""
-    font = VFont.get("lato_black")
-    s = surface(w, h)
-    ctx = context(s)
-    cx, cy, r = w / 2, h / 2, 28
+def _round_plate(ctx, cx, cy, r):
     ctx.arc(cx + 1, cy + 2, r, 0, 2 * math.pi)
     ctx.set_source_rgba(0, 0, 0, 0.6)
     ctx.fill()
@@ -221,6 +216,15 @@ def reset_control_frame(w=64, h=64):
     ctx.arc(cx, cy, r - 3, 0, 2 * math.pi)
     ctx.set_source(radial(cx, cy, 0, r, [(0, PLATE_TOP), (1, PLATE_BOT)]))
     ctx.fill()
+
+
+def reset_control_frame(w=64, h=64):
+    """Small round control with a circular arrow around a question mark: reset questions."""
+    font = VFont.get("lato_black")
+    s = surface(w, h)
+    ctx = context(s)
+    cx, cy, r = w / 2, h / 2, 28
+    _round_plate(ctx, cx, cy, r)
     # Circular arrow.
     ar = 17
     a0, a1 = math.radians(-60), math.radians(235)
@@ -247,18 +251,6 @@ def reset_control_frame(w=64, h=64):
     ctx.stroke()
     stroke_text(ctx, font, "?", cx, cy, 22, BONE, outline=INK, outline_w=1.2)
     return to_array(s)
-
-
-def _round_plate(ctx, cx, cy, r):
-    ctx.arc(cx + 1, cy + 2, r, 0, 2 * math.pi)
-    ctx.set_source_rgba(0, 0, 0, 0.6)
-    ctx.fill()
-    ctx.arc(cx, cy, r, 0, 2 * math.pi)
-    ctx.set_source(linear(0, cy - r, 0, cy + r, [(0, BONE), (0.5, BONE_SHADE), (1, BONE_DARK)]))
-    ctx.fill()
-    ctx.arc(cx, cy, r - 3, 0, 2 * math.pi)
-    ctx.set_source(radial(cx, cy, 0, r, [(0, PLATE_TOP), (1, PLATE_BOT)]))
-    ctx.fill()
 
 
 def _note_path(ctx, cx, cy):
