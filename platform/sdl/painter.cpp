@@ -43,11 +43,7 @@ Painter::Painter(SDL_Renderer* renderer, std::filesystem::path assets, const Spr
               .value_or(std::string()))) {}
 
 Painter::~Painter() {
-    for (SDL_Texture* t : sprite_textures_) {
-        if (t != nullptr) {
-            SDL_DestroyTexture(t);
-        }
-    }
+    // images_ owns every picture texture; sprite_textures_ only points into it.
     for (auto& [name, t] : images_) {
         if (t != nullptr) {
             SDL_DestroyTexture(t);
