@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -31,6 +32,13 @@ inline constexpr Gradient solid(Rgb c) {
 
 enum class Align { left, center };
 
+// Copies of a text in one colour, shifted `px` diagonally each way, drawn under its fill.
+struct Outline {
+    Rgb color = kWhite;
+    double px = 0;
+    friend bool operator==(const Outline&, const Outline&) = default;
+};
+
 struct SpriteCmd {
     int sprite = -1;  // index into the sprite catalogue
     int frame = 0;
@@ -45,6 +53,10 @@ struct TextCmd {
     Align align = Align::left;
     double alpha = 1;
     Gradient colors = solid(kWhite);
+    // On a fill: the painter draws the outline with it, as one picture.
+    std::optional<Outline> outline;
+    // An outline copy, listed so the texts reply shows every copy; its fill draws it.
+    bool outline_copy = false;
 };
 
 struct Particle {

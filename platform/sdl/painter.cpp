@@ -1,5 +1,6 @@
-// Painter: sprites by frame, text by cached texture with four-corner gradients, particles,
-// the banner overlay.
+// Painter: sprites by frame (each picture decoded when first drawn, one texture a frame, clear
+// frames known at load and never drawn), texts as cached composed textures, particles, the
+// banner overlay.
 #include "platform/sdl/painter.hpp"
 
 #include <SDL_image.h>
@@ -7,10 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <iostream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/services/storage.hpp"
 
@@ -18,9 +16,14 @@ namespace ht {
 
 namespace {
 
-constexpr std::size_t kTextCacheLimit = 2048;  // textures; texts in play are far fewer
-constexpr double kLogicalWidth = 800;          // px, the game's drawing surface
+constexpr double kLogicalWidth = 800;  // px, the game's drawing surface
 constexpr double kLogicalHeight = 480;
+// Sheets up to this many bytes of texels keep every frame once decoded; a larger sheet (a set
+// of full-screen backgrounds shown one at a time) keeps only the frames drawn.
+constexpr std::size_t kWholeSheetBytes = std::size_t{8} << 20;
+// Frames not drawn for this long give their texels back; drawn again, they are decoded again.
+constexpr std::uint64_t kForgetFrameAfter = 600;  // frames
+constexpr std::uint64_t kForgetSweepEvery = 30;   // frames
 
 Uint8 to_byte(double v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
@@ -30,40 +33,74 @@ SDL_Color with_alpha(Rgb c, double alpha) {
     return SDL_Color{c.r, c.g, c.b, to_byte(alpha)};
 }
 
+bool on_surface(const SDL_FRect& r) {
+    return r.w > 0 && r.h > 0 && r.x < kLogicalWidth && r.y < kLogicalHeight && r.x + r.w > 0 &&
+           r.y + r.h > 0;
+}
+
+// Alpha of every pixel of a region of an ARGB8888 surface: none visible, all opaque, or mixed.
+struct Coverage {
+    bool clear = true;
+    bool opaque = true;
+};
+
+Coverage coverage(const SDL_Surface* s, const SDL_Rect& r) {
+    Coverage c;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * s->pitch);
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            const std::uint32_t a = row[x] >> 24;
+            c.clear = c.clear && a == 0;
+            c.opaque = c.opaque && a == 255;
+        }
+        if (!c.clear && !c.opaque) {
+            break;
+        }
+    }
+    return c;
+}
+
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer, std::filesystem::path assets, const SpriteCatalog& sprites)
     : renderer_(renderer),
       assets_(std::move(assets)),
       sprites_(sprites),
-      sprite_textures_(static_cast<std::size_t>(sprites.size()), nullptr),
-      sprite_tried_(static_cast<std::size_t>(sprites.size()), false),
-      font_specs_(parse_font_manifest(
-          read_whole_file(assets_ / "fonts" / "fonts.json", Storage::kMaxReadBytes)
-              .value_or(std::string()))) {}
+      pictures_(static_cast<std::size_t>(sprites.size())),
+      text_(renderer, assets_ / "fonts",
+            parse_font_manifest(
+                read_whole_file(assets_ / "fonts" / "fonts.json", Storage::kMaxReadBytes)
+                    .value_or(std::string())),
+            [this](const std::string& what) { warn_once(what); }) {}
 
 Painter::~Painter() {
-    // images_ owns every picture texture; sprite_textures_ only points into it.
-    for (auto& [name, t] : images_) {
+    for (Picture& p : pictures_) {
+        for (Frame& f : p.frames) {
+            if (f.texture != nullptr) {
+                SDL_DestroyTexture(f.texture);
+            }
+        }
+    }
+    for (auto& [file, t] : banners_) {
         if (t != nullptr) {
             SDL_DestroyTexture(t);
         }
     }
-    release_text();
 }
 
-void Painter::release_text() {
-    for (auto& [key, t] : texts_) {
-        SDL_DestroyTexture(t.texture);
-    }
-    texts_.clear();
-    text_lru_.clear();
-    for (auto& [name, f] : fonts_) {
-        if (f != nullptr) {
-            TTF_CloseFont(f);
+std::size_t Painter::texture_bytes() const {
+    std::size_t n = text_.bytes();
+    for (std::size_t id = 0; id < pictures_.size(); ++id) {
+        const SpriteInfo& s = sprites_.at(static_cast<int>(id));
+        for (const Frame& f : pictures_[id].frames) {
+            if (f.texture != nullptr) {
+                n += static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height) * 4;
+            }
         }
     }
-    fonts_.clear();
+    return n;
 }
 
 void Painter::follow_output_scale() {
@@ -73,13 +110,9 @@ void Painter::follow_output_scale() {
     }
     // Text is rasterised at the pixels it will fill, so it stays crisp on large and
     // high-density screens; the pictures scale as drawn.
-    const double scale = std::clamp(
+    text_.set_scale(std::clamp(
         std::min(static_cast<double>(w) / kLogicalWidth, static_cast<double>(h) / kLogicalHeight),
-        0.25, 4.0);
-    if (std::fabs(scale - text_scale_) > 0.01) {
-        release_text();
-        text_scale_ = scale;
-    }
+        0.25, 4.0));
 }
 
 void Painter::warn_once(const std::string& what) {
@@ -89,104 +122,101 @@ void Painter::warn_once(const std::string& what) {
     }
 }
 
-void Painter::preload() {
-    for (int id = 0; id < sprites_.size(); ++id) {
-        sprite_texture(id);
+void Painter::load_frames(int id, int wanted) {
+    const SpriteInfo& s = sprites_.at(id);
+    Picture& pic = pictures_[static_cast<std::size_t>(id)];
+    const auto path = (assets_ / "sprites" / s.file).string();
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_Surface* sheet =
+        loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_FreeSurface(loaded);
+    if (sheet == nullptr) {
+        warn_once("cannot load picture " + path + ": " + IMG_GetError());
+        pic.failed = true;
+        return;
     }
-    for (const auto& [name, desc] : font_specs_) {
-        font(name);
+    const std::size_t sheet_bytes =
+        static_cast<std::size_t>(sheet->w) * static_cast<std::size_t>(sheet->h) * 4;
+    for (int f = 0; f < s.frames; ++f) {
+        Frame& frame = pic.frames[static_cast<std::size_t>(f)];
+        if (frame.loaded || (f != wanted && sheet_bytes > kWholeSheetBytes)) {
+            continue;
+        }
+        frame.loaded = true;
+        frame.used = frame_;
+        const SDL_Rect r{(f % s.columns) * s.width, (f / s.columns) * s.height, s.width, s.height};
+        if (r.x + r.w > sheet->w || r.y + r.h > sheet->h) {
+            warn_once("picture " + path + " is smaller than its frame plan");
+            continue;
+        }
+        const Coverage c = coverage(sheet, r);
+        if (c.clear) {
+            continue;  // nothing to draw, ever
+        }
+        SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(
+            static_cast<std::uint8_t*>(sheet->pixels) +
+                static_cast<std::ptrdiff_t>(r.y) * sheet->pitch +
+                static_cast<std::ptrdiff_t>(r.x) * 4,
+            r.w, r.h, 32, sheet->pitch, SDL_PIXELFORMAT_ARGB8888);
+        if (part != nullptr) {
+            frame.texture = SDL_CreateTextureFromSurface(renderer_, part);
+            SDL_FreeSurface(part);
+        }
+        if (frame.texture != nullptr) {
+            frame.opaque = c.opaque;
+            SDL_SetTextureBlendMode(frame.texture, SDL_BLENDMODE_BLEND);
+        }
     }
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(assets_ / "ads", ec)) {
-        if (entry.path().extension() == ".png") {
-            image_texture(entry.path());
+    SDL_FreeSurface(sheet);
+}
+
+const Painter::Frame* Painter::sprite_frame(int id, int frame) {
+    Picture& pic = pictures_[static_cast<std::size_t>(id)];
+    if (pic.failed) {
+        return nullptr;
+    }
+    if (pic.frames.empty()) {
+        pic.frames.resize(static_cast<std::size_t>(sprites_.at(id).frames));
+    }
+    Frame& f = pic.frames[static_cast<std::size_t>(frame)];
+    if (!f.loaded) {
+        load_frames(id, frame);
+    }
+    f.used = frame_;
+    return &f;
+}
+
+void Painter::forget_unused_frames() {
+    for (Picture& p : pictures_) {
+        for (Frame& f : p.frames) {
+            if (f.loaded && frame_ - f.used > kForgetFrameAfter) {
+                if (f.texture != nullptr) {
+                    SDL_DestroyTexture(f.texture);
+                }
+                f = Frame{};
+            }
         }
     }
 }
 
-SDL_Texture* Painter::image_texture(const std::filesystem::path& file) {
-    const std::string key = file.string();
-    if (const auto it = images_.find(key); it != images_.end()) {
-        return it->second;
+SDL_Texture* Painter::banner_texture(const std::string& file) {
+    for (const auto& [name, t] : banners_) {
+        if (name == file) {
+            return t;
+        }
     }
-    SDL_Texture* tex = IMG_LoadTexture(renderer_, key.c_str());
+    const auto path = (assets_ / "ads" / file).string();
+    SDL_Texture* tex = IMG_LoadTexture(renderer_, path.c_str());
     if (tex == nullptr) {
-        warn_once("cannot load picture " + key + ": " + IMG_GetError());
+        warn_once("cannot load picture " + path + ": " + IMG_GetError());
     } else {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     }
-    images_.emplace(key, tex);
+    banners_.emplace_back(file, tex);
     return tex;
 }
 
-SDL_Texture* Painter::sprite_texture(int id) {
-    const auto i = static_cast<std::size_t>(id);
-    if (!sprite_tried_[i]) {
-        sprite_tried_[i] = true;
-        sprite_textures_[i] = image_texture(assets_ / "sprites" / sprites_.at(id).file);
-    }
-    return sprite_textures_[i];
-}
-
-TTF_Font* Painter::font(const std::string& name) {
-    if (const auto it = fonts_.find(name); it != fonts_.end()) {
-        return it->second;
-    }
-    TTF_Font* f = nullptr;
-    if (const auto desc = font_specs_.find(name); desc != font_specs_.end()) {
-        const auto path = (assets_ / "fonts" / desc->second.file).string();
-        const auto px = static_cast<int>(std::lround(desc->second.size * text_scale_));
-        f = TTF_OpenFont(path.c_str(), std::max(px, 1));
-        if (f == nullptr) {
-            warn_once("cannot open font " + path + ": " + TTF_GetError());
-        }
-    } else {
-        warn_once("no font named " + name + " in fonts/fonts.json");
-    }
-    fonts_.emplace(name, f);
-    return f;
-}
-
-const Painter::TextTexture* Painter::text_texture(const std::string& font_name,
-                                                  const std::string& text) {
-    std::string key = font_name;
-    key += '\x1f';
-    key += text;
-    if (auto it = texts_.find(key); it != texts_.end()) {
-        text_lru_.splice(text_lru_.begin(), text_lru_, it->second.lru);
-        return &it->second;
-    }
-    TTF_Font* f = font(font_name);
-    if (f == nullptr || text.empty()) {
-        return nullptr;
-    }
-    // White glyphs; the colours come from the vertices, so one texture serves every colour.
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (surface == nullptr) {
-        return nullptr;
-    }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
-    const int w = surface->w;
-    const int h = surface->h;
-    SDL_FreeSurface(surface);
-    if (tex == nullptr) {
-        return nullptr;
-    }
-    ++rasterisations_;
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    if (texts_.size() >= kTextCacheLimit) {
-        const auto old = texts_.find(text_lru_.back());
-        SDL_DestroyTexture(old->second.texture);
-        texts_.erase(old);
-        text_lru_.pop_back();
-    }
-    text_lru_.push_front(key);
-    auto [it, inserted] = texts_.emplace(key, TextTexture{tex, w, h, text_lru_.begin()});
-    return &it->second;
-}
-
-void Painter::gradient_quad(SDL_Texture* texture, const SDL_FRect& dst, const Gradient& colors,
-                            double alpha) {
+void Painter::gradient_quad(const SDL_FRect& dst, const Gradient& colors, double alpha) {
     // A centre vertex with the mean colour makes four triangles, so the blend follows all four
     // corners instead of one diagonal.
     int r = 0, g = 0, b = 0;
@@ -208,7 +238,7 @@ void Painter::gradient_quad(SDL_Texture* texture, const SDL_FRect& dst, const Gr
     static constexpr std::array<int, 12> kIndices{0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
     // Untextured geometry blends by the renderer's draw mode.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), kIndices.data(),
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), kIndices.data(),
                        static_cast<int>(kIndices.size()));
 }
 
@@ -217,37 +247,57 @@ void Painter::draw_sprite(const SpriteCmd& cmd) {
         return;
     }
     const SpriteInfo& s = sprites_.at(cmd.sprite);
-    SDL_Texture* tex = sprite_texture(cmd.sprite);
-    if (tex == nullptr) {
-        return;
-    }
-    const int frame = ((cmd.frame % s.frames) + s.frames) % s.frames;
-    const SDL_Rect src{(frame % s.columns) * s.width, (frame / s.columns) * s.height, s.width,
-                       s.height};
     const SDL_FRect dst{static_cast<float>(cmd.x - s.origin_x),
                         static_cast<float>(cmd.y - s.origin_y), static_cast<float>(s.drawn_width()),
                         static_cast<float>(s.drawn_height())};
-    SDL_SetTextureAlphaMod(tex, to_byte(cmd.alpha));
-    SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    const Uint8 alpha = to_byte(cmd.alpha);
+    if (alpha == 0 || !on_surface(dst)) {
+        return;
+    }
+    const Frame* f = sprite_frame(cmd.sprite, ((cmd.frame % s.frames) + s.frames) % s.frames);
+    if (f == nullptr || f->texture == nullptr) {
+        return;
+    }
+    // An opaque frame at full opacity is a plain copy, no blending.
+    SDL_SetTextureBlendMode(f->texture,
+                            f->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(f->texture, alpha);
+    SDL_RenderCopyF(renderer_, f->texture, nullptr, &dst);
 }
 
 void Painter::draw_text(const TextCmd& cmd) {
-    const TextTexture* t = text_texture(cmd.font, cmd.text);
+    const Uint8 alpha = to_byte(cmd.alpha);
+    if (cmd.outline_copy || alpha == 0) {
+        return;
+    }
+    const TextCache::Entry* t = text_.get(cmd);
     if (t == nullptr) {
         return;
     }
-    const double w = t->w / text_scale_;
-    const double h = t->h / text_scale_;
-    const double left = cmd.align == Align::center ? cmd.x - w / 2.0 : cmd.x;
-    const SDL_FRect dst{static_cast<float>(left), static_cast<float>(cmd.y), static_cast<float>(w),
+    const double scale = text_.scale();
+    const double pad = t->pad / scale;
+    const double w = t->w / scale;
+    const double h = t->h / scale;
+    const double fill_left = cmd.align == Align::center ? cmd.x - (w - 2 * pad) / 2.0 : cmd.x;
+    // Whole pixels, as the triangle rasteriser placed text, so the glyphs land where they did.
+    const SDL_FRect dst{static_cast<float>(std::round(fill_left) - pad),
+                        static_cast<float>(std::round(cmd.y) - pad), static_cast<float>(w),
                         static_cast<float>(h)};
-    gradient_quad(t->texture, dst, cmd.colors, cmd.alpha);
+    if (!on_surface(dst)) {
+        return;
+    }
+    SDL_SetTextureAlphaMod(t->texture, alpha);
+    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
 }
 
 void Painter::draw_particles(const ParticlesCmd& cmd) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const Particle& p : cmd.particles) {
-        SDL_SetRenderDrawColor(renderer_, p.color.r, p.color.g, p.color.b, to_byte(p.alpha));
+        const Uint8 alpha = to_byte(p.alpha);
+        if (alpha == 0) {
+            continue;
+        }
+        SDL_SetRenderDrawColor(renderer_, p.color.r, p.color.g, p.color.b, alpha);
         const auto half = static_cast<float>(p.size / 2);
         const SDL_FRect r{static_cast<float>(p.x) - half, static_cast<float>(p.y) - half,
                           static_cast<float>(p.size), static_cast<float>(p.size)};
@@ -255,16 +305,24 @@ void Painter::draw_particles(const ParticlesCmd& cmd) {
     }
 }
 
+void Painter::draw_rect(const RectCmd& cmd) {
+    const SDL_FRect dst{static_cast<float>(cmd.x), static_cast<float>(cmd.y),
+                        static_cast<float>(cmd.w), static_cast<float>(cmd.h)};
+    if (to_byte(cmd.alpha) != 0 && on_surface(dst)) {
+        gradient_quad(dst, cmd.colors, cmd.alpha);
+    }
+}
+
 void Painter::draw_banner(const BannerCmd& cmd) {
     const SDL_FRect dst{static_cast<float>(cmd.x), static_cast<float>(cmd.y),
                         static_cast<float>(cmd.w), static_cast<float>(cmd.h)};
-    SDL_Texture* tex = cmd.image.empty() ? nullptr : image_texture(assets_ / "ads" / cmd.image);
+    SDL_Texture* tex = cmd.image.empty() ? nullptr : banner_texture(cmd.image);
     if (tex != nullptr) {
         SDL_SetTextureAlphaMod(tex, 255);
         SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
         return;
     }
-    gradient_quad(nullptr, dst, solid(Rgb{40, 0, 0}), 1.0);
+    gradient_quad(dst, solid(Rgb{40, 0, 0}), 1.0);
 }
 
 void Painter::draw(const DrawList& list) {
@@ -282,14 +340,16 @@ void Painter::draw(const DrawList& list) {
                 } else if constexpr (std::is_same_v<T, ParticlesCmd>) {
                     draw_particles(c);
                 } else if constexpr (std::is_same_v<T, RectCmd>) {
-                    const SDL_FRect dst{static_cast<float>(c.x), static_cast<float>(c.y),
-                                        static_cast<float>(c.w), static_cast<float>(c.h)};
-                    gradient_quad(nullptr, dst, c.colors, c.alpha);
+                    draw_rect(c);
                 } else {
                     draw_banner(c);
                 }
             },
             cmd);
+    }
+    text_.end_frame();
+    if (++frame_ % kForgetSweepEvery == 0) {
+        forget_unused_frames();
     }
 }
 

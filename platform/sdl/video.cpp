@@ -132,8 +132,8 @@ void Video::Impl::open_window() {
     }
     // Letterboxed to the game's logical surface on any window size or pixel density.
     SDL_RenderSetLogicalSize(renderer, kSurfaceWidth, kSurfaceHeight);
+    // Pictures load as they are first drawn: the first frame waits only for what it shows.
     window_painter = std::make_unique<Painter>(renderer, options.assets, sprites);
-    window_painter->preload();
 }
 
 Painter& Video::Impl::offscreen_target() {
