@@ -6,7 +6,11 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cctype>
+#include <iostream>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/runtime/runtime.hpp"
 #include "platform/sdl/painter.hpp"
@@ -38,7 +42,41 @@ struct SdlLibraries {
     SdlLibraries& operator=(const SdlLibraries&) = delete;
 };
 
+// The OpenGL renderer string of an accelerated renderer when it names a software rasteriser.
+std::optional<std::string> software_gl_name(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 ||
+        std::string_view(info.name).substr(0, 6) != "opengl") {
+        return std::nullopt;  // Direct3D, Metal: the system's own
+    }
+    // SDL's OpenGL renderers leave their context current.
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = get != nullptr ? get(kGlRenderer) : nullptr;
+    if (name == nullptr) {
+        return std::nullopt;
+    }
+    std::string text(reinterpret_cast<const char*>(name));
+    if (!is_software_rasteriser(text)) {
+        return std::nullopt;
+    }
+    return text;
+}
+
 }  // namespace
+
+bool is_software_rasteriser(std::string_view gl_renderer) {
+    std::string lower(gl_renderer);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer"}) {
+        if (lower.find(soft) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
 
 struct Video::Impl {
     Impl(const Options& o, const SpriteCatalog& s) : options(o), sprites(s), libs(o.window) {}
@@ -77,11 +115,9 @@ struct Video::Impl {
 };
 
 void Video::Impl::open_window() {
-    if (options.renderer == RendererKind::software) {
-        // Without this SDL routes the software renderer through a software OpenGL, at several
-        // times the CPU and memory.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
+    // Without this SDL routes the software renderer through a software OpenGL, at several times
+    // the CPU and memory; accelerated renderers never read it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // One tap is one release: touches arrive as synthesised mouse events only.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -116,12 +152,23 @@ void Video::Impl::open_window() {
             rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
             break;
         case RendererKind::automatic:
-            rflags = SDL_RENDERER_PRESENTVSYNC;
+            rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
             break;
     }
     renderer = SDL_CreateRenderer(window, -1, rflags);
-    if (renderer == nullptr && options.renderer == RendererKind::automatic) {
-        renderer = SDL_CreateRenderer(window, -1, 0);
+    if (options.renderer == RendererKind::automatic) {
+        // An OpenGL that rasterises on the CPU costs several times SDL's own software renderer.
+        if (renderer != nullptr) {
+            if (const auto gl = software_gl_name(renderer)) {
+                std::cerr << "horror-trivia: OpenGL here is " << *gl
+                          << ", a software rasteriser; drawing with SDL's software renderer\n";
+                SDL_DestroyRenderer(renderer);
+                renderer = nullptr;
+            }
+        }
+        if (renderer == nullptr) {
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        }
     }
     if (renderer == nullptr) {
         throw std::runtime_error(std::string("cannot create the renderer: ") + SDL_GetError());

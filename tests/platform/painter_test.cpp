@@ -56,3 +56,22 @@ TEST_F(Painter, OpacityScalesTheQuad) {
 
 }  // namespace
 }  // namespace ht
+
+TEST(Renderer, AnOpenGlThatRasterisesOnTheCpuIsRecognised) {
+    const struct {
+        const char* gl_renderer;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa X11 (swrast)", true},
+        {"Software Rasterizer", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ht::is_software_rasteriser(c.gl_renderer), c.software) << c.gl_renderer;
+    }
+}
