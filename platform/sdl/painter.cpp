@@ -122,52 +122,64 @@ void Painter::warn_once(const std::string& what) {
     }
 }
 
+void Painter::upload_frame(Frame& frame, SDL_Surface* file, const SDL_Rect& r,
+                           const std::string& path) {
+    frame.loaded = true;
+    frame.used = frame_;
+    if (r.x + r.w > file->w || r.y + r.h > file->h) {
+        warn_once("picture " + path + " is smaller than its frame plan");
+        return;
+    }
+    // One frame at a time in the blitter's fastest format: a sheet is never copied whole.
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (part == nullptr) {
+        return;
+    }
+    SDL_SetSurfaceBlendMode(file, SDL_BLENDMODE_NONE);
+    SDL_Rect from = r;
+    SDL_BlitSurface(file, &from, part, nullptr);
+    const Coverage c = coverage(part, SDL_Rect{0, 0, r.w, r.h});
+    if (!c.clear) {  // a clear frame has nothing to draw, ever
+        frame.texture = SDL_CreateTextureFromSurface(renderer_, part);
+    }
+    SDL_FreeSurface(part);
+    if (frame.texture != nullptr) {
+        frame.opaque = c.opaque;
+        SDL_SetTextureBlendMode(frame.texture, SDL_BLENDMODE_BLEND);
+    }
+}
+
 void Painter::load_frames(int id, int wanted) {
     const SpriteInfo& s = sprites_.at(id);
     Picture& pic = pictures_[static_cast<std::size_t>(id)];
-    const auto path = (assets_ / "sprites" / s.file).string();
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    SDL_Surface* sheet =
-        loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    SDL_FreeSurface(loaded);
-    if (sheet == nullptr) {
+    const auto path = (assets_ / "sprites" / s.file_of(wanted)).string();
+    SDL_Surface* file = IMG_Load(path.c_str());
+    if (file == nullptr) {
         warn_once("cannot load picture " + path + ": " + IMG_GetError());
-        pic.failed = true;
+        if (s.frame_files.empty()) {
+            pic.failed = true;
+        } else {
+            pic.frames[static_cast<std::size_t>(wanted)].loaded = true;
+        }
         return;
     }
-    const std::size_t sheet_bytes =
-        static_cast<std::size_t>(sheet->w) * static_cast<std::size_t>(sheet->h) * 4;
+    if (!s.frame_files.empty()) {
+        upload_frame(pic.frames[static_cast<std::size_t>(wanted)], file,
+                     SDL_Rect{0, 0, s.width, s.height}, path);
+        SDL_FreeSurface(file);
+        return;
+    }
+    const std::size_t file_bytes = static_cast<std::size_t>(file->w) *
+                                   static_cast<std::size_t>(file->h) *
+                                   static_cast<std::size_t>(file->format->BytesPerPixel);
     for (int f = 0; f < s.frames; ++f) {
         Frame& frame = pic.frames[static_cast<std::size_t>(f)];
-        if (frame.loaded || (f != wanted && sheet_bytes > kWholeSheetBytes)) {
-            continue;
-        }
-        frame.loaded = true;
-        frame.used = frame_;
-        const SDL_Rect r{(f % s.columns) * s.width, (f / s.columns) * s.height, s.width, s.height};
-        if (r.x + r.w > sheet->w || r.y + r.h > sheet->h) {
-            warn_once("picture " + path + " is smaller than its frame plan");
-            continue;
-        }
-        const Coverage c = coverage(sheet, r);
-        if (c.clear) {
-            continue;  // nothing to draw, ever
-        }
-        SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(
-            static_cast<std::uint8_t*>(sheet->pixels) +
-                static_cast<std::ptrdiff_t>(r.y) * sheet->pitch +
-                static_cast<std::ptrdiff_t>(r.x) * 4,
-            r.w, r.h, 32, sheet->pitch, SDL_PIXELFORMAT_ARGB8888);
-        if (part != nullptr) {
-            frame.texture = SDL_CreateTextureFromSurface(renderer_, part);
-            SDL_FreeSurface(part);
-        }
-        if (frame.texture != nullptr) {
-            frame.opaque = c.opaque;
-            SDL_SetTextureBlendMode(frame.texture, SDL_BLENDMODE_BLEND);
+        if (!frame.loaded && (f == wanted || file_bytes <= kWholeSheetBytes)) {
+            upload_frame(frame, file, SDL_Rect{s.frame_x(f), s.frame_y(f), s.width, s.height},
+                         path);
         }
     }
-    SDL_FreeSurface(sheet);
+    SDL_FreeSurface(file);
 }
 
 const Painter::Frame* Painter::sprite_frame(int id, int frame) {

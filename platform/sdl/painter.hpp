@@ -42,6 +42,7 @@ class Painter {
 
     const Frame* sprite_frame(int id, int frame);
     void load_frames(int id, int wanted);
+    void upload_frame(Frame& frame, SDL_Surface* file, const SDL_Rect& r, const std::string& path);
     SDL_Texture* banner_texture(const std::string& file);
     void draw_sprite(const SpriteCmd& cmd);
     void draw_text(const TextCmd& cmd);
