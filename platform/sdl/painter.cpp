@@ -108,6 +108,11 @@ void Painter::follow_output_scale() {
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
         return;
     }
+    if (w != output_w_ || h != output_h_) {
+        output_w_ = w;
+        output_h_ = h;
+        stale_ = true;
+    }
     // Text is rasterised at the pixels it will fill, so it stays crisp on large and
     // high-density screens; the pictures scale as drawn.
     text_.set_scale(std::clamp(
@@ -337,8 +342,12 @@ void Painter::draw_banner(const BannerCmd& cmd) {
     gradient_quad(dst, solid(Rgb{40, 0, 0}), 1.0);
 }
 
-void Painter::draw(const DrawList& list) {
+bool Painter::draw(const DrawList& list) {
     follow_output_scale();
+    // A window left alone on a still screen costs nothing.
+    if (!stale_ && list == last_) {
+        return false;
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     for (const DrawCmd& cmd : list.cmds) {
@@ -363,6 +372,9 @@ void Painter::draw(const DrawList& list) {
     if (++frame_ % kForgetSweepEvery == 0) {
         forget_unused_frames();
     }
+    last_ = list;  // element-wise, so the strings keep their storage from frame to frame
+    stale_ = false;
+    return true;
 }
 
 }  // namespace ht

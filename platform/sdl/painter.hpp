@@ -22,7 +22,10 @@ class Painter {
     Painter& operator=(const Painter&) = delete;
     ~Painter();
 
-    void draw(const DrawList& list);
+    // Draws a list; false, and nothing drawn, when it would show what the target already shows.
+    bool draw(const DrawList& list);
+    // The target lost what it showed (window exposed, resized, device reset): draw in full next.
+    void invalidate() { stale_ = true; }
     std::size_t text_rasterisations() const { return text_.rasterisations(); }
     // Texels held by pictures and texts, in bytes.
     std::size_t texture_bytes() const;
@@ -60,7 +63,10 @@ class Painter {
     std::vector<Picture> pictures_;  // by sprite id; owns its frame textures
     std::vector<std::pair<std::string, SDL_Texture*>> banners_;  // owns its textures
     TextCache text_;
-    std::uint64_t frame_ = 0;
+    std::uint64_t frame_ = 0;  // frames drawn
+    DrawList last_;            // what the target shows
+    bool stale_ = true;
+    int output_w_ = 0, output_h_ = 0;
     std::vector<std::string> warned_;
 };
 

@@ -212,8 +212,9 @@ void Video::present(const DrawList& list) {
     if (impl_->window_painter == nullptr) {
         return;
     }
-    impl_->window_painter->draw(list);
-    SDL_RenderPresent(impl_->renderer);
+    if (impl_->window_painter->draw(list)) {
+        SDL_RenderPresent(impl_->renderer);
+    }
 }
 
 std::vector<std::uint32_t> Video::render_pixels(const DrawList& list) {
@@ -262,6 +263,14 @@ bool Video::poll(const std::function<void(double, double)>& tap,
                 // With a logical size set, SDL reports mouse positions in logical pixels.
                 if (ev.button.button == SDL_BUTTON_LEFT) {
                     tap(ev.button.x, ev.button.y);
+                }
+                break;
+            case SDL_WINDOWEVENT:
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // Exposed, resized, restored or reset: what the window showed may be gone.
+                if (impl_->window_painter != nullptr) {
+                    impl_->window_painter->invalidate();
                 }
                 break;
             case SDL_KEYDOWN:
