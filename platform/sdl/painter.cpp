@@ -259,19 +259,73 @@ void Painter::gradient_quad(const SDL_FRect& dst, const Gradient& colors, double
                        static_cast<int>(kIndices.size()));
 }
 
+SDL_FRect Painter::sprite_box(const SpriteCmd& cmd) const {
+    const SpriteInfo& s = sprites_.at(cmd.sprite);
+    return SDL_FRect{static_cast<float>(cmd.x - s.origin_x), static_cast<float>(cmd.y - s.origin_y),
+                     static_cast<float>(s.drawn_width()), static_cast<float>(s.drawn_height())};
+}
+
+int Painter::frame_index(const SpriteCmd& cmd) const {
+    const int n = sprites_.at(cmd.sprite).frames;
+    return ((cmd.frame % n) + n) % n;
+}
+
+bool Painter::visible(const DrawCmd& cmd) const {
+    if (const auto* sp = std::get_if<SpriteCmd>(&cmd)) {
+        if (sp->sprite < 0 || sp->sprite >= sprites_.size() || to_byte(sp->alpha) == 0 ||
+            !on_surface(sprite_box(*sp))) {
+            return false;
+        }
+        const Picture& pic = pictures_[static_cast<std::size_t>(sp->sprite)];
+        if (pic.frames.empty()) {
+            return !pic.failed;
+        }
+        const Frame& f = pic.frames[static_cast<std::size_t>(frame_index(*sp))];
+        return !f.loaded || f.texture != nullptr;
+    }
+    if (const auto* t = std::get_if<TextCmd>(&cmd)) {
+        return !t->outline_copy && to_byte(t->alpha) != 0 && !t->text.empty();
+    }
+    if (const auto* r = std::get_if<RectCmd>(&cmd)) {
+        return to_byte(r->alpha) != 0;
+    }
+    if (const auto* p = std::get_if<ParticlesCmd>(&cmd)) {
+        return !p->particles.empty();
+    }
+    return true;
+}
+
+bool Painter::shows_the_same(const DrawList& a, const DrawList& b) const {
+    // Commands that draw nothing (a drop below the screen, text faded out) do not count.
+    auto i = a.cmds.begin(), j = b.cmds.begin();
+    while (true) {
+        while (i != a.cmds.end() && !visible(*i)) {
+            ++i;
+        }
+        while (j != b.cmds.end() && !visible(*j)) {
+            ++j;
+        }
+        if (i == a.cmds.end() || j == b.cmds.end()) {
+            return i == a.cmds.end() && j == b.cmds.end();
+        }
+        if (!(*i == *j)) {
+            return false;
+        }
+        ++i;
+        ++j;
+    }
+}
+
 void Painter::draw_sprite(const SpriteCmd& cmd) {
     if (cmd.sprite < 0 || cmd.sprite >= sprites_.size()) {
         return;
     }
-    const SpriteInfo& s = sprites_.at(cmd.sprite);
-    const SDL_FRect dst{static_cast<float>(cmd.x - s.origin_x),
-                        static_cast<float>(cmd.y - s.origin_y), static_cast<float>(s.drawn_width()),
-                        static_cast<float>(s.drawn_height())};
+    const SDL_FRect dst = sprite_box(cmd);
     const Uint8 alpha = to_byte(cmd.alpha);
     if (alpha == 0 || !on_surface(dst)) {
         return;
     }
-    const Frame* f = sprite_frame(cmd.sprite, ((cmd.frame % s.frames) + s.frames) % s.frames);
+    const Frame* f = sprite_frame(cmd.sprite, frame_index(cmd));
     if (f == nullptr || f->texture == nullptr) {
         return;
     }
@@ -345,7 +399,7 @@ void Painter::draw_banner(const BannerCmd& cmd) {
 bool Painter::draw(const DrawList& list) {
     follow_output_scale();
     // A window left alone on a still screen costs nothing.
-    if (!stale_ && list == last_) {
+    if (!stale_ && shows_the_same(list, last_)) {
         return false;
     }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

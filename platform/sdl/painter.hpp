@@ -47,6 +47,11 @@ class Painter {
     void load_frames(int id, int wanted);
     void upload_frame(Frame& frame, SDL_Surface* file, const SDL_Rect& r, const std::string& path);
     SDL_Texture* banner_texture(const std::string& file);
+    SDL_FRect sprite_box(const SpriteCmd& cmd) const;
+    int frame_index(const SpriteCmd& cmd) const;
+    // False for a command known to draw nothing.
+    bool visible(const DrawCmd& cmd) const;
+    bool shows_the_same(const DrawList& a, const DrawList& b) const;
     void draw_sprite(const SpriteCmd& cmd);
     void draw_text(const TextCmd& cmd);
     void draw_particles(const ParticlesCmd& cmd);

@@ -74,11 +74,13 @@ std::uint8_t to_byte(float v) {
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path fonts_dir,
-                     std::unordered_map<std::string, FontSpec> specs, Warn warn)
+                     std::unordered_map<std::string, FontSpec> specs, Warn warn,
+                     std::size_t memory_limit)
     : renderer_(renderer),
       fonts_dir_(std::move(fonts_dir)),
       specs_(std::move(specs)),
-      warn_(std::move(warn)) {}
+      warn_(std::move(warn)),
+      limit_(memory_limit) {}
 
 TextCache::~TextCache() {
     clear();
@@ -242,7 +244,7 @@ const TextCache::Entry* TextCache::get(const TextCmd& cmd) {
     ++rasterisations_;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    while (!lru_.empty() && bytes_ + bytes > kMemoryLimit) {
+    while (!lru_.empty() && bytes_ + bytes > limit_) {
         drop(entries_.find(lru_.back()));
     }
     lru_.push_front(key_);

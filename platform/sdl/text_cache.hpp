@@ -34,7 +34,8 @@ class TextCache {
     static constexpr std::uint64_t kForgetAfter = 45;  // frames a text may go undrawn and stay
 
     TextCache(SDL_Renderer* renderer, std::filesystem::path fonts_dir,
-              std::unordered_map<std::string, FontSpec> specs, Warn warn);
+              std::unordered_map<std::string, FontSpec> specs, Warn warn,
+              std::size_t memory_limit = kMemoryLimit);
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
     ~TextCache();
@@ -66,6 +67,7 @@ class TextCache {
     std::unordered_map<std::string, Entry> entries_;
     std::list<std::string> lru_;  // most recent first
     std::string key_;             // reused, so a lookup allocates nothing
+    std::size_t limit_;
     std::size_t bytes_ = 0;
     std::size_t rasterisations_ = 0;
     std::uint64_t frame_ = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <string_view>
@@ -62,6 +63,25 @@ std::optional<std::string> software_gl_name(SDL_Renderer* renderer) {
         return std::nullopt;
     }
     return text;
+}
+
+// On desktop Linux a GPU shows as a DRM render node (or NVIDIA's own device); without one OpenGL
+// can only be a software rasteriser, not worth starting (its start-up alone costs 100 MB).
+bool gpu_may_be_present() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/nvidiactl", ec)) {
+        return true;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+#else
+    return true;
+#endif
 }
 
 }  // namespace
@@ -155,7 +175,9 @@ void Video::Impl::open_window() {
             rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
             break;
     }
-    renderer = SDL_CreateRenderer(window, -1, rflags);
+    if (options.renderer != RendererKind::automatic || gpu_may_be_present()) {
+        renderer = SDL_CreateRenderer(window, -1, rflags);
+    }
     if (options.renderer == RendererKind::automatic) {
         // An OpenGL that rasterises on the CPU costs several times SDL's own software renderer.
         if (renderer != nullptr) {
