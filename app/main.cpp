@@ -1,21 +1,26 @@
 // Horror Trivia: reads the command line, picks the window or headless backend, runs the game.
 #include <CLI/CLI.hpp>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "platform/script/script_runner.hpp"
+#include "platform/sdl/audio.hpp"
+#include "platform/sdl/loop.hpp"
 #include "platform/sdl/system.hpp"
 #include "platform/sdl/video.hpp"
+#include "platform/services/temp_folder.hpp"
 #include "quiz/game.hpp"
 #include "screens/screen_table.hpp"
 
 namespace {
 
+using namespace ht;
+
 struct Args {
     std::string storage;
-    std::string assets = HT_DEFAULT_ASSETS_DIR;
+    std::string assets;  // empty: the installed assets beside the binary, else the source tree
     std::optional<std::uint64_t> seed;
     bool headless = false;
     std::string script;
@@ -26,62 +31,50 @@ struct Args {
     std::string website_url;
 };
 
-// A headless run without --storage gets a fresh folder of its own, removed at the end.
-class TempDir {
-  public:
-    TempDir() {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "horror-trivia-XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) != nullptr) {
-            path_ = tmpl;
-        }
+// An installed game finds its assets relative to its own binary, from any working folder; a
+// game run from its build folder uses the source tree's.
+std::string assets_folder(const std::string& given) {
+    if (!given.empty()) {
+        return given;
     }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) {
-            std::filesystem::remove_all(path_, ec);
-        }
+    if (const auto installed = beside_binary(HT_INSTALLED_ASSETS_REL);
+        installed && std::filesystem::exists(*installed / "sprites" / "manifest.json")) {
+        return installed->string();
     }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
+    return HT_DEFAULT_ASSETS_DIR;
+}
 
-  private:
-    std::filesystem::path path_;
-};
-
-int run(const Args& args) {
-    using namespace ht;
-    const std::filesystem::path assets(args.assets);
-
-    SpriteCatalog sprites;
+SpriteCatalog load_sprites(const std::filesystem::path& assets) {
     if (const auto manifest =
             read_whole_file(assets / "sprites" / "manifest.json", Storage::kMaxReadBytes)) {
-        sprites = SpriteCatalog::parse(*manifest);
-    } else {
-        std::cerr << "horror-trivia: no sprite manifest under " << assets
-                  << "; pictures are missing\n";
+        return SpriteCatalog::parse(*manifest);
     }
+    std::cerr << "horror-trivia: no sprite manifest under " << assets << "; pictures are missing\n";
+    return {};
+}
 
-    std::unique_ptr<TempDir> temp;
-    std::filesystem::path storage_dir;
+// --storage, else the per-user folder; a headless run, or a machine with no per-user folder,
+// gets a fresh temporary one (never the working folder), kept in `temp` and removed at exit.
+std::filesystem::path storage_folder(const Args& args, std::unique_ptr<TempFolder>& temp) {
+    std::filesystem::path dir;
     if (!args.storage.empty()) {
-        storage_dir = args.storage;
-    } else if (args.headless) {
-        temp = std::make_unique<TempDir>();
-        storage_dir = temp->path();
-    } else if (const auto dir = user_storage_dir()) {
-        storage_dir = *dir;
+        dir = args.storage;
+    } else if (const auto user = args.headless ? std::nullopt : user_storage_dir()) {
+        dir = *user;
     } else {
-        // Never the working folder: play on with files that last for this run only.
-        std::cerr << "horror-trivia: no storage folder; scores are kept for this run only\n";
-        temp = std::make_unique<TempDir>();
-        storage_dir = temp->path();
+        if (!args.headless) {
+            std::cerr << "horror-trivia: no storage folder; scores are kept for this run only\n";
+        }
+        temp = std::make_unique<TempFolder>();
+        return temp->path();
     }
     std::error_code ec;
-    std::filesystem::create_directories(storage_dir, ec);
-    Storage storage(storage_dir);
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
 
+// Built-in defaults, then settings.ini, then the command line.
+Settings load_settings(const Storage& storage, const Args& args) {
     Settings settings;
     if (const auto ini = storage.read_text(Settings::kFileName)) {
         settings.apply_ini(*ini, std::cerr);
@@ -92,134 +85,182 @@ int run(const Args& args) {
     if (!args.website_url.empty()) {
         settings.set_website_url(args.website_url, std::cerr);
     }
+    if (args.mute) {
+        // Silent for this run only: the player's saved switches stay as they are.
+        settings.music = false;
+        settings.effects = false;
+        settings.remember_sound = false;
+    }
+    return settings;
+}
 
-    const Runtime* runtime = nullptr;
-    std::unique_ptr<Clock> clock;
+std::unique_ptr<Clock> make_clock(const Args& args) {
     if (args.seed) {
-        clock = std::make_unique<SeededClock>(
-            *args.seed, [&runtime] { return runtime != nullptr ? runtime->now() : 0; });
-    } else {
-        clock = std::make_unique<WallClock>();
+        return std::make_unique<SeededClock>(*args.seed);
     }
-    Random random(*clock);
-    random.seed(args.seed ? *args.seed : clock->seed_value());
+    return std::make_unique<WallClock>();
+}
 
-    Video::Options vopts;
-    vopts.assets = assets;
-    vopts.window = !args.headless;
-    vopts.fullscreen = args.fullscreen;
-    vopts.renderer = args.renderer == "software"      ? Video::RendererKind::software
-                     : args.renderer == "accelerated" ? Video::RendererKind::accelerated
-                                                      : Video::RendererKind::automatic;
-    Video video(vopts, sprites);
+Video::Options video_options(const Args& args) {
+    Video::Options o;
+    o.assets = args.assets;
+    o.window = !args.headless;
+    o.fullscreen = args.fullscreen;
+    o.renderer = args.renderer == "software"      ? Video::RendererKind::software
+                 : args.renderer == "accelerated" ? Video::RendererKind::accelerated
+                                                  : Video::RendererKind::automatic;
+    return o;
+}
 
-    std::unique_ptr<Audio> device;
-    if (!args.headless && !args.mute) {
-        device = open_sdl_audio(assets / "sounds", music_names());
+// Everything one run of the game owns, built in dependency order.
+class App {
+  public:
+    explicit App(const Args& args)
+        : args_(args),
+          sprites_(load_sprites(args.assets)),
+          storage_(storage_folder(args, temp_)),
+          settings_(load_settings(storage_, args)),
+          clock_(make_clock(args)),
+          random_(*clock_),
+          video_(video_options(args), sprites_),
+          device_(
+              args.headless || args.mute
+                  ? nullptr
+                  : open_sdl_audio(std::filesystem::path(args_.assets) / "sounds", music_names())),
+          audio_(device_.get()),
+          browser_(args.headless ? RecordingBrowser::Opener{}
+                                 : RecordingBrowser::Opener{open_in_system_browser}),
+          ads_(browser_, settings_),
+          display_([this] { video_.keep_awake(); }),
+          services_{audio_, storage_, random_, ads_, browser_, display_, settings_},
+          game_(sprites_, services_) {
+        random_.seed(args.seed ? *args.seed : clock_->seed_value(0));
+        audio_.set_on(SoundKind::music, settings_.music);
+        audio_.set_on(SoundKind::effects, settings_.effects);
+        install_screens(game_);
+        game_.rt().enter_screen(kStartScreen);
     }
-    RecordingAudio audio(device.get());
-    HouseAds ads;
-    RecordingBrowser browser(args.headless ? RecordingBrowser::Opener{}
-                                           : RecordingBrowser::Opener{open_in_system_browser});
-    Display display([&video] { video.keep_awake(); });
 
-    Services services{audio, storage, random, ads, browser, display, settings};
-    Game game(sprites, services);
-    runtime = &game.rt();
-    install_screens(game);
-    game.rt().set_overlay([&ads](DrawList& list) {
-        const auto& b = ads.banner();
-        if (b.shown) {
-            list.cmds.emplace_back(BannerCmd{b.image, b.x, b.y, b.w, b.h});
+    int run() {
+        if (!args_.script.empty()) {
+            return run_script();
         }
-    });
-    game.rt().enter_screen(kStartScreen);
-
-    // A tap on the banner belongs to the banner, as with a native ad view.
-    const auto tap = [&](double x, double y) {
-        if (ads.hit(x, y)) {
-            browser.open(settings.website_url);
-        } else {
-            game.rt().queue_release(x, y);
+        if (args_.headless) {
+            std::cerr << "horror-trivia: --headless needs --script FILE or --script -\n";
+            return 2;
         }
-    };
-    const auto key = [&](std::string name) { game.rt().queue_key(std::move(name)); };
-    LoopHooks loop;
-    loop.step = [&] { game.rt().step(); };
-    loop.should_exit = [&] { return game.rt().exit_requested(); };
-    loop.tap = tap;
-    loop.key = key;
-    loop.present = [&] { video.present(game.rt().draw_list()); };
+        play();
+        return 0;
+    }
 
-    if (!args.script.empty()) {
+  private:
+    void tap(double x, double y) { game_.tap(x, y); }
+    void key(std::string name) { game_.key(std::move(name)); }
+
+    // The window, the mouse and the clock drive the game until it exits or the window closes.
+    void play() {
+        LoopHooks loop;
+        loop.step = [this] { game_.rt().step(); };
+        loop.should_exit = [this] { return game_.rt().exit_requested(); };
+        loop.tap = [this](double x, double y) { tap(x, y); };
+        loop.key = [this](std::string name) { key(std::move(name)); };
+        loop.present = [this] { video_.present(game_.rt().draw_list()); };
+        loop.pause = [this](bool paused) { audio_.set_paused(paused); };
+        run_realtime(video_, loop);
+    }
+
+    // One scripted step; with a window it is shown, and closing the window ends the run.
+    void script_step() {
+        game_.rt().step();
+        if (args_.headless) {
+            return;
+        }
+        const bool open = video_.poll([this](double x, double y) { tap(x, y); },
+                                      [this](std::string name) { key(std::move(name)); });
+        if (!open) {
+            game_.rt().request_exit();
+        }
+        video_.present(game_.rt().draw_list());
+    }
+
+    ScriptHooks script_hooks() {
         ScriptHooks hooks;
-        hooks.game_state = [&] { return game.state_json(); };
-        hooks.set_field = [&](std::string_view f, std::string_view v) {
-            return game.set_field(f, v);
+        hooks.game_state = [this] { return game_.state_json(); };
+        hooks.set_field = [this](std::string_view f, std::string_view v) {
+            return game_.set_field(f, v);
         };
-        hooks.tap = tap;
-        hooks.screenshot = [&](const std::string& file) {
-            return video.screenshot(game.rt().draw_list(), file);
+        hooks.tap = [this](double x, double y) { tap(x, y); };
+        hooks.key = [this](std::string name) { key(std::move(name)); };
+        hooks.screenshot = [this](const std::string& file) {
+            return video_.screenshot(game_.rt().draw_list(), file);
         };
-        hooks.step = [&] {
-            game.rt().step();
-            if (!args.headless) {
-                // Closing the window ends a scripted run as it ends a played one.
-                if (!video.poll(tap, key)) {
-                    game.rt().request_exit();
-                }
-                video.present(game.rt().draw_list());
-            }
-        };
-        hooks.play = [&]() -> std::optional<std::string> {
-            if (args.headless) {
+        hooks.step = [this] { script_step(); };
+        hooks.play = [this]() -> std::optional<std::string> {
+            if (args_.headless) {
                 return std::string("play needs a window");
             }
-            run_realtime(video, loop);
+            play();
             return std::nullopt;
         };
-        ScriptRunner runner(game.rt(), audio, ads, browser, hooks);
-        if (args.script == "-") {
+        return hooks;
+    }
+
+    int run_script() {
+        ScriptRunner runner(game_.rt(), audio_, ads_, browser_, script_hooks());
+        if (args_.script == "-") {
             runner.run(std::cin, std::cout);
         } else {
-            std::ifstream in(args.script);
+            std::ifstream in(args_.script);
             if (!in) {
-                std::cerr << "horror-trivia: cannot read script " << args.script << "\n";
+                std::cerr << "horror-trivia: cannot read script " << args_.script << "\n";
                 return 2;
             }
             runner.run(in, std::cout);
         }
         return runner.had_error() ? 1 : 0;
     }
-    if (args.headless) {
-        std::cerr << "horror-trivia: --headless needs --script FILE or --script -\n";
-        return 2;
-    }
-    run_realtime(video, loop);
-    return 0;
-}
+
+    Args args_;
+    SpriteCatalog sprites_;
+    std::unique_ptr<TempFolder> temp_;
+    Storage storage_;
+    Settings settings_;
+    std::unique_ptr<Clock> clock_;
+    Random random_;
+    Video video_;
+    std::unique_ptr<Audio> device_;
+    RecordingAudio audio_;
+    RecordingBrowser browser_;
+    HouseAds ads_;
+    Display display_;
+    Services services_;
+    Game game_;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Horror Trivia: a trivia game about horror films."};
+    CLI::App cli{"Horror Trivia: a trivia game about horror films."};
     Args args;
-    app.add_option("--storage", args.storage, "Folder for scores and the question bank");
-    app.add_option("--assets", args.assets, "Folder holding the game's pictures, fonts and sounds")
+    cli.add_option("--storage", args.storage, "Folder for scores and the question bank");
+    cli.add_option("--assets", args.assets, "Folder holding the game's pictures, fonts and sounds")
         ->check(CLI::ExistingDirectory);
-    app.add_option("--seed", args.seed, "Seed the random source: runs replay exactly");
-    app.add_flag("--headless", args.headless, "Run without a window (with --script)");
-    app.add_option("--script", args.script, "Read commands from FILE, or - for standard input");
-    app.add_option("--renderer", args.renderer, "software, accelerated or auto")
+    cli.add_option("--seed", args.seed, "Seed the random source: runs replay exactly");
+    cli.add_flag("--headless", args.headless, "Run without a window (with --script)");
+    cli.add_option("--script", args.script, "Read commands from FILE, or - for standard input");
+    cli.add_option("--renderer", args.renderer, "software, accelerated or auto")
         ->check(CLI::IsMember({"software", "accelerated", "auto"}));
-    app.add_flag("--fullscreen", args.fullscreen, "Fill the screen");
-    app.add_flag("--mute", args.mute, "No sound");
-    app.add_option("--ad-unit-id", args.ad_unit_id, "Ad unit identifier for the banner service");
-    app.add_option("--website-url", args.website_url, "Web page opened from the menu (http/https)");
-    app.set_version_flag("--version", std::string("horror-trivia ") + HT_VERSION);
-    CLI11_PARSE(app, argc, argv);
+    cli.add_flag("--fullscreen", args.fullscreen, "Fill the screen");
+    cli.add_flag("--mute", args.mute, "No sound");
+    cli.add_option("--ad-unit-id", args.ad_unit_id, "Ad unit identifier for the banner service");
+    cli.add_option("--website-url", args.website_url, "Web page opened from the menu (http/https)");
+    cli.set_version_flag("--version", std::string("horror-trivia ") + HT_VERSION);
+    CLI11_PARSE(cli, argc, argv);
+    args.assets = assets_folder(args.assets);
     try {
-        return run(args);
+        // On the heap: the game's objects are large, and a browser build's loop outlives main.
+        const auto app = std::make_unique<App>(args);
+        return app->run();
     } catch (const std::exception& e) {
         std::cerr << "horror-trivia: " << e.what() << "\n";
         return 2;

@@ -35,7 +35,7 @@ void AnswerControl::on_release() {
 }
 
 void AnswerControl::on_key(std::string_view key) {
-    if (key == key_) {
+    if (key == key_ || (!digit_.empty() && key == digit_)) {
         take_answer();
     }
 }
@@ -51,6 +51,13 @@ void btn_cheat::on_release() {
         reveal_answer(game(), gs().currentanswer);
     }
     visible = false;
+}
+
+void btn_cheat::on_key(std::string_view key) {
+    // E for the eye: C already answers C.
+    if (key == "E") {
+        on_release();
+    }
 }
 
 void register_answer_controls(Runtime& rt) {

@@ -10,13 +10,14 @@ namespace ht {
 
 class AnswerControl : public GameElement {
   public:
-    AnswerControl(int code, std::string_view sprite, std::string_view key)
-        : code_(code), sprite_(sprite), key_(key) {}
+    AnswerControl(int code, std::string_view sprite, std::string_view key,
+                  std::string_view digit = {})
+        : code_(code), sprite_(sprite), key_(key), digit_(digit) {}
 
     void on_create() override;
     void on_step() override;
     void on_release() override;
-    // Desktop keys: the control's letter, or T / F.
+    // Desktop keys: the control's letter or number (A to D, 1 to 4), or T / F.
     void on_key(std::string_view key) override;
     int code() const { return code_; }
 
@@ -26,13 +27,14 @@ class AnswerControl : public GameElement {
     int code_;
     std::string_view sprite_;
     std::string_view key_;
+    std::string_view digit_;
 };
 
 // clang-format off
-class btn_A final : public AnswerControl { public: btn_A() : AnswerControl(1, "spr_A", "A") {} };
-class btn_B final : public AnswerControl { public: btn_B() : AnswerControl(2, "spr_B", "B") {} };
-class btn_C final : public AnswerControl { public: btn_C() : AnswerControl(3, "spr_C", "C") {} };
-class btn_D final : public AnswerControl { public: btn_D() : AnswerControl(4, "spr_D", "D") {} };
+class btn_A final : public AnswerControl { public: btn_A() : AnswerControl(1, "spr_A", "A", "1") {} };
+class btn_B final : public AnswerControl { public: btn_B() : AnswerControl(2, "spr_B", "B", "2") {} };
+class btn_C final : public AnswerControl { public: btn_C() : AnswerControl(3, "spr_C", "C", "3") {} };
+class btn_D final : public AnswerControl { public: btn_D() : AnswerControl(4, "spr_D", "D", "4") {} };
 class btn_true final : public AnswerControl {
 public: btn_true() : AnswerControl(5, "spr_TRUE2", "T") {} };
 class btn_false final : public AnswerControl {
@@ -44,6 +46,8 @@ class btn_cheat final : public GameElement {
   public:
     void on_create() override;
     void on_release() override;
+    // E (the eye), through the same handler as a touch.
+    void on_key(std::string_view key) override;
 };
 
 // Registers the seven controls (depth: in front of the quiz text's panel, behind the flashes).

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/services/ini.hpp"
+#include "quiz/sound_switches.hpp"
 
 namespace ht {
 
@@ -35,6 +36,18 @@ std::optional<double> parse_real(std::string_view v) {
 }
 
 }  // namespace
+
+void Game::key(std::string name) {
+    const auto stands = [&](const char* kind) {
+        return runtime_.has_kind(kind) && runtime_.count(kind) > 0;
+    };
+    if (name == "M" && !stands("btn_music")) {
+        toggle_sound(*this, SoundKind::music);
+    } else if (name == "S" && !stands("btn_effects")) {
+        toggle_sound(*this, SoundKind::effects);
+    }
+    runtime_.queue_key(std::move(name));
+}
 
 nlohmann::ordered_json Game::state_json() const {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();

@@ -17,7 +17,19 @@ namespace ht {
 class Game final : public RuntimeContext {
   public:
     Game(const SpriteCatalog& sprites, Services& services)
-        : services_(services), runtime_(sprites, *this) {}
+        : services_(services), runtime_(sprites, *this) {
+        runtime_.set_overlay([this](DrawList& out) { services_.ads.draw_overlay(out); });
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // A touch release at a point of the surface: the banner takes it if it lies on the banner,
+    // else it goes to the screen's elements in the next step.
+    void tap(double x, double y) {
+        if (!services_.ads.take_tap(x, y)) {
+            runtime_.queue_release(x, y);
+        }
+    }
 
     Runtime& rt() { return runtime_; }
     const Runtime& rt() const { return runtime_; }
@@ -28,6 +40,10 @@ class Game final : public RuntimeContext {
     ScoreTable scores{};
     double ad_x = 0;
     double ad_y = 0;
+
+    // A key press: it goes to the screen's elements in the next step. M and S switch the music
+    // and the effects wherever no switch control stands to take them.
+    void key(std::string name);
 
     // Every field by its own name, for the script's state reply.
     nlohmann::ordered_json state_json() const;

@@ -1,26 +1,16 @@
-// Screen-leaving fades.
+// Screen fades.
 #include "screens/fades.hpp"
 
-#include "platform/runtime/tolerance.hpp"
 #include "screens/depths.hpp"
+#include "screens/screen_names.hpp"
 
 namespace ht {
 
 namespace {
 constexpr int kWaitSteps = 30;
 constexpr double kFadeoutSpeed = 0.5;  // frames per step: covered after 30 steps
-constexpr double kStripClearFrame = 28;
+constexpr double kStripCovered = 15;   // the strip's frame that covers the whole screen
 }  // namespace
-
-std::string level_screen_of(int level) {
-    if (level == 1) {
-        return "adscreen";
-    }
-    if (level >= 2 && level <= 9) {
-        return "level_" + std::to_string(level);
-    }
-    return {};
-}
 
 void fade_to_ad::on_create() {
     set_sprite("bgfade");
@@ -30,19 +20,23 @@ void fade_to_ad::on_create() {
 
 void fade_to_ad::on_timer(int) {
     const std::string target = level_screen_of(gs().current_level);
-    if (target.empty()) {
-        staying_ = true;
-        return;
+    if (!target.empty()) {
+        rt().goto_screen(target);
     }
-    rt().goto_screen(target);
 }
 
-void fade_to_ad::on_step() {
-    // Level 10 has no level screen: the wipe passes over the quiz once instead of looping.
-    if (staying_ && frame >= kStripClearFrame - kTolerance) {
-        remove();
-    }
+void ScoreFade::on_create() {
+    set_sprite("bgfade");
+    frame = 0;
+    speed = 1;
 }
+
+void ScoreFade::on_timer(int) {
+    rt().goto_screen(screen::kHighscores);
+}
+
+game_end_fade::game_end_fade() : GameEndFade(screen::kHighscores) {}
+game_end_fade_winner::game_end_fade_winner() : GameEndFade(screen::kWinner) {}
 
 void GameEndFade::on_create() {
     set_timer(0, kWaitSteps);
@@ -59,10 +53,34 @@ void GameEndFade::on_timer(int n) {
     }
 }
 
+void room_fade_in::on_create() {
+    set_sprite("bgfade");
+    frame = kStripCovered;
+    speed = 1;
+    set_timer(0, kScreenChangeSteps);
+}
+
+void room_fade_in::on_timer(int) {
+    frame = 0;
+    speed = 0;
+}
+
+void start_menu_fade(Runtime& rt) {
+    rt.for_each("menu_fade", [](Element& e) {
+        e.set_sprite("fadeout");
+        e.frame = 0;
+        e.speed = 1;
+    });
+}
+
 void register_fades(Runtime& rt) {
     rt.register_kind<fade_to_ad>("fade_to_ad", depth::kScreenFade);
+    rt.register_kind<fade_to_scores>("fade_to_scores", depth::kScreenFade);
+    rt.register_kind<fade_to_hs>("fade_to_hs", depth::kScreenFade);
     rt.register_kind<game_end_fade>("game_end_fade", depth::kScreenFade);
     rt.register_kind<game_end_fade_winner>("game_end_fade_winner", depth::kScreenFade);
+    rt.register_kind<room_fade_in>("room_fade_in", depth::kScreenFade);
+    rt.register_kind<menu_fade>("menu_fade", depth::kScreenFade);
 }
 
 }  // namespace ht

@@ -1,25 +1,29 @@
-// Fades that leave the quiz screen: to the next level screen, to the scores, to the winner.
+// The fades that cover a change of screen, and the one that uncovers a screen at its start.
 #pragma once
-
-#include <string>
 
 #include "quiz/game_element.hpp"
 
 namespace ht {
 
-// The level screen that comes before a level, or empty where there is none (level 10).
-std::string level_screen_of(int level);
+inline constexpr int kScreenChangeSteps = 15;  // from a control's release to the next screen
 
 // Covers the screen with the strip; when timer 0 runs out, goes to the current level's screen.
 class fade_to_ad final : public GameElement {
   public:
     void on_create() override;
-    void on_step() override;
     void on_timer(int n) override;
-
-  private:
-    bool staying_ = false;  // no level screen: the strip plays out once and goes
 };
+
+// Covers the screen with the strip; when timer 0 runs out (its callers set it), goes to the
+// score screen.
+class ScoreFade : public GameElement {
+  public:
+    void on_create() override;
+    void on_timer(int n) override;
+};
+
+class fade_to_scores final : public ScoreFade {};
+class fade_to_hs final : public ScoreFade {};
 
 // Waits 30 steps (the flash plays), fades to black over 30, then changes the screen.
 class GameEndFade : public GameElement {
@@ -34,14 +38,29 @@ class GameEndFade : public GameElement {
 
 class game_end_fade final : public GameEndFade {
   public:
-    game_end_fade() : GameEndFade("Highscores") {}
+    game_end_fade();
 };
 
 class game_end_fade_winner final : public GameEndFade {
   public:
-    game_end_fade_winner() : GameEndFade("winner") {}
+    game_end_fade_winner();
 };
 
+// Starts covered and clears over 15 steps, then rests on the clear frame.
+class room_fade_in final : public GameElement {
+  public:
+    void on_create() override;
+    void on_timer(int n) override;
+};
+
+// Draws nothing until a menu control starts it on `fadeout` (start_menu_fade).
+class menu_fade final : public GameElement {};
+
+// Every menu_fade on the screen plays `fadeout` from its first frame, covering the screen 15
+// steps later.
+void start_menu_fade(Runtime& rt);
+
+// Registers every fade kind.
 void register_fades(Runtime& rt);
 
 }  // namespace ht

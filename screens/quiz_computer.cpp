@@ -34,7 +34,7 @@ const Gradient kShadow{kBlack, kGrey, kBlue, kYellow};
 
 void quiz_computer::on_create() {
     Game& g = game();
-    g.svc().random.seed_from_clock();
+    g.svc().random.seed_from_clock(rt().now());
     g.svc().ads.setup(g.svc().settings.ad_unit_id);
     reset_on_quiz_opening(g);
     script_check_database(g.bank, g.svc().storage);

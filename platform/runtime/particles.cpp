@@ -8,9 +8,13 @@
 namespace ht {
 
 namespace {
-constexpr int kSparksPerBurst = 90;
-constexpr double kGravity = 0.06;  // px per step per step
-constexpr double kDrag = 0.97;     // velocity kept per step
+constexpr int kSparksPerBurst = 110;
+constexpr double kGravity = 0.08;  // px per step per step
+constexpr double kDrag = 0.96;     // velocity kept per step
+constexpr double kLift = 1.0;      // px per step upwards at the start: the cloud rises, then falls
+constexpr double kHaloScale = 3;   // a faint halo around each spark makes it glow
+constexpr double kHaloAlpha = 0.2;
+constexpr double kTrailSteps = 2;  // a fainter copy where the spark was a moment ago
 
 double unit(std::mt19937_64& e) {
     return static_cast<double>(e() >> 11) * (1.0 / 9007199254740992.0);
@@ -18,12 +22,14 @@ double unit(std::mt19937_64& e) {
 }  // namespace
 
 void ParticleSystem::burst(double x, double y, Rgb color) {
+    ++bursts_;
     for (int i = 0; i < kSparksPerBurst; ++i) {
         const double angle = unit(engine_) * 2 * std::numbers::pi;
-        const double v = 1.5 + unit(engine_) * 4.5;
-        const int life = 35 + static_cast<int>(unit(engine_) * 25);
-        live_.push_back({x, y, std::cos(angle) * v, std::sin(angle) * v, 2.0 + unit(engine_) * 2.0,
-                         color, 0, life});
+        // The square root spreads the sparks evenly over a disc instead of a ring.
+        const double v = 1.0 + std::sqrt(unit(engine_)) * 6.0;
+        const int life = 40 + static_cast<int>(unit(engine_) * 30);
+        live_.push_back({x, y, std::cos(angle) * v, std::sin(angle) * v - kLift,
+                         2.5 + unit(engine_) * 2.5, color, 0, life});
     }
 }
 
@@ -43,10 +49,14 @@ void ParticleSystem::draw(DrawList& out) const {
         return;
     }
     ParticlesCmd cmd;
-    cmd.particles.reserve(live_.size());
+    cmd.particles.reserve(live_.size() * 3);
     for (const auto& s : live_) {
-        const double fade = 1.0 - static_cast<double>(s.age) / static_cast<double>(s.life);
-        cmd.particles.push_back({s.x, s.y, s.size, s.color, std::clamp(fade, 0.0, 1.0)});
+        const double fade =
+            std::clamp(1.0 - static_cast<double>(s.age) / static_cast<double>(s.life), 0.0, 1.0);
+        cmd.particles.push_back({s.x, s.y, s.size * kHaloScale, s.color, fade * fade * kHaloAlpha});
+        cmd.particles.push_back({s.x - s.vx * kTrailSteps, s.y - s.vy * kTrailSteps, s.size * 0.6,
+                                 s.color, fade * 0.5});
+        cmd.particles.push_back({s.x, s.y, s.size, s.color, fade});
     }
     out.cmds.emplace_back(std::move(cmd));
 }

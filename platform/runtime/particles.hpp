@@ -18,6 +18,8 @@ class ParticleSystem {
     void draw(DrawList& out) const;
     void clear() { live_.clear(); }
     std::size_t size() const { return live_.size(); }
+    // Bursts set off since the start, for tests and scripts.
+    std::uint64_t bursts() const { return bursts_; }
 
   private:
     struct Spark {
@@ -27,6 +29,7 @@ class ParticleSystem {
     };
     std::vector<Spark> live_;
     std::mt19937_64 engine_{0x5eed};
+    std::uint64_t bursts_ = 0;
 };
 
 }  // namespace ht

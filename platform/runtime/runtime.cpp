@@ -54,7 +54,10 @@ Runtime::Runtime(const SpriteCatalog& sprites, RuntimeContext& context)
 Runtime::~Runtime() = default;
 
 void Runtime::register_kind(std::string name, int depth, Factory factory) {
-    kinds_[std::move(name)] = Kind{depth, std::move(factory)};
+    if (kinds_.find(name) != kinds_.end()) {
+        throw std::logic_error("element kind registered twice: " + name);
+    }
+    kinds_.emplace(std::move(name), Kind{depth, std::move(factory)});
 }
 
 bool Runtime::has_kind(std::string_view name) const {
@@ -74,13 +77,11 @@ void Runtime::add_screen(Screen screen) {
     for (const auto& p : screen.placements) {
         kind_info(p.kind);
     }
-    const auto it = std::find_if(screens_.begin(), screens_.end(),
-                                 [&](const Screen& s) { return s.name == screen.name; });
-    if (it != screens_.end()) {
-        *it = std::move(screen);
-    } else {
-        screens_.push_back(std::move(screen));
+    if (has_screen(screen.name)) {
+        // Replacing a screen silently would hide a mistake in the screen table.
+        throw std::logic_error("screen added twice: " + screen.name);
     }
+    screens_.push_back(std::move(screen));
 }
 
 bool Runtime::has_screen(std::string_view name) const {
@@ -95,11 +96,19 @@ void Runtime::goto_screen(std::string_view name) {
     pending_screen_ = std::string(name);
 }
 
-void Runtime::enter_screen(std::string_view name) {
+const Screen* Runtime::find_screen(std::string_view name) const {
     const auto it = std::find_if(screens_.begin(), screens_.end(),
                                  [&](const Screen& s) { return s.name == name; });
-    if (it == screens_.end()) {
+    return it == screens_.end() ? nullptr : &*it;
+}
+
+void Runtime::enter_screen(std::string_view name) {
+    const Screen* it = find_screen(name);
+    if (it == nullptr) {
         throw std::logic_error("unknown screen: " + std::string(name));
+    }
+    if (const Screen* left = find_screen(screen_); left != nullptr && left->on_leave) {
+        left->on_leave(*this);
     }
     // Leaving discards everything with its timers; no removal handler runs.
     elements_.clear();
@@ -108,6 +117,8 @@ void Runtime::enter_screen(std::string_view name) {
     particles_.clear();
     screen_ = it->name;
     const Screen screen = *it;
+    backdrop_ = sprites_.find(screen.backdrop.sprite);
+    backdrop_frame_ = screen.backdrop.frame;
     for (const auto& p : screen.placements) {
         create(p.kind, p.x, p.y);
     }
@@ -345,6 +356,10 @@ void Runtime::advance_frames() {
 
 void Runtime::draw() {
     draw_list_.clear();
+    DrawContext ctx(draw_list_, sprites_);
+    if (backdrop_) {
+        ctx.sprite(*backdrop_, backdrop_frame_, 0, 0);
+    }
     particles_.draw(draw_list_);
     std::vector<std::pair<int, Element*>> order;
     order.reserve(elements_.size());
@@ -355,7 +370,6 @@ void Runtime::draw() {
     }
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    DrawContext ctx(draw_list_, sprites_);
     for (auto& [depth, e] : order) {
         e->on_draw(ctx);
     }

@@ -64,7 +64,7 @@ class Runtime {
     Runtime& operator=(const Runtime&) = delete;
     ~Runtime();
 
-    // Kinds. Larger depth is drawn first (further back).
+    // Kinds. Larger depth is drawn first (further back). A name registers once; twice throws.
     void register_kind(std::string name, int depth, Factory factory);
     bool has_kind(std::string_view name) const;
     template <class T>
@@ -72,7 +72,7 @@ class Runtime {
         register_kind(std::move(name), depth, [] { return std::make_unique<T>(); });
     }
 
-    // Screens.
+    // Screens. A name is added once; twice throws, so no screen is silently replaced.
     void add_screen(Screen screen);
     bool has_screen(std::string_view name) const;
     const std::vector<Screen>& screens() const { return screens_; }
@@ -143,6 +143,7 @@ class Runtime {
     };
 
     const Kind& kind_info(std::string_view name) const;
+    const Screen* find_screen(std::string_view name) const;
     void sweep();
     void run_timers();
     void deliver_input();
@@ -161,6 +162,8 @@ class Runtime {
     std::vector<std::string> keys_;
     std::optional<std::string> pending_screen_;
     std::string screen_;
+    std::optional<int> backdrop_;
+    int backdrop_frame_ = 0;
     bool exit_requested_ = false;
     std::int64_t now_ = 0;
     std::uint64_t next_id_ = 1;

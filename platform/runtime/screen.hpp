@@ -14,11 +14,20 @@ struct Placement {
 
 class Runtime;
 
+// A picture drawn behind everything on the screen, particle bursts included.
+struct Backdrop {
+    std::string sprite;
+    int frame = 0;
+};
+
 struct Screen {
     std::string name;
     std::vector<Placement> placements;
     // The screen's own start-up, run after its elements are created.
     std::function<void(Runtime&)> on_enter = {};
+    // Run when the screen is left, before its elements are discarded (no removal handler runs).
+    std::function<void(Runtime&)> on_leave = {};
+    Backdrop backdrop = {};
 };
 
 }  // namespace ht

@@ -162,7 +162,11 @@ bool ScriptRunner::run_line(std::string_view line, std::ostream& out) {
                 error(out, "usage: key NAME");
                 return true;
             }
-            rt_.queue_key(w[1]);
+            if (hooks_.key) {
+                hooks_.key(w[1]);
+            } else {
+                rt_.queue_key(w[1]);
+            }
         } else if (cmd == "goto") {
             if (argc != 1 || !rt_.has_screen(w[1])) {
                 error(out, argc == 1 ? "unknown screen: " + w[1] : "usage: goto SCREEN");

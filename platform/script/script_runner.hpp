@@ -27,6 +27,8 @@ struct ScriptHooks {
         set_field;
     // A touch release at a logical point, through the same routing as a real tap.
     std::function<void(double x, double y)> tap;
+    // A key press, through the same routing as the player's keyboard (default: to the screen).
+    std::function<void(std::string)> key;
     // Writes the last drawn frame as PNG; returns an error message on failure.
     std::function<std::optional<std::string>(const std::string& file)> screenshot;
     // Runs one step (and, with a window, shows it).

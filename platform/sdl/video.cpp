@@ -127,6 +127,7 @@ struct Video::Impl {
     SdlLibraries libs;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    bool paused = false;  // minimised, out of focus or sent to the background
     std::unique_ptr<Painter> window_painter;
     SDL_Surface* offscreen = nullptr;
     SDL_Renderer* offscreen_renderer = nullptr;
@@ -287,24 +288,70 @@ bool Video::poll(const std::function<void(double, double)>& tap,
                     tap(ev.button.x, ev.button.y);
                 }
                 break;
-            case SDL_WINDOWEVENT:
+            case SDL_KEYDOWN: {
+                if (ev.key.repeat != 0) {
+                    break;
+                }
+                const SDL_Keycode sym = ev.key.keysym.sym;
+                const bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
+                if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
+                    toggle_fullscreen();
+                } else {
+                    key(SDL_GetKeyName(sym));
+                }
+                break;
+            }
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
-                // Exposed, resized, restored or reset: what the window showed may be gone.
                 if (impl_->window_painter != nullptr) {
                     impl_->window_painter->invalidate();
                 }
                 break;
-            case SDL_KEYDOWN:
-                if (ev.key.repeat == 0) {
-                    key(SDL_GetKeyName(ev.key.keysym.sym));
+            case SDL_WINDOWEVENT:
+                // Exposed, resized, restored: what the window showed may be gone.
+                if (impl_->window_painter != nullptr) {
+                    impl_->window_painter->invalidate();
                 }
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        impl_->paused = true;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        impl_->paused = false;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            // A phone or tablet sending the app away and bringing it back.
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                impl_->paused = true;
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                impl_->paused = false;
                 break;
             default:
                 break;
         }
     }
     return open;
+}
+
+bool Video::paused() const {
+    return impl_->paused;
+}
+
+void Video::toggle_fullscreen() {
+    if (impl_->window == nullptr) {
+        return;
+    }
+    const bool full = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(impl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void Video::keep_awake() {

@@ -46,8 +46,12 @@ class Video {
     std::vector<std::uint32_t> render_pixels(const DrawList& list);
 
     // Window events: taps and key names go to the callbacks; false once the window is closed.
+    // F11 and Alt+Return toggle fullscreen here and reach no callback.
     bool poll(const std::function<void(double, double)>& tap,
               const std::function<void(std::string)>& key);
+    // True while the window is minimised, out of focus or in the background.
+    bool paused() const;
+    void toggle_fullscreen();
     void keep_awake();
     bool vsync() const;
     // Text textures rasterised so far (each (font, string) once).

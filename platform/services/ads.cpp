@@ -51,6 +51,20 @@ void HouseAds::remove_banner() {
     banner_ = Banner{};
 }
 
+void HouseAds::draw_overlay(DrawList& out) const {
+    if (banner_.shown) {
+        out.cmds.emplace_back(BannerCmd{banner_.image, banner_.x, banner_.y, banner_.w, banner_.h});
+    }
+}
+
+bool HouseAds::take_tap(double x, double y) {
+    if (!hit(x, y)) {
+        return false;
+    }
+    browser_.open(settings_.website_url);
+    return true;
+}
+
 bool HouseAds::hit(double px, double py) const {
     return banner_.shown && px >= banner_.x && px < banner_.x + banner_.w && py >= banner_.y &&
            py < banner_.y + banner_.h;

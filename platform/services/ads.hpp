@@ -1,5 +1,6 @@
 // The banner-ad service. On desktop the banner is one of our own house banners, drawn as an
-// overlay; the same object records every call for scripts and tests.
+// overlay above the whole screen and taking the taps that land on it, as a native ad view does;
+// the same object records every call for scripts and tests.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -7,6 +8,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/runtime/draw_list.hpp"
+#include "platform/services/browser.hpp"
+#include "platform/services/settings.hpp"
 
 namespace ht {
 
@@ -27,6 +32,12 @@ class AdService {
     virtual double banner_height() const = 0;
     virtual void move_banner(double x, double y) = 0;
     virtual void remove_banner() = 0;
+    virtual bool banner_shown() const = 0;
+
+    // Draws the banner above everything else on the screen.
+    virtual void draw_overlay(DrawList& out) const = 0;
+    // A tap on the banner belongs to the banner; true when it took the tap.
+    virtual bool take_tap(double x, double y) = 0;
 };
 
 class HouseAds final : public AdService {
@@ -37,18 +48,26 @@ class HouseAds final : public AdService {
         std::string image;  // file under assets/ads
     };
 
+    // A tap on the banner opens the game's own web page.
+    HouseAds(Browser& browser, const Settings& settings) : browser_(browser), settings_(settings) {}
+
     void setup(std::string_view ad_unit_id) override;
     void add_banner(std::string_view ad_unit_id, int size_kind, double x, double y) override;
     double banner_width() const override { return banner_.shown ? banner_.w : 0; }
     double banner_height() const override { return banner_.shown ? banner_.h : 0; }
     void move_banner(double x, double y) override;
     void remove_banner() override;
+    bool banner_shown() const override { return banner_.shown; }
+    void draw_overlay(DrawList& out) const override;
+    bool take_tap(double x, double y) override;
 
     const Banner& banner() const { return banner_; }
     bool hit(double px, double py) const;
     const std::vector<nlohmann::json>& calls() const { return calls_; }
 
   private:
+    Browser& browser_;
+    const Settings& settings_;
     Banner banner_;
     std::vector<nlohmann::json> calls_;
 };

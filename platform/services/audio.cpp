@@ -19,6 +19,9 @@ std::optional<std::size_t> pick_channel(std::span<const bool> busy, std::span<co
 }
 
 void RecordingAudio::play(std::string_view name, int priority) {
+    if (!effects_on_) {
+        return;
+    }
     played_.push_back({std::string(name), priority, false});
     if (sink_ != nullptr) {
         sink_->play(name, priority);
@@ -26,9 +29,42 @@ void RecordingAudio::play(std::string_view name, int priority) {
 }
 
 void RecordingAudio::play_loop(std::string_view name) {
+    if (std::find(wanted_.begin(), wanted_.end(), name) == wanted_.end()) {
+        wanted_.emplace_back(name);
+    }
+    // A loop already playing goes on as it is: never doubled, never restarted.
+    if (!music_on_ || std::find(loops_.begin(), loops_.end(), name) != loops_.end()) {
+        return;
+    }
+    loops_.emplace_back(name);
     played_.push_back({std::string(name), 0, true});
     if (sink_ != nullptr) {
         sink_->play_loop(name);
+    }
+}
+
+void RecordingAudio::set_on(SoundKind kind, bool on) {
+    if (is_on(kind) == on) {
+        return;
+    }
+    (kind == SoundKind::music ? music_on_ : effects_on_) = on;
+    if (sink_ != nullptr) {
+        sink_->set_on(kind, on);
+    }
+    if (kind != SoundKind::music) {
+        return;
+    }
+    loops_.clear();
+    if (on) {
+        for (const std::string& name : std::vector<std::string>(wanted_)) {
+            play_loop(name);
+        }
+    }
+}
+
+void RecordingAudio::set_paused(bool paused) {
+    if (sink_ != nullptr) {
+        sink_->set_paused(paused);
     }
 }
 

@@ -9,11 +9,19 @@
 
 namespace ht {
 
+// The two kinds of sound a player can switch off on their own.
+enum class SoundKind { music, effects };
+
 class Audio {
   public:
     virtual ~Audio() = default;
     virtual void play(std::string_view name, int priority) = 0;
     virtual void play_loop(std::string_view name) = 0;
+    // A kind switched off stops at once and starts nothing until it is switched on again.
+    virtual void set_on(SoundKind kind, bool on) = 0;
+    virtual bool is_on(SoundKind kind) const = 0;
+    // Holds every sound where it is (the window went to the background), or lets it go on.
+    virtual void set_paused(bool paused) = 0;
 };
 
 // The channel a new sound of `priority` plays on: the first free one, else the one holding the
@@ -34,7 +42,14 @@ class RecordingAudio final : public Audio {
     void set_sink(Audio* sink) { sink_ = sink; }
 
     void play(std::string_view name, int priority) override;
+    // A loop that is already playing is not started again.
     void play_loop(std::string_view name) override;
+    // Switching the music back on starts again the loops that were asked for.
+    void set_on(SoundKind kind, bool on) override;
+    bool is_on(SoundKind kind) const override {
+        return kind == SoundKind::music ? music_on_ : effects_on_;
+    }
+    void set_paused(bool paused) override;
     // What was played since the last call.
     std::vector<Played> take();
     const std::vector<Played>& played() const { return played_; }
@@ -42,6 +57,10 @@ class RecordingAudio final : public Audio {
   private:
     Audio* sink_;
     std::vector<Played> played_;
+    std::vector<std::string> loops_;   // playing now
+    std::vector<std::string> wanted_;  // asked for, playing or not
+    bool music_on_ = true;
+    bool effects_on_ = true;
 };
 
 }  // namespace ht

@@ -5,14 +5,14 @@
 
 namespace ht {
 
-std::uint64_t WallClock::seed_value() {
+std::uint64_t WallClock::seed_value(std::int64_t) {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
-std::uint64_t SeededClock::seed_value() {
+std::uint64_t SeededClock::seed_value(std::int64_t step) {
     // splitmix64 of (seed, step): distinct seeds per step, identical across runs.
     ++calls_;
-    std::uint64_t z = seed_ + 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(step_() + 1) +
+    std::uint64_t z = seed_ + 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(step + 1) +
                       0xD1B54A32D192ED03ull * calls_;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;

@@ -3,34 +3,32 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <random>
 
 namespace ht {
 
-// Where the clock seed comes from: the wall clock, or a replayable stand-in.
+// Where the clock seed comes from: the wall clock, or a replayable stand-in. The caller passes
+// the runtime's step number, which a replayable clock follows instead of the time of day.
 class Clock {
   public:
     virtual ~Clock() = default;
-    virtual std::uint64_t seed_value() = 0;
+    virtual std::uint64_t seed_value(std::int64_t step) = 0;
 };
 
 class WallClock final : public Clock {
   public:
-    std::uint64_t seed_value() override;
+    std::uint64_t seed_value(std::int64_t step) override;
 };
 
-// Derived from a fixed seed, the step count and the number of calls, so a scripted run replays
+// Derived from a fixed seed, the step number and the number of calls, so a scripted run replays
 // exactly and two seedings in one step still differ.
 class SeededClock final : public Clock {
   public:
-    SeededClock(std::uint64_t seed, std::function<std::int64_t()> step)
-        : seed_(seed), step_(std::move(step)) {}
-    std::uint64_t seed_value() override;
+    explicit SeededClock(std::uint64_t seed) : seed_(seed) {}
+    std::uint64_t seed_value(std::int64_t step) override;
 
   private:
     std::uint64_t seed_;
-    std::function<std::int64_t()> step_;
     std::uint64_t calls_ = 0;
 };
 
@@ -39,7 +37,7 @@ class Random {
     explicit Random(Clock& clock) : clock_(clock) {}
 
     void seed(std::uint64_t s) { engine_.seed(s); }
-    void seed_from_clock() { seed(clock_.seed_value()); }
+    void seed_from_clock(std::int64_t step) { seed(clock_.seed_value(step)); }
     // 0 to n inclusive, each value equally likely (n < 0 gives n to 0).
     int irandom(int n);
     // 0 to bound - 1, unbiased; bound >= 1.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <utility>
 
 #include "platform/services/browser.hpp"
 #include "platform/services/ini.hpp"
@@ -41,6 +42,24 @@ void Settings::apply_ini(std::string_view ini_text, std::ostream& err) {
     if (const auto url = doc.get(kSection, "website_url")) {
         set_website_url(*url, err);
     }
+    for (auto [key, field] : {std::pair{"music", &music}, std::pair{"effects", &effects}}) {
+        if (!doc.get(kSection, key)) {
+            continue;
+        }
+        const long long v = doc.get_number(kSection, key, -1);
+        if (v == 0 || v == 1) {
+            *field = v == 1;
+        } else {
+            err << "horror-trivia: ignoring " << key << ": it must be 1 or 0\n";
+        }
+    }
+}
+
+std::string with_sound_switches(std::string_view ini_text, bool music, bool effects) {
+    IniDoc doc = IniDoc::parse(ini_text);
+    doc.set_number(Settings::kSection, "music", music ? 1 : 0);
+    doc.set_number(Settings::kSection, "effects", effects ? 1 : 0);
+    return doc.to_string();
 }
 
 }  // namespace ht

@@ -13,6 +13,11 @@ struct Settings {
 
     std::string ad_unit_id = "horror-trivia-house-banner";
     std::string website_url = "https://horror-trivia.example/";
+    // The player's sound switches; a value other than 1 or 0 keeps the default.
+    bool music = true;
+    bool effects = true;
+    // False under --mute: the run is silent and the switches are not saved.
+    bool remember_sound = true;
 
     // Applies the values found in settings.ini text; bad values are reported to `err` and the
     // current ones kept.
@@ -21,5 +26,9 @@ struct Settings {
     bool set_ad_unit_id(std::string_view id, std::ostream& err);
     bool set_website_url(std::string_view url, std::ostream& err);
 };
+
+// The settings.ini text with the sound switches set (1 on, 0 off) and every other key of
+// `ini_text` kept.
+std::string with_sound_switches(std::string_view ini_text, bool music, bool effects);
 
 }  // namespace ht

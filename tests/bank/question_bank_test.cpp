@@ -2,7 +2,6 @@
 #include "bank/question_bank.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "bank/builtin_questions.hpp"
+#include "platform/services/temp_folder.hpp"
 #include "support/file_size_limit.hpp"
 
 using namespace std::string_literals;
@@ -25,15 +25,8 @@ namespace fs = std::filesystem;
 
 constexpr int kBuiltinRecords = 227;
 
-fs::path make_temp_dir() {
-    std::string tmpl = (fs::temp_directory_path() / "ht-bank-XXXXXX").string();
-    return mkdtemp(tmpl.data());
-}
-
 class BankTest : public ::testing::Test {
   protected:
-    ~BankTest() override { fs::remove_all(dir); }
-
     void put(const std::string& content) const {
         std::ofstream(dir / "qbank22.txt", std::ios::binary) << content;
     }
@@ -49,7 +42,8 @@ class BankTest : public ::testing::Test {
         return out.str();
     }
 
-    const fs::path dir = make_temp_dir();
+    const TempFolder temp{"ht-bank"};
+    const fs::path dir = temp.path();
     const Storage storage{dir};
     BankTable table;
 };

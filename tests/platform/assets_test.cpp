@@ -73,6 +73,8 @@ TEST(Assets, EveryPictureTheGameNamesIsThereWithItsFrames) {
         {"ad_continue_to_game", 1},
         {"continue_to_scores", 1},
         {"btn_testing", 1},
+        {"btn_music", 2},
+        {"btn_effects", 2},
     };
     for (const auto& [name, frames] : kNeeded) {
         const auto id = catalog().find(name);

@@ -62,8 +62,9 @@ class ScriptTest : public ::testing::Test {
     SpriteCatalog sprites;
     Runtime rt;
     RecordingAudio audio;
-    HouseAds ads;
     RecordingBrowser browser;
+    Settings settings;
+    HouseAds ads{browser, settings};
     std::unique_ptr<ScriptRunner> runner;
 };
 

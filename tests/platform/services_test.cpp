@@ -49,13 +49,13 @@ TEST(Ini, WrittenNumbersReadBackAndDamagedTextDoesNotThrow) {
 
 class FixedClock final : public Clock {
   public:
-    std::uint64_t seed_value() override { return 42; }
+    std::uint64_t seed_value(std::int64_t) override { return 42; }
 };
 
 TEST(Random, IrandomStaysInBoundsReachesEveryValueAndReplaysUnderASeed) {
     FixedClock clock;
     Random a(clock), b(clock);
-    a.seed_from_clock();
+    a.seed_from_clock(0);
     b.seed(42);
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {
@@ -87,14 +87,13 @@ TEST(Random, TheSequenceIsFixedForASeedOnEveryStandardLibrary) {
 }
 
 TEST(Random, SeededClockReplaysForTheSameSeedStepsAndCalls) {
-    std::int64_t step = 0;
-    SeededClock c1(7, [&] { return step; }), c2(7, [&] { return step; });
-    const auto first = c1.seed_value();
-    EXPECT_EQ(first, c2.seed_value());
-    EXPECT_NE(c1.seed_value(), first);  // a second seeding in the same step differs
-    step = 1;
-    c2.seed_value();
-    EXPECT_EQ(c1.seed_value(), c2.seed_value());
+    SeededClock c1(7), c2(7);
+    const auto first = c1.seed_value(0);
+    EXPECT_EQ(first, c2.seed_value(0));
+    EXPECT_NE(c1.seed_value(0), first);  // a second seeding in the same step differs
+    c2.seed_value(0);
+    EXPECT_EQ(c1.seed_value(1), c2.seed_value(1));
+    EXPECT_NE(SeededClock(7).seed_value(1), SeededClock(7).seed_value(2));
 }
 
 TEST(Browser, OnlyHttpAndHttpsUrlsWithAHostAreOpened) {
@@ -155,7 +154,9 @@ TEST(Audio, ANewSoundTakesAFreeChannelOrOutranksTheLowest) {
 }
 
 TEST(HouseAds, RecordsCallsAndReportsTheBannerSize) {
-    HouseAds ads;
+    RecordingBrowser browser;
+    Settings settings;
+    HouseAds ads(browser, settings);
     EXPECT_EQ(ads.banner_width(), 0);
     ads.setup("unit");
     ads.add_banner("unit", 2, 0, 0);
@@ -171,6 +172,29 @@ TEST(HouseAds, RecordsCallsAndReportsTheBannerSize) {
     EXPECT_EQ(ads.calls()[1]["kind"], 2);
     ads.add_banner("unit", 99, 0, 0);
     EXPECT_FALSE(ads.banner().shown);
+}
+
+TEST(HouseAds, TheBannerIsDrawnOnTopAndATapOnItOpensTheWebsite) {
+    RecordingBrowser browser;
+    Settings settings;
+    settings.website_url = "https://example.org/game";
+    HouseAds ads(browser, settings);
+    DrawList list;
+    ads.draw_overlay(list);
+    EXPECT_TRUE(list.cmds.empty());
+    EXPECT_FALSE(ads.take_tap(300, 230));
+
+    ads.add_banner("unit", 2, 0, 0);
+    ads.move_banner(240, 215);
+    ads.draw_overlay(list);
+    ASSERT_EQ(list.cmds.size(), 1u);
+    const auto& banner = std::get<BannerCmd>(list.cmds[0]);
+    EXPECT_EQ(banner.x, 240);
+    EXPECT_EQ(banner.w, 320);
+    EXPECT_FALSE(ads.take_tap(100, 100));
+    EXPECT_TRUE(browser.opened().empty());
+    EXPECT_TRUE(ads.take_tap(300, 230));
+    EXPECT_EQ(browser.opened(), std::vector<std::string>{"https://example.org/game"});
 }
 
 }  // namespace

@@ -2,11 +2,12 @@
 #include "platform/services/storage.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "platform/services/temp_folder.hpp"
 
 using namespace std::string_literals;
 
@@ -17,15 +18,11 @@ namespace fs = std::filesystem;
 
 class StorageTest : public ::testing::Test {
   protected:
-    StorageTest() {
-        std::string tmpl = (fs::temp_directory_path() / "ht-storage-XXXXXX").string();
-        dir = mkdtemp(tmpl.data());
-    }
-    ~StorageTest() override { fs::remove_all(dir); }
     std::size_t entries() const {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), {}));
     }
-    fs::path dir;
+    TempFolder temp{"ht-storage"};
+    fs::path dir = temp.path();
 };
 
 TEST_F(StorageTest, WritesWholeAndReadsBackBytesExactly) {

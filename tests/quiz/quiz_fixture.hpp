@@ -1,10 +1,11 @@
-// The quiz rules on a screen of the real answer controls and stand-ins for the screen's other
-// elements, which the judge reaches by kind name.
+// The quiz rules on the real quiz screen layout: the real answer controls, and stand-ins for the
+// screen's other elements, which the judge reaches by kind name.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "quiz/answer_controls.hpp"
+#include "screens/screens.hpp"
 #include "support/game_fixture.hpp"
 
 namespace ht::test {
@@ -14,22 +15,17 @@ struct StandIn : Element {};
 struct QuizRules : ::testing::Test, GameFixture {
     QuizRules() {
         register_answer_controls(rt());
+        // The judge also creates flashes and fades by kind name.
         for (const char* kind :
-             {"quiz_computer", "level_meter_top", "thumbs_up", "thumbs_down", "fade_to_ad",
-              "game_end_fade", "game_end_fade_winner", "white_box"}) {
+             {"thumbs_up", "thumbs_down", "fade_to_ad", "game_end_fade", "game_end_fade_winner"}) {
             rt().register_kind<StandIn>(kind, 0);
         }
-        rt().add_screen(Screen{"GAME",
-                               {{"btn_A", 24, 394},
-                                {"btn_B", 180, 394},
-                                {"btn_C", 336, 394},
-                                {"btn_D", 492, 394},
-                                {"btn_true", 110, 394},
-                                {"btn_false", 340, 394},
-                                {"btn_cheat", 24, 296},
-                                {"white_box", 10, 4},
-                                {"level_meter_top", 668, 100},
-                                {"quiz_computer", 0, 0}}});
+        for (const Placement& p : game_screen_placements()) {
+            if (!rt().has_kind(p.kind)) {
+                rt().register_kind<StandIn>(p.kind, 0);
+            }
+        }
+        rt().add_screen(Screen{"GAME", game_screen_placements()});
         rt().enter_screen("GAME");
     }
     Element& control(const char* kind) { return *rt().first(kind); }

@@ -1,6 +1,9 @@
 // The command line and the scripted contract, through the real executable.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "scenario/support.hpp"
 
 namespace ht::test {
@@ -65,6 +68,65 @@ TEST(CommandLine, ABadWebsiteUrlIsRefusedOnStderr) {
     const RunResult r = run_script("quit\n", storage.path(), "--website-url file:///etc/passwd");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_NE(r.err.find("website_url"), std::string::npos);
+}
+
+TEST(CommandLine, ExitFromTheMenuEndsAScriptedRunCleanly) {
+    TempFolder storage;
+    const RunResult r =
+        run_script("step\nrelease btn_exit\nstep 14\nstate\nstep 5\nstate\n", storage.path());
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    // The run ends in the step the program exits; nothing after it is read.
+    ASSERT_EQ(r.replies.size(), 1u) << r.out;
+    EXPECT_EQ(r.replies[0]["exit"], false);
+    EXPECT_TRUE(std::filesystem::exists(storage.path() / "scores.ini"));
+}
+
+TEST(CommandLine, ATapOnTheBannerOpensTheWebsiteAndReachesNothingBeneath) {
+    TempFolder storage;
+    const RunResult r =
+        run_script("release btn_start\nstep 16\ntap 400 240\nstep\nbrowser\nstate\n",
+                   storage.path(), "--website-url https://example.org/");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_EQ(r.replies.size(), 2u) << r.out;
+    EXPECT_EQ(r.replies[0]["opened"], nlohmann::json::array({"https://example.org/"}));
+    EXPECT_EQ(r.replies[1]["screen"], "adscreen");
+}
+
+std::string file_text(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(SoundSwitches, AreRestoredAtTheNextStartAndMuteTouchesNothing) {
+    TempFolder storage;
+    const auto ini = storage.path() / "settings.ini";
+    // First run: music off from the menu.
+    RunResult r = run_script("key M\nstep\nquit\n", storage.path());
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(file_text(ini).find("music = 0"), std::string::npos) << file_text(ini);
+    // Second run: no music starts; the effects still sound.
+    r = run_script("sounds\nrelease btn_start\nstep\nsounds\n", storage.path(), "", 3);
+    ASSERT_EQ(r.replies.size(), 2u) << r.out;
+    EXPECT_EQ(r.replies[0]["sounds"], nlohmann::json::array());
+    // --mute: nothing plays and the file stays as it was, whatever the player switches.
+    const std::string before = file_text(ini);
+    r = run_script("key S\nstep\nkey M\nstep\nsounds\n", storage.path(), "--mute");
+    ASSERT_EQ(r.replies.size(), 1u) << r.out;
+    EXPECT_EQ(r.replies[0]["sounds"].size(), 1u);  // the music switched on for this run only
+    EXPECT_EQ(file_text(ini), before);
+}
+
+TEST(SoundSwitches, ADamagedSettingsFileGivesTheDefaultsAndStaysUntilASwitchChanges) {
+    TempFolder storage;
+    const auto ini = storage.path() / "settings.ini";
+    const std::string damaged = "[settings]\nmusic = loud\n\x01\xfe";
+    std::ofstream(ini, std::ios::binary) << damaged;
+    RunResult r = run_script("step\nsounds\nquit\n", storage.path());
+    ASSERT_EQ(r.replies.size(), 1u) << r.out;
+    EXPECT_EQ(r.replies[0]["sounds"][0]["name"], "intro");
+    EXPECT_EQ(file_text(ini), damaged);
+    r = run_script("key S\nstep\nquit\n", storage.path());
+    EXPECT_NE(file_text(ini).find("effects = 0"), std::string::npos);
 }
 
 }  // namespace

@@ -31,16 +31,6 @@ std::string quote(const std::string& s) {
 
 }  // namespace
 
-TempFolder::TempFolder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "ht-scenario-XXXXXX").string();
-    path_ = mkdtemp(tmpl.data());
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
 RunResult run_game(const std::string& args) {
     TempFolder io;
     const auto out = io.path() / "out.txt";

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/temp_folder.hpp"
+
 namespace ht::test {
 
 struct RunResult {
@@ -14,19 +16,6 @@ struct RunResult {
     std::string out;  // standard output, byte for byte
     std::string err;
     std::vector<nlohmann::json> replies;
-};
-
-// A fresh storage folder per test, removed afterwards.
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
 };
 
 // Runs `horror-trivia --headless --seed SEED --storage DIR --script FILE [extra]`.

@@ -2,7 +2,6 @@
 #include "scores/high_scores.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "platform/services/ini.hpp"
+#include "platform/services/temp_folder.hpp"
 #include "support/file_size_limit.hpp"
 
 namespace ht {
@@ -21,11 +21,6 @@ using test::FileSizeLimit;
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path make_temp_dir() {
-    std::string tmpl = (fs::temp_directory_path() / "ht-scores-XXXXXX").string();
-    return mkdtemp(tmpl.data());
-}
 
 std::string ini_with(const ScoreTable& t) {
     std::string out = "[past_scores]\n";
@@ -37,8 +32,6 @@ std::string ini_with(const ScoreTable& t) {
 
 class ScoresTest : public ::testing::Test {
   protected:
-    ~ScoresTest() override { fs::remove_all(dir); }
-
     void put(const std::string& content) const {
         std::ofstream(dir / "scores.ini", std::ios::binary) << content;
     }
@@ -56,7 +49,8 @@ class ScoresTest : public ::testing::Test {
         return t;
     }
 
-    const fs::path dir = make_temp_dir();
+    const TempFolder temp{"ht-scores"};
+    const fs::path dir = temp.path();
     const Storage storage{dir};
     ScoreTable table{};
 };

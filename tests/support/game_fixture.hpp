@@ -2,12 +2,12 @@
 // fixed seed, for tests that drive the runtime in-process.
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/services/temp_folder.hpp"
 #include "quiz/game.hpp"
 
 namespace ht::test {
@@ -23,7 +23,7 @@ inline const SpriteCatalog& real_sprites() {
 
 class FixedClock final : public Clock {
   public:
-    std::uint64_t seed_value() override { return ++calls * 7919; }
+    std::uint64_t seed_value(std::int64_t) override { return ++calls * 7919; }
     std::uint64_t calls = 0;
 };
 
@@ -50,44 +50,52 @@ inline std::string bank_text(const std::vector<QuestionRecord>& records) {
 }
 
 struct GameFixture {
-    GameFixture() : GameFixture(make_temp()) {}
-    explicit GameFixture(std::filesystem::path dir)
-        : folder(std::move(dir)),
+    GameFixture() : GameFixture(std::make_unique<TempFolder>("ht-game")) {}
+    // Storage in a folder the test owns (it may not even exist).
+    explicit GameFixture(std::filesystem::path dir) : GameFixture(nullptr, std::move(dir)) {}
+    GameFixture(const GameFixture&) = delete;
+    GameFixture& operator=(const GameFixture&) = delete;
+
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) {
+            game.rt().step();
+        }
+    }
+    // Steps until `done` holds, at most `max_steps`; whether it came to hold.
+    template <class Predicate>
+    bool step_until(int max_steps, Predicate done) {
+        for (int i = 0; i < max_steps && !done(); ++i) {
+            game.rt().step();
+        }
+        return done();
+    }
+    Runtime& rt() { return game.rt(); }
+    GameState& gs() { return game.state; }
+
+  private:
+    explicit GameFixture(std::unique_ptr<TempFolder> t) : GameFixture(std::move(t), {}) {}
+    GameFixture(std::unique_ptr<TempFolder> t, std::filesystem::path dir)
+        : temp(std::move(t)),
+          folder(temp ? temp->path() : std::move(dir)),
           storage(folder),
           random(clock),
           services{audio, storage, random, ads, browser, display, settings},
           game(real_sprites(), services) {
         random.seed(1);
     }
-    ~GameFixture() {
-        std::error_code ec;
-        std::filesystem::remove_all(owned, ec);
-    }
-    GameFixture(const GameFixture&) = delete;
-    GameFixture& operator=(const GameFixture&) = delete;
 
-    static std::filesystem::path make_temp() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "ht-game-XXXXXX").string();
-        return mkdtemp(tmpl.data());
-    }
-    void steps(int n) {
-        for (int i = 0; i < n; ++i) {
-            game.rt().step();
-        }
-    }
-    Runtime& rt() { return game.rt(); }
-    GameState& gs() { return game.state; }
+    std::unique_ptr<TempFolder> temp;
 
+  public:
     std::filesystem::path folder;
-    std::filesystem::path owned = folder;
     Storage storage;
     FixedClock clock;
     Random random;
     RecordingAudio audio;
-    HouseAds ads;
     RecordingBrowser browser;
-    Display display;
     Settings settings;
+    HouseAds ads{browser, settings};
+    Display display;
     Services services;
     Game game;
 };

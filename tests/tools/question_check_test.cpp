@@ -118,13 +118,22 @@ bool has_issue(const std::vector<qc::Issue>& issues, int record, int field,
     return false;
 }
 
-TEST(ShippedQuestionSet, PassesEveryRuleWithoutWarnings) {
-    const std::string path = std::string(HT_SOURCE_DIR) + "/bank/builtin_questions.txt";
+std::string read_source_file(const std::string& name) {
+    const std::string path = std::string(HT_SOURCE_DIR) + "/" + name;
     std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "cannot open " << path;
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(in) << "cannot open " << path;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
-    const qc::Report report = qc::check_question_set(text);
+TEST(ShippedQuestionSet, PassesEveryRuleWithoutWarnings) {
+    const std::string text = read_source_file("bank/builtin_questions.txt");
+    std::vector<std::string> errors;
+    qc::Options options;
+    options.allowed_give_aways =
+        qc::parse_allow_list(read_source_file("bank/builtin_questions_not_give_aways.txt"), errors);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+
+    const qc::Report report = qc::check_question_set(text, options);
     EXPECT_TRUE(report.violations.empty()) << describe(report.violations);
     EXPECT_TRUE(report.warnings.empty()) << describe(report.warnings);
 }
@@ -339,6 +348,84 @@ TEST(QuestionCheck, WarnsAboutRepeatedAnswersInARecord) {
     EXPECT_TRUE(report.violations.empty()) << describe(report.violations);
     ASSERT_EQ(report.warnings.size(), 1u) << describe(report.warnings);
     EXPECT_TRUE(has_issue(report.warnings, 4, 7, "same answer as field 4"));
+}
+
+// Right answers meeting questions: records 1 to 3 give something away, 4, 5 and 10 do not.
+std::vector<Record> give_away_set() {
+    Record named_elsewhere =
+        mc("Who wrote and directed Hellraiser", "(1987)?", " ", "Clive Barker");
+    Record own_word = mc("In Eyes Without a Face (1960), what does",
+                         "the surgeon want for his daughter?", " ", "A new face");
+    own_word[4] = "New eyes";
+    Record article_dropped =
+        mc("In Zombi 2 (1979), a zombie fights", "which animal under the sea?", " ", "A shark");
+    // The word is in every option, so it singles nothing out; a year is no give-away either.
+    Record shared_by_all =
+        mc("In The Host (2006), the creature comes", "out of which river?", " ", "The Han River");
+    shared_by_all[4] = "The Yalu River";
+    shared_by_all[5] = "The Geum River";
+    shared_by_all[6] = "The Nakdong River";
+    Record year = mc("In which year is Late Night with the", "Devil (2023) set?", " ", "1977");
+    return {
+        named_elsewhere,
+        own_word,
+        article_dropped,
+        shared_by_all,
+        year,
+        tf("Candyman (1992) adapts a Clive Barker", "story.", " ", true),
+        tf("Jaws (1975) ends with the death of", "the shark.", " ", true),
+        tf("Suspiria (1977) is set at a dance", "academy in Freiburg.", " ", true),
+        tf("In Children of the Corn (1984), the", "children kill the adults of the town.", " ",
+           true),
+        // Only the whole answer counts, so "children" alone is no match.
+        mc("For whom does La Llorona, the weeping", "woman, cry?", " ", "Her children"),
+    };
+}
+
+TEST(QuestionCheck, WarnsAboutRightAnswersThatQuestionsGiveAway) {
+    const qc::Report report = check_small(give_away_set());
+    EXPECT_TRUE(report.violations.empty()) << describe(report.violations);
+    EXPECT_EQ(report.warnings.size(), 3u) << describe(report.warnings);
+    EXPECT_TRUE(
+        has_issue(report.warnings, 1, 4, "'Clive Barker' appears in the question of record 6"));
+    EXPECT_TRUE(has_issue(report.warnings, 2, 4, "shares 'face' with its own question"));
+    EXPECT_TRUE(has_issue(report.warnings, 3, 4, "'A shark' appears in the question of record 7"));
+}
+
+TEST(QuestionCheck, AllowListSilencesOnlyItsOwnPairAndReportsStaleEntries) {
+    std::vector<std::string> errors;
+    qc::Options options;
+    options.check_totals = false;
+    options.allowed_give_aways = qc::parse_allow_list(
+        "# not give-aways\n"
+        "\n"
+        "a SHARK | Jaws (1975) ends with\n"
+        "A new face | In Eyes Without a Face (1960)\n"
+        "Clive Barker | Who wrote and directed Hellraiser\n",  // its own question, not record 6
+        errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    const qc::Report report = qc::check_question_set(join(give_away_set()), options);
+    EXPECT_EQ(report.warnings.size(), 2u) << describe(report.warnings);
+    EXPECT_TRUE(has_issue(report.warnings, 1, 4, "appears in the question of record 6"));
+    EXPECT_TRUE(has_issue(report.warnings, 0, 0, "allow-list line 5"));
+}
+
+TEST(QuestionCheck, AllowListLinesOfTheWrongForm) {
+    std::vector<std::string> errors;
+    const auto entries = qc::parse_allow_list(
+        "Billy | In Gremlins (1984)\r\n"
+        "no bar here\n"
+        " | no answer\n"
+        "no question |  \n"
+        "one | two | three\n",
+        errors);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].answer, "Billy");
+    EXPECT_EQ(entries[0].question_start, "In Gremlins (1984)");
+    EXPECT_EQ(entries[0].line, 1);
+    ASSERT_EQ(errors.size(), 4u);
+    EXPECT_NE(errors[0].find("line 2"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[3].find("line 5"), std::string::npos) << errors[3];
 }
 
 TEST(QuestionCheck, FormatsIssues) {

@@ -249,6 +249,91 @@ def reset_control_frame(w=64, h=64):
     return to_array(s)
 
 
+def _round_plate(ctx, cx, cy, r):
+    ctx.arc(cx + 1, cy + 2, r, 0, 2 * math.pi)
+    ctx.set_source_rgba(0, 0, 0, 0.6)
+    ctx.fill()
+    ctx.arc(cx, cy, r, 0, 2 * math.pi)
+    ctx.set_source(linear(0, cy - r, 0, cy + r, [(0, BONE), (0.5, BONE_SHADE), (1, BONE_DARK)]))
+    ctx.fill()
+    ctx.arc(cx, cy, r - 3, 0, 2 * math.pi)
+    ctx.set_source(radial(cx, cy, 0, r, [(0, PLATE_TOP), (1, PLATE_BOT)]))
+    ctx.fill()
+
+
+def _note_path(ctx, cx, cy):
+    """Two beamed quavers."""
+    for hx in (cx - 9, cx + 9):
+        ctx.save()
+        ctx.translate(hx - 3, cy + 10)
+        ctx.scale(6.5, 4.8)
+        ctx.arc(0, 0, 1, 0, 2 * math.pi)
+        ctx.restore()
+        ctx.close_path()
+    ctx.rectangle(cx - 6.5, cy - 12, 3.2, 22)
+    ctx.rectangle(cx + 11.5, cy - 16, 3.2, 26)
+    ctx.move_to(cx - 6.5, cy - 12)
+    ctx.line_to(cx + 14.7, cy - 16)
+    ctx.line_to(cx + 14.7, cy - 9)
+    ctx.line_to(cx - 6.5, cy - 5)
+    ctx.close_path()
+
+
+def _speaker_path(ctx, cx, cy):
+    """A speaker cone; the waves are drawn apart."""
+    ctx.move_to(cx - 16, cy - 6)
+    ctx.line_to(cx - 9, cy - 6)
+    ctx.line_to(cx + 1, cy - 15)
+    ctx.line_to(cx + 1, cy + 15)
+    ctx.line_to(cx - 9, cy + 6)
+    ctx.line_to(cx - 16, cy + 6)
+    ctx.close_path()
+
+
+def sound_switch_frames(kind, w=64, h=64):
+    """A round control for music ("music", a note) or effects ("effects", a speaker): frame 0 on,
+    frame 1 off (dimmed, struck through in red)."""
+    frames = []
+    for off in (False, True):
+        s = surface(w, h)
+        ctx = context(s)
+        cx, cy = w / 2, h / 2
+        _round_plate(ctx, cx, cy, 28)
+        ctx.new_path()
+        if kind == "music":
+            _note_path(ctx, cx, cy)
+        else:
+            _speaker_path(ctx, cx - 2, cy)
+        ink = mix(BONE, PLATE_BOT, 0.55) if off else BONE
+        ctx.set_source_rgb(*ink)
+        if kind == "music":
+            ctx.fill()  # the overlapping note parts would show their seams under a stroke
+        else:
+            ctx.fill_preserve()
+            ctx.set_source_rgb(*INK)
+            ctx.set_line_width(1.2)
+            ctx.stroke()
+        if kind != "music" and not off:
+            ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+            for rr in (7, 13):
+                ctx.new_path()
+                ctx.arc(cx + 1, cy, rr, math.radians(-45), math.radians(45))
+                ctx.set_line_width(3.2)
+                ctx.set_source_rgb(*BONE)
+                ctx.stroke()
+        if off:
+            ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+            for lw, col in ((8, INK), (5, BLOOD_BRIGHT)):
+                ctx.new_path()
+                ctx.move_to(cx - 17, cy - 17)
+                ctx.line_to(cx + 17, cy + 17)
+                ctx.set_line_width(lw)
+                ctx.set_source_rgb(*col)
+                ctx.stroke()
+        frames.append(to_array(s))
+    return frames
+
+
 def cheat_frame(w=96, h=96):
     """A bloodshot eye above the word CHEAT."""
     font = VFont.get("lato_black")

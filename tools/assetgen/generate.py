@@ -64,6 +64,8 @@ def sprite_table():
                         ("ad_continue_to_game", "CONTINUE"), ("continue_to_scores", "CONTINUE")):
         table.append((name, [buttons.control_frame(label)], None, None))
     table.append(("btn_testing", [buttons.reset_control_frame()], None, None))
+    table.append(("btn_music", buttons.sound_switch_frames("music"), None, None))
+    table.append(("btn_effects", buttons.sound_switch_frames("effects"), None, None))
     return table
 
 

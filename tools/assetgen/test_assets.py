@@ -33,6 +33,8 @@ EXPECTED = {
     **{n: (1, 260, 64) for n in ("btn_start", "btn_highscores", "btn_help", "btn_exit", "btn_website",
                                  "btn_mainmenu", "ad_continue_to_game", "continue_to_scores")},
     "btn_testing": (1, 64, 64),
+    "btn_music": (2, 64, 64),
+    "btn_effects": (2, 64, 64),
 }
 
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -13,6 +14,24 @@ namespace {
 constexpr std::string_view kAllowedMarks = "!$'(),-.:?";
 constexpr double kNearDuplicateOverlap = 0.8;
 constexpr std::size_t kMinWordsForOverlap = 4;
+
+// Words too common to tie a word of an answer to its own question.
+constexpr std::array<std::string_view, 29> kStopWords = {
+    "a",   "an",    "and",  "as", "at",  "by",   "for", "from", "he",   "her",
+    "his", "in",    "is",   "it", "its", "of",   "on",  "or",   "s",    "she",
+    "the", "their", "they", "to", "was", "what", "who", "with", "which"};
+
+// Answers made of these alone (a count, a year) meet other questions by chance.
+constexpr std::array<std::string_view, 16> kNumberWords = {
+    "one",  "two", "three",  "four",   "five",     "six",     "seven",    "eight",
+    "nine", "ten", "eleven", "twelve", "thirteen", "hundred", "thousand", "million"};
+
+bool is_number(std::string_view word) {
+    if (std::find(kNumberWords.begin(), kNumberWords.end(), word) != kNumberWords.end()) {
+        return true;
+    }
+    return std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 enum Field : std::size_t {
     kLine1 = 0,
@@ -78,6 +97,7 @@ class Checker {
         }
         check_placeholders();
         check_duplicate_questions();
+        check_give_aways();
         if (options_.check_totals) {
             check_totals();
         }
@@ -321,14 +341,19 @@ class Checker {
         return out;
     }
 
-    static std::set<std::string> words_of(const std::string& normalised) {
-        std::set<std::string> words;
-        std::istringstream in(normalised);
+    static std::vector<std::string> word_list(std::string_view text) {
+        std::vector<std::string> words;
+        std::istringstream in(normalise(text));
         std::string word;
         while (in >> word) {
-            words.insert(word);
+            words.push_back(std::move(word));
         }
         return words;
+    }
+
+    static std::set<std::string> words_of(std::string_view text) {
+        std::vector<std::string> list = word_list(text);
+        return {std::make_move_iterator(list.begin()), std::make_move_iterator(list.end())};
     }
 
     void check_duplicate_questions() {
@@ -340,12 +365,7 @@ class Checker {
         std::vector<Question> questions;
         questions.reserve(records_.size());
         for (const Record& record : records_) {
-            std::string joined;
-            for (std::size_t i = kLine1; i <= kLine3; ++i) {
-                joined += record.fields[i];
-                joined += ' ';
-            }
-            std::string text = normalise(joined);
+            std::string text = normalise(question_of(record));
             auto words = words_of(text);
             questions.push_back({record.number, std::move(text), std::move(words)});
         }
@@ -378,6 +398,112 @@ class Checker {
                                 "% of words shared)");
                     break;
                 }
+            }
+        }
+    }
+
+    // The words that carry a text's meaning.
+    static std::set<std::string> key_words(std::string_view text) {
+        std::set<std::string> words = words_of(text);
+        for (std::string_view stop : kStopWords) {
+            words.erase(std::string(stop));
+        }
+        return words;
+    }
+
+    static std::string question_of(const Record& record) {
+        return record.fields[kLine1] + " " + record.fields[kLine2] + " " + record.fields[kLine3];
+    }
+
+    // Marks the entry that lets `answer` stand in the question `question` (normalised text).
+    bool allowed(const std::string& answer, const std::string& question,
+                 std::vector<bool>& used) const {
+        const auto& list = options_.allowed_give_aways;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string start = normalise(list[i].question_start);
+            if (!start.empty() && normalise(list[i].answer) == normalise(answer) &&
+                question.starts_with(start)) {
+                used[i] = true;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A right answer spelt out in another question is handed to a player who has met that
+    // question, and a word of it in its own question singles it out among the options.
+    void check_give_aways() {
+        struct Question {
+            const Record* record;
+            std::string text;
+            std::vector<std::string> words;
+            std::set<std::string> key;
+        };
+        std::vector<Question> questions;
+        questions.reserve(records_.size());
+        for (const Record& record : records_) {
+            const std::string joined = question_of(record);
+            questions.push_back({&record, normalise(joined), word_list(joined), key_words(joined)});
+        }
+        std::vector<bool> used(options_.allowed_give_aways.size(), false);
+        const int answer_field = field_number(kAnswerA);
+
+        for (const Question& asked : questions) {
+            const Record& record = *asked.record;
+            if (kind_of(record) != Kind::kMultipleChoice) {
+                continue;
+            }
+            const std::string& answer = record.fields[kAnswerA];
+
+            // The answer as a run of words, less a leading article ("A shark" meets "the shark").
+            std::vector<std::string> phrase = word_list(answer);
+            if (!phrase.empty() &&
+                (phrase.front() == "a" || phrase.front() == "an" || phrase.front() == "the")) {
+                phrase.erase(phrase.begin());
+            }
+            if (!phrase.empty() && !std::all_of(phrase.begin(), phrase.end(), is_number)) {
+                for (const Question& other : questions) {
+                    if (other.record == &record ||
+                        std::search(other.words.begin(), other.words.end(), phrase.begin(),
+                                    phrase.end()) == other.words.end() ||
+                        allowed(answer, other.text, used)) {
+                        continue;
+                    }
+                    warning(record.number, answer_field,
+                            "right answer " + quoted(answer) +
+                                " appears in the question of record " +
+                                std::to_string(other.record->number));
+                }
+            }
+
+            std::set<std::string> in_wrong_answers;
+            for (std::size_t i = kAnswerA + 1; i <= kAnswerD; ++i) {
+                in_wrong_answers.merge(key_words(record.fields[i]));
+            }
+            std::set<std::string> shared;
+            for (const std::string& w : key_words(answer)) {
+                if (asked.key.count(w) != 0 && in_wrong_answers.count(w) == 0) {
+                    shared.insert(w);
+                }
+            }
+            if (!shared.empty() && !allowed(answer, asked.text, used)) {
+                std::string list;
+                for (const std::string& w : shared) {
+                    list += (list.empty() ? "" : ", ") + quoted(w);
+                }
+                warning(record.number, answer_field,
+                        "right answer " + quoted(answer) + " shares " + list +
+                            " with its own question, and no wrong answer does");
+            }
+        }
+
+        for (std::size_t i = 0; i < used.size(); ++i) {
+            if (!used[i]) {
+                const AllowedGiveAway& entry = options_.allowed_give_aways[i];
+                warning(0, 0,
+                        "allow-list line " + std::to_string(entry.line) + " (" +
+                            quoted(entry.answer) + " in " + quoted(entry.question_start) +
+                            ") matches no give-away");
             }
         }
     }
@@ -440,6 +566,43 @@ class Checker {
 
 Report check_question_set(std::string_view text, const Options& options) {
     return Checker(options).run(text);
+}
+
+std::vector<AllowedGiveAway> parse_allow_list(std::string_view text,
+                                              std::vector<std::string>& errors) {
+    std::vector<AllowedGiveAway> entries;
+    const auto trim = [](std::string_view s) {
+        const std::size_t first = s.find_first_not_of(" \t\r");
+        if (first == std::string_view::npos) {
+            return std::string_view{};
+        }
+        return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+    };
+    int number = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const std::string_view line = trim(text.substr(start, end - start));
+        start = end + 1;
+        ++number;
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        const std::size_t bar = line.find('|');
+        const std::string_view answer = trim(line.substr(0, bar));
+        const std::string_view question =
+            bar == std::string_view::npos ? std::string_view{} : trim(line.substr(bar + 1));
+        if (answer.empty() || question.empty() || question.find('|') != std::string_view::npos) {
+            errors.push_back("line " + std::to_string(number) +
+                             ": expected 'answer | start of the question'");
+            continue;
+        }
+        entries.push_back({std::string(answer), std::string(question), number});
+    }
+    return entries;
 }
 
 std::string format_issue(const Issue& issue) {

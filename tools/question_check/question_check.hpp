@@ -39,11 +39,25 @@ struct Report {
     bool ok() const { return violations.empty(); }
 };
 
+// A right answer that shows up in a question without giving anything away (a name or a word
+// that two films happen to share). Matched on the answer and the start of that question.
+struct AllowedGiveAway {
+    std::string answer;
+    std::string question_start;
+    int line = 0;  // where the entry stands in its list, for the stale-entry warning
+};
+
 struct Options {
     // Hand-made sets of a few records cannot meet the totals, so they can be left out.
     bool check_totals = true;
     SetTotals totals{};
+    std::vector<AllowedGiveAway> allowed_give_aways;
 };
+
+// An allow-list file: one "answer | start of the question" a line; blank lines and lines
+// starting with '#' are skipped. Lines of any other form are described in `errors`.
+std::vector<AllowedGiveAway> parse_allow_list(std::string_view text,
+                                              std::vector<std::string>& errors);
 
 // Checks every rule and reports every fault found, not only the first.
 Report check_question_set(std::string_view text, const Options& options = {});

@@ -1,0 +1,139 @@
+// SDL_mixer sound: the music stream and effect channels with priorities.
+#include "platform/sdl/audio.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <iostream>
+#include <unordered_map>
+
+namespace ht {
+
+namespace {
+
+constexpr int kChannels = 16;
+
+class SdlAudio final : public Audio {
+  public:
+    SdlAudio() = default;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+    ~SdlAudio() override {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& [name, chunk] : chunks_) {
+            Mix_FreeChunk(chunk);
+        }
+        for (auto& [name, music] : music_) {
+            Mix_FreeMusic(music);
+        }
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    void load(const std::filesystem::path& dir, const std::vector<std::string>& music) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+            if (entry.path().extension() != ".ogg") {
+                continue;
+            }
+            const std::string name = entry.path().stem().string();
+            const bool is_music = std::find(music.begin(), music.end(), name) != music.end();
+            if (is_music) {
+                if (Mix_Music* m = Mix_LoadMUS(entry.path().c_str())) {
+                    music_.emplace(name, m);
+                }
+            } else if (Mix_Chunk* c = Mix_LoadWAV(entry.path().c_str())) {
+                chunks_.emplace(name, c);
+            } else {
+                std::cerr << "horror-trivia: cannot load sound " << entry.path() << "\n";
+            }
+        }
+    }
+
+    void play(std::string_view name, int priority) override {
+        const auto it = chunks_.find(std::string(name));
+        if (it == chunks_.end()) {
+            return;
+        }
+        std::array<bool, kChannels> busy{};
+        for (int c = 0; c < kChannels; ++c) {
+            busy[static_cast<std::size_t>(c)] = Mix_Playing(c) != 0;
+        }
+        const auto picked = pick_channel(busy, priorities_, priority);
+        if (!picked) {
+            return;
+        }
+        const int channel = static_cast<int>(*picked);
+        Mix_HaltChannel(channel);
+        if (Mix_PlayChannel(channel, it->second, 0) >= 0) {
+            priorities_[static_cast<std::size_t>(channel)] = priority;
+        }
+    }
+
+    void play_loop(std::string_view name) override {
+        if (const auto it = music_.find(std::string(name)); it != music_.end()) {
+            Mix_PlayMusic(it->second, -1);
+        } else if (const auto c = chunks_.find(std::string(name)); c != chunks_.end()) {
+            Mix_PlayChannel(-1, c->second, -1);
+        }
+    }
+
+    void set_on(SoundKind kind, bool on) override {
+        (kind == SoundKind::music ? music_on_ : effects_on_) = on;
+        if (on) {
+            return;
+        }
+        if (kind == SoundKind::music) {
+            Mix_HaltMusic();
+        } else {
+            Mix_HaltChannel(-1);
+        }
+    }
+    bool is_on(SoundKind kind) const override {
+        return kind == SoundKind::music ? music_on_ : effects_on_;
+    }
+
+    void set_paused(bool paused) override {
+        if (paused) {
+            Mix_Pause(-1);
+            Mix_PauseMusic();
+        } else {
+            Mix_Resume(-1);
+            Mix_ResumeMusic();
+        }
+    }
+
+  private:
+    bool music_on_ = true;
+    bool effects_on_ = true;
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    std::unordered_map<std::string, Mix_Music*> music_;
+    std::array<int, kChannels> priorities_{};
+};
+
+}  // namespace
+
+std::unique_ptr<Audio> open_sdl_audio(const std::filesystem::path& sounds_dir,
+                                      const std::vector<std::string>& music) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::cerr << "horror-trivia: no sound device (" << SDL_GetError() << "); playing silent\n";
+        return nullptr;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        std::cerr << "horror-trivia: no sound device (" << Mix_GetError() << "); playing silent\n";
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_AllocateChannels(kChannels);
+    auto audio = std::make_unique<SdlAudio>();
+    audio->load(sounds_dir, music);
+    return audio;
+}
+
+}  // namespace ht

@@ -1,0 +1,70 @@
+// The help screen: how to play, in red with a blue and a white edge, over a dark panel.
+#include <array>
+
+#include "quiz/game_element.hpp"
+#include "screens/depths.hpp"
+#include "screens/screen_names.hpp"
+#include "screens/screens.hpp"
+
+namespace ht {
+
+namespace {
+
+constexpr const char* kFont = "font_bobcat";
+constexpr double kCentreX = 400;     // px, the middle of the surface
+constexpr double kFirstTop = 53;     // px, the white pass's first line
+constexpr double kLineSpacing = 50;  // px
+constexpr double kPassShiftX = 2;    // px right per pass
+constexpr double kPassShiftY = -3;   // px up per pass
+
+// The panel that keeps the text readable over the backdrop.
+class help_panel final : public GameElement {
+  public:
+    void on_draw(DrawContext& d) override { d.rect(x, y, 720, 370, solid(kBlack), 0.7); }
+};
+
+class help_text final : public GameElement {
+  public:
+    void on_draw(DrawContext& d) override {
+        draw_pass(d, 0, kWhite, "...");
+        draw_pass(d, 1, kBlue, "... ");
+        draw_pass(d, 2, kRed, "... ");
+    }
+
+  private:
+    static void draw_pass(DrawContext& d, int pass, Rgb color, const char* dots) {
+        const std::array<const char*, 7> lines{"How to play - Pick the right answer!",
+                                               "There are 10 questions per level!",
+                                               "There are 10 levels!",
+                                               "You get one cheat per level!",
+                                               "Answer 100 questions in a row to win!",
+                                               dots,
+                                               dots};
+        const double x = kCentreX + kPassShiftX * pass;
+        const double top = kFirstTop + kPassShiftY * pass;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            d.text(kFont, lines[i], x, top + kLineSpacing * static_cast<double>(i), Align::center,
+                   1, color);
+        }
+    }
+};
+
+}  // namespace
+
+void install_help(Game& game) {
+    Runtime& rt = game.rt();
+    rt.register_kind<help_panel>("help_panel", depth::kPanel);
+    rt.register_kind<help_text>("help_text", depth::kText);
+    Screen help{screen::kHelp,
+                {
+                    {"help_panel", 40, 30},
+                    {"help_text", 0, 0},
+                    {"btn_mainmenu", 270, 408},
+                    {"menu_fade", 0, 0},
+                    {"room_fade_in", 0, 0},
+                }};
+    help.backdrop = {"menubg", 0};
+    rt.add_screen(std::move(help));
+}
+
+}  // namespace ht

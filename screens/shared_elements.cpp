@@ -1,0 +1,110 @@
+// Kinds shared by several screens.
+#include "screens/shared_elements.hpp"
+
+#include "quiz/resets.hpp"
+#include "screens/depths.hpp"
+#include "screens/fades.hpp"
+#include "screens/screen_names.hpp"
+
+namespace ht {
+
+namespace {
+constexpr int kBannerSizeKind = 2;  // the standard 320 x 50 phone banner
+constexpr double kAwardSize = 80;   // px, the award pictures' frame
+}  // namespace
+
+void PictureControl::on_create() {
+    set_sprite(kind());
+    frame = 0;
+    speed = 0;
+}
+
+void btn_mainmenu::on_release() {
+    reset_score(game());
+    rt().remove("score_board");
+    rt().remove("help_text");
+    start_menu_fade(rt());
+    set_timer(0, kScreenChangeSteps);
+}
+
+void btn_mainmenu::on_key(std::string_view key) {
+    if (key == "Escape") {
+        on_release();
+    }
+}
+
+void ContinueControl::on_key(std::string_view key) {
+    if (visible && (key == "Return" || key == "Space" || key == "Keypad Enter")) {
+        on_release();
+    }
+}
+
+void btn_mainmenu::on_timer(int) {
+    rt().goto_screen(screen::kMain);
+}
+
+void AwardItem::on_create() {
+    set_sprite(award_.sprite);
+    frame = 0;
+    speed = 0;
+}
+
+void light_awards(Runtime& rt, int award) {
+    for (const Award& a : kAwards) {
+        if (award >= a.threshold) {
+            rt.set_frame(a.kind, 1);
+        }
+    }
+}
+
+void show_reward::on_create() {
+    // Between levels the running score counts; at the start of a game and after it, the best.
+    award_ = gs().numbercorrect == 0 ? game().scores[0] : gs().current_score;
+}
+
+void show_reward::on_step() {
+    light_awards(rt(), award_);
+}
+
+std::vector<Placement> award_items(double x, double y, int per_row, double gap) {
+    std::vector<Placement> out;
+    for (std::size_t i = 0; i < kAwards.size(); ++i) {
+        const auto col = static_cast<double>(static_cast<int>(i) % per_row);
+        const auto row = static_cast<double>(static_cast<int>(i) / per_row);
+        out.push_back({std::string(kAwards[i].kind), x + col * (kAwardSize + gap),
+                       y + row * (kAwardSize + gap)});
+    }
+    return out;
+}
+
+void place_banner(Game& game) {
+    AdService& ads = game.svc().ads;
+    const Display& display = game.svc().display;
+    ads.add_banner(game.svc().settings.ad_unit_id, kBannerSizeKind, 0, 0);
+    game.ad_x = (display.width() - ads.banner_width()) / 2;
+    game.ad_y = (display.height() - ads.banner_height()) / 2;
+    ads.move_banner(game.ad_x, game.ad_y);
+}
+
+void remove_banner_if_shown(Game& game) {
+    if (game.svc().ads.banner_shown()) {
+        game.svc().ads.remove_banner();
+    }
+}
+
+void register_shared_kinds(Runtime& rt) {
+    rt.register_kind<btn_mainmenu>("btn_mainmenu", depth::kControl);
+    rt.register_kind<show_reward>("show_reward", depth::kText);
+    rt.register_kind<award_knife>("award_knife", depth::kIndicator);
+    rt.register_kind<award_hatchet>("award_hatchet", depth::kIndicator);
+    rt.register_kind<award_bullets>("award_bullets", depth::kIndicator);
+    rt.register_kind<award_gun>("award_gun", depth::kIndicator);
+    rt.register_kind<award_syringe>("award_syringe", depth::kIndicator);
+    rt.register_kind<award_noose>("award_noose", depth::kIndicator);
+    rt.register_kind<award_wrench>("award_wrench", depth::kIndicator);
+    rt.register_kind<award_screwdriver>("award_screwdriver", depth::kIndicator);
+    rt.register_kind<award_trophy>("award_trophy", depth::kIndicator);
+    register_fades(rt);
+}
+
+}  // namespace ht

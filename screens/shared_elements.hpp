@@ -1,0 +1,82 @@
+// Kinds that stand on several screens: the way back to the menu, the award items with the
+// lighter between levels, and the banner that the level and winner screens show.
+#pragma once
+
+#include <vector>
+
+#include "platform/runtime/screen.hpp"
+#include "quiz/game_element.hpp"
+#include "scores/awards.hpp"
+
+namespace ht {
+
+// A control whose picture carries its kind's name.
+class PictureControl : public GameElement {
+  public:
+    void on_create() override;
+};
+
+// A continue control: Return or Space takes it once it is shown, through its touch handler.
+class ContinueControl : public PictureControl {
+  public:
+    void on_key(std::string_view key) override;
+};
+
+// Back to the main menu: clears the score, takes the score board and the help text away at
+// once, fades the screen and goes to Main 15 steps after the last release.
+class btn_mainmenu final : public PictureControl {
+  public:
+    void on_release() override;
+    // Escape, through the same handler as a touch.
+    void on_key(std::string_view key) override;
+    void on_timer(int n) override;
+};
+
+// An award: frame 0 not earned, frame 1 earned; only a lighter changes the frame.
+class AwardItem : public GameElement {
+  public:
+    explicit AwardItem(const Award& award) : award_(award) {}
+    void on_create() override;
+
+  private:
+    const Award& award_;
+};
+
+// clang-format off
+class award_knife final : public AwardItem { public: award_knife() : AwardItem(kAwards[0]) {} };
+class award_hatchet final : public AwardItem { public: award_hatchet() : AwardItem(kAwards[1]) {} };
+class award_bullets final : public AwardItem { public: award_bullets() : AwardItem(kAwards[2]) {} };
+class award_gun final : public AwardItem { public: award_gun() : AwardItem(kAwards[3]) {} };
+class award_syringe final : public AwardItem { public: award_syringe() : AwardItem(kAwards[4]) {} };
+class award_noose final : public AwardItem { public: award_noose() : AwardItem(kAwards[5]) {} };
+class award_wrench final : public AwardItem { public: award_wrench() : AwardItem(kAwards[6]) {} };
+class award_screwdriver final : public AwardItem {
+public: award_screwdriver() : AwardItem(kAwards[7]) {} };
+class award_trophy final : public AwardItem { public: award_trophy() : AwardItem(kAwards[8]) {} };
+// clang-format on
+
+// Lights every award item on the screen whose threshold `award` reaches; never unlights.
+void light_awards(Runtime& rt, int award);
+
+// Lights the awards of the running score between levels, else those of the best score.
+class show_reward final : public GameElement {
+  public:
+    void on_create() override;
+    void on_step() override;
+
+  private:
+    int award_ = 0;
+};
+
+// The nine award items in a row (or in rows of `per_row`) starting at (x, y).
+std::vector<Placement> award_items(double x, double y, int per_row = 9, double gap = 6);
+
+// Adds the standard banner and moves it to the middle of the surface (ad_x, ad_y unrounded).
+void place_banner(Game& game);
+// Takes the banner away if one is shown: the banner goes with the screen that showed it.
+void remove_banner_if_shown(Game& game);
+
+// Registers every kind above.
+void register_shared_kinds(Runtime& rt);
+
+}  // namespace ht
