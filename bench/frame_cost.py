@@ -23,7 +23,8 @@ import time
 DUMMY = {"SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"}
 ANSWER_CONTROLS = {1: "btn_A", 2: "btn_B", 3: "btn_C", 4: "btn_D", 5: "btn_true", 6: "btn_false"}
 WARM = 40  # steps on GAME before measuring: the opening strip has cleared by then
-STEADY = 40  # frames measured
+STEADY = 120  # frames measured: one whole cycle of the falling blood drop
+MOVING_FROM, MOVING_TO = 29, 49  # steps on GAME with the drop on screen: every frame redrawn
 FADE_FROM, FADE_TO = 30, 90  # steps after a right answer: the text fades out and back in
 
 
@@ -86,13 +87,15 @@ class Bench:
         jobs = {
             "game_a": game(f"goto GAME\nstep {WARM}\n"),
             "game_b": game(f"goto GAME\nstep {WARM + STEADY}\n"),
+            "moving_a": game(f"goto GAME\nstep {MOVING_FROM}\n"),
+            "moving_b": game(f"goto GAME\nstep {MOVING_TO}\n"),
             "fade_a": game(f"goto GAME\nstep {WARM}\nrelease {answer}\nstep {FADE_FROM}\n"),
             "fade_b": game(f"goto GAME\nstep {WARM}\nrelease {answer}\nstep {FADE_TO}\n"),
             "floor_a": floor(WARM),
             "floor_b": floor(WARM + STEADY),
         }
         starts = {"game_start": game("step 1\n"), "floor_start": floor(1)}
-        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        with concurrent.futures.ThreadPoolExecutor(max_workers=5) as pool:
             futs = {k: pool.submit(self.callgrind, *v) for k, v in jobs.items()}
             futs.update({k: pool.submit(self.callgrind, *v, dump_before="SDL_RenderPresent")
                          for k, v in starts.items()})
@@ -101,6 +104,7 @@ class Bench:
         return {
             "frame": ((r["game_b"] - r["game_a"]) / STEADY, floor_frame),
             "fade": ((r["fade_b"] - r["fade_a"]) / (FADE_TO - FADE_FROM), floor_frame),
+            "moving": ((r["moving_b"] - r["moving_a"]) / (MOVING_TO - MOVING_FROM), floor_frame),
             "start": (r["game_start"], r["floor_start"]),
         }
 
@@ -261,7 +265,9 @@ def report(ins, mem, xv):
     print()
     print("| Figure | Game | Floor | Ratio | Goal |")
     print("|---|---|---|---|---|")
-    row("instructions per frame on GAME, four answers, steady", *ins["frame"], mi, "<= 2.0x")
+    row("instructions per frame on GAME, four answers, steady (mean of 120)", *ins["frame"], mi,
+        "<= 2.0x")
+    row("a frame that must be redrawn (the drop falling)", *ins["moving"], mi, "")
     row("instructions per frame during the fade cycle", *ins["fade"], mi, "<= 2.0x")
     row("instructions from exec to the first frame", *ins["start"], mi, "<= 1.5x")
     row("peak resident memory, 300 frames on GAME", *mem["rss"], mb, "<= 3.0x")

@@ -24,6 +24,7 @@ constexpr std::size_t kWholeSheetBytes = std::size_t{8} << 20;
 // Frames not drawn for this long give their texels back; drawn again, they are decoded again.
 constexpr std::uint64_t kForgetFrameAfter = 600;  // frames
 constexpr std::uint64_t kForgetSweepEvery = 30;   // frames
+constexpr int kLookAhead = 3;                     // frames of a strip decoded ahead
 
 Uint8 to_byte(double v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
@@ -64,7 +65,8 @@ Coverage coverage(const SDL_Surface* s, const SDL_Rect& r) {
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer, std::filesystem::path assets, const SpriteCatalog& sprites)
+Painter::Painter(SDL_Renderer* renderer, std::filesystem::path assets, const SpriteCatalog& sprites,
+                 bool background_decoding)
     : renderer_(renderer),
       assets_(std::move(assets)),
       sprites_(sprites),
@@ -73,7 +75,8 @@ Painter::Painter(SDL_Renderer* renderer, std::filesystem::path assets, const Spr
             parse_font_manifest(
                 read_whole_file(assets_ / "fonts" / "fonts.json", Storage::kMaxReadBytes)
                     .value_or(std::string())),
-            [this](const std::string& what) { warn_once(what); }) {}
+            [this](const std::string& what) { warn_once(what); }),
+      loader_(background_decoding ? std::make_unique<PictureLoader>() : nullptr) {}
 
 Painter::~Painter() {
     for (Picture& p : pictures_) {
@@ -154,13 +157,16 @@ void Painter::upload_frame(Frame& frame, SDL_Surface* file, const SDL_Rect& r,
     }
 }
 
-void Painter::load_frames(int id, int wanted) {
+std::string Painter::picture_path(int id, int frame) const {
+    return (assets_ / "sprites" / sprites_.at(id).file_of(frame)).string();
+}
+
+void Painter::take_file(int id, int wanted, SDL_Surface* file, const std::string& error) {
     const SpriteInfo& s = sprites_.at(id);
     Picture& pic = pictures_[static_cast<std::size_t>(id)];
-    const auto path = (assets_ / "sprites" / s.file_of(wanted)).string();
-    SDL_Surface* file = IMG_Load(path.c_str());
+    const std::string path = picture_path(id, wanted);
     if (file == nullptr) {
-        warn_once("cannot load picture " + path + ": " + IMG_GetError());
+        warn_once("cannot load picture " + path + ": " + error);
         if (s.frame_files.empty()) {
             pic.failed = true;
         } else {
@@ -174,12 +180,9 @@ void Painter::load_frames(int id, int wanted) {
         SDL_FreeSurface(file);
         return;
     }
-    const std::size_t file_bytes = static_cast<std::size_t>(file->w) *
-                                   static_cast<std::size_t>(file->h) *
-                                   static_cast<std::size_t>(file->format->BytesPerPixel);
     for (int f = 0; f < s.frames; ++f) {
         Frame& frame = pic.frames[static_cast<std::size_t>(f)];
-        if (!frame.loaded && (f == wanted || file_bytes <= kWholeSheetBytes)) {
+        if (!frame.loaded && (f == wanted || keeps_whole_sheet(s))) {
             upload_frame(frame, file, SDL_Rect{s.frame_x(f), s.frame_y(f), s.width, s.height},
                          path);
         }
@@ -187,20 +190,65 @@ void Painter::load_frames(int id, int wanted) {
     SDL_FreeSurface(file);
 }
 
+bool Painter::keeps_whole_sheet(const SpriteInfo& s) {
+    return s.frame_files.empty() && static_cast<std::size_t>(s.width) *
+                                            static_cast<std::size_t>(s.height) *
+                                            static_cast<std::size_t>(s.frames) * 4 <=
+                                        kWholeSheetBytes;
+}
+
 const Painter::Frame* Painter::sprite_frame(int id, int frame) {
     Picture& pic = pictures_[static_cast<std::size_t>(id)];
     if (pic.failed) {
         return nullptr;
     }
+    const SpriteInfo& s = sprites_.at(id);
     if (pic.frames.empty()) {
-        pic.frames.resize(static_cast<std::size_t>(sprites_.at(id).frames));
+        pic.frames.resize(static_cast<std::size_t>(s.frames));
+    }
+    if (loader_ != nullptr && !s.frame_files.empty()) {
+        // Strips play forwards: the next frames decode while this one shows.
+        for (int k = 1; k <= kLookAhead; ++k) {
+            const int next = (frame + k) % s.frames;
+            if (!pic.frames[static_cast<std::size_t>(next)].loaded) {
+                loader_->request(picture_path(id, next));
+            }
+        }
     }
     Frame& f = pic.frames[static_cast<std::size_t>(frame)];
     if (!f.loaded) {
-        load_frames(id, frame);
+        const std::string path = picture_path(id, frame);
+        if (loader_ == nullptr || frame_ == 0) {
+            // Screenshots, and the first frame, wait for what they show.
+            SDL_Surface* file = IMG_Load(path.c_str());
+            take_file(id, frame, file, file == nullptr ? IMG_GetError() : "");
+        } else {
+            PictureLoader::Result r = loader_->take(path);
+            if (!r.ready) {
+                loader_->request(path);
+                missing_ = true;  // drawn without it; drawn again once it is there
+                return nullptr;
+            }
+            take_file(id, frame, r.surface, r.error);
+        }
+        if (pic.failed) {
+            return nullptr;
+        }
     }
     f.used = frame_;
     return &f;
+}
+
+void Painter::prefetch_sheets() {
+    // After the first frame: every picture small enough to keep whole decodes in the
+    // background, so later screens find theirs ready.
+    for (int id = 0; id < sprites_.size(); ++id) {
+        const SpriteInfo& s = sprites_.at(id);
+        const Picture& pic = pictures_[static_cast<std::size_t>(id)];
+        if (keeps_whole_sheet(s) && pic.frames.empty() && !pic.failed) {
+            loader_->request(picture_path(id, 0));
+        }
+    }
 }
 
 void Painter::forget_unused_frames() {
@@ -402,6 +450,7 @@ bool Painter::draw(const DrawList& list) {
     if (!stale_ && shows_the_same(list, last_)) {
         return false;
     }
+    missing_ = false;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     for (const DrawCmd& cmd : list.cmds) {
@@ -426,8 +475,11 @@ bool Painter::draw(const DrawList& list) {
     if (++frame_ % kForgetSweepEvery == 0) {
         forget_unused_frames();
     }
+    if (frame_ == 1 && loader_ != nullptr) {
+        prefetch_sheets();
+    }
     last_ = list;  // element-wise, so the strings keep their storage from frame to frame
-    stale_ = false;
+    stale_ = missing_;
     return true;
 }
 

@@ -11,13 +11,17 @@
 
 #include "platform/runtime/draw_list.hpp"
 #include "platform/runtime/sprite_catalog.hpp"
+#include "platform/sdl/picture_loader.hpp"
 #include "platform/sdl/text_cache.hpp"
 
 namespace ht {
 
 class Painter {
   public:
-    Painter(SDL_Renderer* renderer, std::filesystem::path assets, const SpriteCatalog& sprites);
+    // With background decoding a picture not yet decoded is left out of a frame (the first
+    // frame excepted) and drawn once it is ready; without, every frame waits for its pictures.
+    Painter(SDL_Renderer* renderer, std::filesystem::path assets, const SpriteCatalog& sprites,
+            bool background_decoding);
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
     ~Painter();
@@ -44,7 +48,11 @@ class Painter {
     };
 
     const Frame* sprite_frame(int id, int frame);
-    void load_frames(int id, int wanted);
+    std::string picture_path(int id, int frame) const;
+    static bool keeps_whole_sheet(const SpriteInfo& s);
+    // Makes textures of a decoded file (owned, freed here; nullptr: it failed with `error`).
+    void take_file(int id, int wanted, SDL_Surface* file, const std::string& error);
+    void prefetch_sheets();
     void upload_frame(Frame& frame, SDL_Surface* file, const SDL_Rect& r, const std::string& path);
     SDL_Texture* banner_texture(const std::string& file);
     SDL_FRect sprite_box(const SpriteCmd& cmd) const;
@@ -68,8 +76,10 @@ class Painter {
     std::vector<Picture> pictures_;  // by sprite id; owns its frame textures
     std::vector<std::pair<std::string, SDL_Texture*>> banners_;  // owns its textures
     TextCache text_;
-    std::uint64_t frame_ = 0;  // frames drawn
-    DrawList last_;            // what the target shows
+    std::unique_ptr<PictureLoader> loader_;  // none for screenshots
+    std::uint64_t frame_ = 0;                // frames drawn
+    bool missing_ = false;                   // a picture was left out of the last frame
+    DrawList last_;                          // what the target shows
     bool stale_ = true;
     int output_w_ = 0, output_h_ = 0;
     std::vector<std::string> warned_;

@@ -203,7 +203,7 @@ void Video::Impl::open_window() {
     // Letterboxed to the game's logical surface on any window size or pixel density.
     SDL_RenderSetLogicalSize(renderer, kSurfaceWidth, kSurfaceHeight);
     // Pictures load as they are first drawn: the first frame waits only for what it shows.
-    window_painter = std::make_unique<Painter>(renderer, options.assets, sprites);
+    window_painter = std::make_unique<Painter>(renderer, options.assets, sprites, true);
 }
 
 Painter& Video::Impl::offscreen_target() {
@@ -217,7 +217,9 @@ Painter& Video::Impl::offscreen_target() {
         if (offscreen_renderer == nullptr) {
             throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
         }
-        offscreen_painter = std::make_unique<Painter>(offscreen_renderer, options.assets, sprites);
+        // Screenshots show every picture: this one waits for its decodes.
+        offscreen_painter =
+            std::make_unique<Painter>(offscreen_renderer, options.assets, sprites, false);
     }
     return *offscreen_painter;
 }
