@@ -22,9 +22,11 @@ import time
 
 DUMMY = {"SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"}
 ANSWER_CONTROLS = {1: "btn_A", 2: "btn_B", 3: "btn_C", 4: "btn_D", 5: "btn_true", 6: "btn_false"}
-WARM = 40  # steps on GAME before measuring: the opening strip has cleared by then
+# Windows start once every picture they show has been decoded (on the game's worker thread,
+# which valgrind runs slowly), so the counts do not depend on timing.
+WARM = 160  # steps on GAME before measuring
 STEADY = 120  # frames measured: one whole cycle of the falling blood drop
-MOVING_FROM, MOVING_TO = 29, 49  # steps on GAME with the drop on screen: every frame redrawn
+MOVING_FROM, MOVING_TO = 145, 175  # steps on GAME with the second drop falling on screen
 FADE_FROM, FADE_TO = 30, 90  # steps after a right answer: the text fades out and back in
 
 
@@ -53,17 +55,28 @@ class Bench:
     # --- instruction counts -------------------------------------------------------------------
 
     def callgrind(self, cmd, stdin_text, env, dump_before=None):
-        """Instructions of a whole run, or of its first part up to the first call of dump_before."""
+        """Instructions of a whole run, or of its first part up to the first call of dump_before:
+        (main thread, other threads). The game decodes pictures on a worker thread, whose share
+        of a run depends on timing, so frames are counted on the main thread alone."""
         self.runs += 1
         out = os.path.join(self.tmp, f"cg{self.runs}.out")
-        args = ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}"]
+        args = ["valgrind", "--tool=callgrind", "--separate-threads=yes",
+                f"--callgrind-out-file={out}"]
         if dump_before:
             args.append(f"--dump-before={dump_before}")
         subprocess.run(args + cmd, input=stdin_text, text=True, env=self.env(env),
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-        files = sorted(glob.glob(out + "*"), key=lambda f: (len(f), f))
-        first = [f for f in files if f.endswith(".1")] if dump_before else [out]
-        return self.instructions(first[0] if first else files[0])
+        prefix = out + ".1" if dump_before else out
+        main = others = 0
+        for f in glob.glob(prefix + "-*"):
+            if f[len(prefix):].count(".") or not f[len(prefix) + 1:].isdigit():
+                continue
+            n = self.instructions(f)
+            if f.endswith("-01"):
+                main += n
+            else:
+                others += n
+        return main, others
 
     @staticmethod
     def instructions(path):
@@ -99,13 +112,15 @@ class Bench:
             futs = {k: pool.submit(self.callgrind, *v) for k, v in jobs.items()}
             futs.update({k: pool.submit(self.callgrind, *v, dump_before="SDL_RenderPresent")
                          for k, v in starts.items()})
-            r = {k: f.result() for k, f in futs.items()}
+            both = {k: f.result() for k, f in futs.items()}
+        r = {k: v[0] for k, v in both.items()}
         floor_frame = (r["floor_b"] - r["floor_a"]) / STEADY
         return {
             "frame": ((r["game_b"] - r["game_a"]) / STEADY, floor_frame),
             "fade": ((r["fade_b"] - r["fade_a"]) / (FADE_TO - FADE_FROM), floor_frame),
             "moving": ((r["moving_b"] - r["moving_a"]) / (MOVING_TO - MOVING_FROM), floor_frame),
             "start": (r["game_start"], r["floor_start"]),
+            "worker": both["game_b"][1],
         }
 
     # --- memory -------------------------------------------------------------------------------
@@ -270,6 +285,8 @@ def report(ins, mem, xv):
     row("a frame that must be redrawn (the drop falling)", *ins["moving"], mi, "")
     row("instructions per frame during the fade cycle", *ins["fade"], mi, "<= 2.0x")
     row("instructions from exec to the first frame", *ins["start"], mi, "<= 1.5x")
+    print(f"| pictures decoded on the worker thread, {WARM + STEADY} steps on GAME "
+          f"| {mi(ins['worker'])} | | | |")
     row("peak resident memory, 300 frames on GAME", *mem["rss"], mb, "<= 3.0x")
     first, last = mem["session"]
     print(f"| resident memory after 300 frames / after a long session | {mb(first)} / {mb(last)} "

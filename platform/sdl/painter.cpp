@@ -25,6 +25,7 @@ constexpr std::size_t kWholeSheetBytes = std::size_t{8} << 20;
 constexpr std::uint64_t kForgetFrameAfter = 600;  // frames
 constexpr std::uint64_t kForgetSweepEvery = 30;   // frames
 constexpr int kLookAhead = 3;                     // frames of a strip decoded ahead
+constexpr int kHoldFrames = 4;                    // frames a new picture may keep the last one up
 
 Uint8 to_byte(double v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
@@ -218,8 +219,10 @@ const Painter::Frame* Painter::sprite_frame(int id, int frame) {
     Frame& f = pic.frames[static_cast<std::size_t>(frame)];
     if (!f.loaded) {
         const std::string path = picture_path(id, frame);
-        if (loader_ == nullptr || frame_ == 0) {
-            // Screenshots, and the first frame, wait for what they show.
+        if (loader_ == nullptr || (frame_ == 0 && !first_picture_loaded_)) {
+            // Screenshots wait for what they show; the first frame waits for its backmost
+            // picture (the background) and shows at once, the rest follows in a few frames.
+            first_picture_loaded_ = true;
             SDL_Surface* file = IMG_Load(path.c_str());
             take_file(id, frame, file, file == nullptr ? IMG_GetError() : "");
         } else {
@@ -239,16 +242,28 @@ const Painter::Frame* Painter::sprite_frame(int id, int frame) {
     return &f;
 }
 
-void Painter::prefetch_sheets() {
-    // After the first frame: every picture small enough to keep whole decodes in the
-    // background, so later screens find theirs ready.
-    for (int id = 0; id < sprites_.size(); ++id) {
-        const SpriteInfo& s = sprites_.at(id);
-        const Picture& pic = pictures_[static_cast<std::size_t>(id)];
-        if (keeps_whole_sheet(s) && pic.frames.empty() && !pic.failed) {
-            loader_->request(picture_path(id, 0));
+bool Painter::pictures_ready(const DrawList& list) {
+    bool ready = true;
+    for (const DrawCmd& cmd : list.cmds) {
+        const auto* sp = std::get_if<SpriteCmd>(&cmd);
+        if (sp == nullptr || !visible(cmd)) {
+            continue;
         }
+        const auto before = missing_;
+        // A frame whose pictures are still decoding waits a little, showing the last one, rather
+        // than flash without them; the steps go on meanwhile.
+        if (loader_ != nullptr && !pictures_ready(list) && frame_ > 0 && held_ < kHoldFrames) {
+            ++held_;
+            stale_ = true;
+            return false;
+        }
+        held_ = 0;
+        missing_ = false;
+        sprite_frame(sp->sprite, frame_index(*sp));  // requests or takes what it needs
+        ready = ready && !missing_;
+        missing_ = before;
     }
+    return ready;
 }
 
 void Painter::forget_unused_frames() {
@@ -474,9 +489,6 @@ bool Painter::draw(const DrawList& list) {
     text_.end_frame();
     if (++frame_ % kForgetSweepEvery == 0) {
         forget_unused_frames();
-    }
-    if (frame_ == 1 && loader_ != nullptr) {
-        prefetch_sheets();
     }
     last_ = list;  // element-wise, so the strings keep their storage from frame to frame
     stale_ = missing_;

@@ -18,8 +18,9 @@ namespace ht {
 
 class Painter {
   public:
-    // With background decoding a picture not yet decoded is left out of a frame (the first
-    // frame excepted) and drawn once it is ready; without, every frame waits for its pictures.
+    // With background decoding the first frame waits for its backmost picture only and later
+    // frames never wait: a new picture holds the last frame up for a few frames, then is left
+    // out until it is decoded. Without, every frame waits for its pictures (screenshots).
     Painter(SDL_Renderer* renderer, std::filesystem::path assets, const SpriteCatalog& sprites,
             bool background_decoding);
     Painter(const Painter&) = delete;
@@ -52,7 +53,8 @@ class Painter {
     static bool keeps_whole_sheet(const SpriteInfo& s);
     // Makes textures of a decoded file (owned, freed here; nullptr: it failed with `error`).
     void take_file(int id, int wanted, SDL_Surface* file, const std::string& error);
-    void prefetch_sheets();
+    // Takes or asks for the pictures a list shows; true when all are there.
+    bool pictures_ready(const DrawList& list);
     void upload_frame(Frame& frame, SDL_Surface* file, const SDL_Rect& r, const std::string& path);
     SDL_Texture* banner_texture(const std::string& file);
     SDL_FRect sprite_box(const SpriteCmd& cmd) const;
@@ -79,7 +81,9 @@ class Painter {
     std::unique_ptr<PictureLoader> loader_;  // none for screenshots
     std::uint64_t frame_ = 0;                // frames drawn
     bool missing_ = false;                   // a picture was left out of the last frame
-    DrawList last_;                          // what the target shows
+    int held_ = 0;                           // frames in a row not shown for a decode
+    bool first_picture_loaded_ = false;
+    DrawList last_;  // what the target shows
     bool stale_ = true;
     int output_w_ = 0, output_h_ = 0;
     std::vector<std::string> warned_;

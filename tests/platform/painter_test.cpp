@@ -2,6 +2,7 @@
 // text cache's bounds, and frames drawn only when they change.
 #include <gtest/gtest.h>
 
+#include "platform/sdl/picture_loader.hpp"
 #include "platform/sdl/text_cache.hpp"
 #include "platform/sdl/video.hpp"
 #include "platform/services/storage.hpp"
@@ -174,6 +175,33 @@ TEST_F(Painter, NothingAtOpacityZeroAndAnUnchangedListStillShowsItsFrame) {
     expect_near(at(moved, 50, 50), {0, 0, 0}, 0, "moved away");
     expect_near(at(moved, 250, 50), {255, 255, 255}, 0, "moved here");
     EXPECT_EQ(video.render_pixels(list), first);
+}
+
+TEST(PictureLoader, DecodesOnItsOwnThreadAndHandsEachPictureOverOnce) {
+    PictureLoader loader;
+    const std::string good = HT_SOURCE_DIR "/assets/sprites/spr_cheat.png";
+    const std::string bad = HT_SOURCE_DIR "/assets/sprites/no_such_picture.png";
+    loader.request(good);
+    loader.request(good);  // once is enough
+    loader.request(bad);
+    PictureLoader::Result g, b;
+    for (int i = 0; i < 2000 && !(g.ready && b.ready); ++i) {
+        if (!g.ready) {
+            g = loader.take(good);
+        }
+        if (!b.ready) {
+            b = loader.take(bad);
+        }
+        SDL_Delay(1);
+    }
+    ASSERT_TRUE(g.ready);
+    ASSERT_NE(g.surface, nullptr);
+    EXPECT_EQ(g.surface->w, 96);
+    SDL_FreeSurface(g.surface);
+    ASSERT_TRUE(b.ready);
+    EXPECT_EQ(b.surface, nullptr);
+    EXPECT_FALSE(b.error.empty());
+    EXPECT_FALSE(loader.take(good).ready);  // handed over already
 }
 
 // The text cache alone, on a software renderer over a small surface.
