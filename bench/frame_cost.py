@@ -21,9 +21,9 @@ import tempfile
 import time
 
 DUMMY = {"SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"}
+# Pictures decode in the frame that needs them, so the counts do not depend on thread timing.
+COUNTED = dict(DUMMY, HT_DECODE_INLINE="1")
 ANSWER_CONTROLS = {1: "btn_A", 2: "btn_B", 3: "btn_C", 4: "btn_D", 5: "btn_true", 6: "btn_false"}
-# Windows start once every picture they show has been decoded (on the game's worker thread,
-# which valgrind runs slowly), so the counts do not depend on timing.
 WARM = 160  # steps on GAME before measuring
 STEADY = 120  # frames measured: one whole cycle of the falling blood drop
 MOVING_FROM, MOVING_TO = 145, 175  # steps on GAME with the second drop falling on screen
@@ -56,8 +56,7 @@ class Bench:
 
     def callgrind(self, cmd, stdin_text, env, dump_before=None):
         """Instructions of a whole run, or of its first part up to the first call of dump_before:
-        (main thread, other threads). The game decodes pictures on a worker thread, whose share
-        of a run depends on timing, so frames are counted on the main thread alone."""
+        (main thread, other threads)."""
         self.runs += 1
         out = os.path.join(self.tmp, f"cg{self.runs}.out")
         args = ["valgrind", "--tool=callgrind", "--separate-threads=yes",
@@ -95,7 +94,7 @@ class Bench:
     def instruction_figures(self):
         sw = ["--renderer", "software", "--script", "-"]
         answer = self.right_answer()
-        game = lambda script: (self.game_cmd(*sw), script + "quit\n", DUMMY)
+        game = lambda script: (self.game_cmd(*sw), script + "quit\n", COUNTED)
         floor = lambda frames: ([*self.floor, str(frames)], "", DUMMY)
         jobs = {
             "game_a": game(f"goto GAME\nstep {WARM}\n"),
@@ -107,7 +106,9 @@ class Bench:
             "floor_a": floor(WARM),
             "floor_b": floor(WARM + STEADY),
         }
-        starts = {"game_start": game("step 1\n"), "floor_start": floor(1)}
+        # As shipped: the first frame waits for its background, the rest decodes on the side.
+        starts = {"game_start": (self.game_cmd(*sw), "step 1\nquit\n", DUMMY),
+                  "floor_start": floor(1)}
         with concurrent.futures.ThreadPoolExecutor(max_workers=5) as pool:
             futs = {k: pool.submit(self.callgrind, *v) for k, v in jobs.items()}
             futs.update({k: pool.submit(self.callgrind, *v, dump_before="SDL_RenderPresent")
@@ -120,7 +121,6 @@ class Bench:
             "fade": ((r["fade_b"] - r["fade_a"]) / (FADE_TO - FADE_FROM), floor_frame),
             "moving": ((r["moving_b"] - r["moving_a"]) / (MOVING_TO - MOVING_FROM), floor_frame),
             "start": (r["game_start"], r["floor_start"]),
-            "worker": both["game_b"][1],
         }
 
     # --- memory -------------------------------------------------------------------------------
@@ -183,10 +183,10 @@ class Bench:
 
     # --- under Xvfb: start-up time, CPU, the renderer as shipped ------------------------------
 
-    def start_xvfb(self):
+    def start_xvfb(self, screen="1280x1024x24"):
         for n in range(90, 110):
             if not os.path.exists(f"/tmp/.X{n}-lock"):
-                xvfb = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x1024x24", "-nolisten",
+                xvfb = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", screen, "-nolisten",
                                          "tcp"], stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
                 time.sleep(1.0)
@@ -247,10 +247,20 @@ class Bench:
                 cpu, rss = self.idle_cpu(self.game_cmd(*flags, "--script", "-"),
                                          "goto GAME\nplay\n", env, seconds)
                 out[name] = (start, cpu, rss)
-            return out
         finally:
             xvfb.terminate()
             xvfb.wait()
+        # On a smaller screen the window opens at the floor's 800 x 480: the same pixels.
+        xvfb, env = self.start_xvfb("1024x768x24")
+        try:
+            out["small"] = self.idle_cpu(self.game_cmd("--script", "-"), "goto GAME\nplay\n", env,
+                                         seconds)
+            out["small_floor"] = self.idle_cpu([*self.floor, "100000", "--realtime"], "", env,
+                                               seconds)
+        finally:
+            xvfb.terminate()
+            xvfb.wait()
+        return out
 
     def run(self):
         try:
@@ -285,8 +295,6 @@ def report(ins, mem, xv):
     row("a frame that must be redrawn (the drop falling)", *ins["moving"], mi, "")
     row("instructions per frame during the fade cycle", *ins["fade"], mi, "<= 2.0x")
     row("instructions from exec to the first frame", *ins["start"], mi, "<= 1.5x")
-    print(f"| pictures decoded on the worker thread, {WARM + STEADY} steps on GAME "
-          f"| {mi(ins['worker'])} | | | |")
     row("peak resident memory, 300 frames on GAME", *mem["rss"], mb, "<= 3.0x")
     first, last = mem["session"]
     print(f"| resident memory after 300 frames / after a long session | {mb(first)} / {mb(last)} "
@@ -296,6 +304,8 @@ def report(ins, mem, xv):
     row("CPU of a window left alone on GAME, as shipped", xv["auto"][1], xv["floor"][1], cpu,
         "<= 2x")
     row("peak resident memory of that window, as shipped", xv["auto"][2], xv["floor"][2], mb, "")
+    row("CPU of that window at 800x480 (a smaller screen), as shipped", xv["small"][0],
+        xv["small_floor"][0], cpu, "")
     row("the same start with --renderer software", xv["software"][0], xv["floor"][0], sec, "")
     row("the same CPU with --renderer software", xv["software"][1], xv["floor"][1], cpu, "")
     row("the same memory with --renderer software", xv["software"][2], xv["floor"][2], mb, "")

@@ -207,14 +207,17 @@ const Painter::Frame* Painter::sprite_frame(int id, int frame) {
     if (pic.frames.empty()) {
         pic.frames.resize(static_cast<std::size_t>(s.frames));
     }
-    if (loader_ != nullptr && !s.frame_files.empty()) {
-        // Strips play forwards: the next frames decode while this one shows.
-        for (int k = 1; k <= kLookAhead; ++k) {
+    if (loader_ != nullptr && !s.frame_files.empty() && frame != pic.last_drawn) {
+        // A strip that plays goes forwards: its next frames decode while this one shows. A
+        // picture first seen (a background) may be about to play: its next frame only.
+        const bool playing = pic.last_drawn >= 0 && frame == (pic.last_drawn + 1) % s.frames;
+        for (int k = 1; k <= (playing ? kLookAhead : 1); ++k) {
             const int next = (frame + k) % s.frames;
             if (!pic.frames[static_cast<std::size_t>(next)].loaded) {
                 loader_->request(picture_path(id, next));
             }
         }
+        pic.last_drawn = frame;
     }
     Frame& f = pic.frames[static_cast<std::size_t>(frame)];
     if (!f.loaded) {

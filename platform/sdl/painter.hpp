@@ -45,6 +45,7 @@ class Painter {
     };
     struct Picture {
         bool failed = false;
+        int last_drawn = -1;  // frame
         std::vector<Frame> frames;
     };
 

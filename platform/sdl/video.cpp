@@ -203,7 +203,11 @@ void Video::Impl::open_window() {
     // Letterboxed to the game's logical surface on any window size or pixel density.
     SDL_RenderSetLogicalSize(renderer, kSurfaceWidth, kSurfaceHeight);
     // Pictures load as they are first drawn: the first frame waits only for what it shows.
-    window_painter = std::make_unique<Painter>(renderer, options.assets, sprites, true);
+    // HT_DECODE_INLINE=1 decodes in the frame that needs a picture, as screenshots do: the
+    // benchmark's instruction counts then repeat exactly, whatever the threads' timing.
+    const char* inline_decode = SDL_getenv("HT_DECODE_INLINE");
+    const bool background = inline_decode == nullptr || std::string_view(inline_decode) != "1";
+    window_painter = std::make_unique<Painter>(renderer, options.assets, sprites, background);
 }
 
 Painter& Video::Impl::offscreen_target() {
