@@ -47,6 +47,9 @@ void PictureLoader::work() {
     while (true) {
         wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
         if (stopping_) {
+            // SDL keeps a failed decode's message per thread; this thread is not SDL's own,
+            // so SDL would never free it.
+            SDL_TLSCleanup();
             return;
         }
         const std::string path = std::move(queue_.front());

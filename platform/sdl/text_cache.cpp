@@ -74,11 +74,11 @@ std::uint8_t to_byte(float v) {
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path fonts_dir,
-                     std::unordered_map<std::string, FontSpec> specs, Warn warn,
+                     std::unordered_map<std::string, FontSpec> fonts_known, Warn warn,
                      std::size_t memory_limit)
     : renderer_(renderer),
       fonts_dir_(std::move(fonts_dir)),
-      specs_(std::move(specs)),
+      fonts_known_(std::move(fonts_known)),
       warn_(std::move(warn)),
       limit_(memory_limit) {}
 
@@ -113,9 +113,9 @@ TTF_Font* TextCache::font(const std::string& name) {
         return it->second;
     }
     TTF_Font* f = nullptr;
-    if (const auto spec = specs_.find(name); spec != specs_.end()) {
-        const auto path = (fonts_dir_ / spec->second.file).string();
-        const auto px = static_cast<int>(std::lround(spec->second.size * scale_));
+    if (const auto desc = fonts_known_.find(name); desc != fonts_known_.end()) {
+        const auto path = (fonts_dir_ / desc->second.file).string();
+        const auto px = static_cast<int>(std::lround(desc->second.size * scale_));
         f = TTF_OpenFont(path.c_str(), std::max(px, 1));
         if (f == nullptr) {
             warn_("cannot open font " + path + ": " + TTF_GetError());

@@ -34,7 +34,7 @@ class TextCache {
     static constexpr std::uint64_t kForgetAfter = 45;  // frames a text may go undrawn and stay
 
     TextCache(SDL_Renderer* renderer, std::filesystem::path fonts_dir,
-              std::unordered_map<std::string, FontSpec> specs, Warn warn,
+              std::unordered_map<std::string, FontSpec> fonts_known, Warn warn,
               std::size_t memory_limit = kMemoryLimit);
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -61,7 +61,7 @@ class TextCache {
 
     SDL_Renderer* renderer_;
     std::filesystem::path fonts_dir_;
-    std::unordered_map<std::string, FontSpec> specs_;
+    std::unordered_map<std::string, FontSpec> fonts_known_;
     Warn warn_;
     std::unordered_map<std::string, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> entries_;
