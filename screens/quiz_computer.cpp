@@ -88,14 +88,15 @@ void quiz_computer::on_draw(DrawContext& d) {
                                                             {kOutline, -kOutline}}};
     for (const auto& [dx, dy] : kShifts) {
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            d.text(kFont, *lines[i], kTextColumnX + dx,
-                   kFirstLineY + kLineSpacing * static_cast<double>(i) + dy, Align::center, opacity,
-                   kWhite);
+            d.outline_copy(kFont, *lines[i], kTextColumnX + dx,
+                           kFirstLineY + kLineSpacing * static_cast<double>(i) + dy, Align::center,
+                           opacity, kWhite);
         }
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        d.text(kFont, *lines[i], kTextColumnX, kFirstLineY + kLineSpacing * static_cast<double>(i),
-               Align::center, opacity, kRed);
+        d.outlined_text(kFont, *lines[i], kTextColumnX,
+                        kFirstLineY + kLineSpacing * static_cast<double>(i), Align::center, opacity,
+                        kRed, Outline{kWhite, kOutline});
     }
 
     // LEVEL down the right edge, the level number under it; shadows first.

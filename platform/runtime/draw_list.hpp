@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -31,11 +32,19 @@ inline constexpr Gradient solid(Rgb c) {
 
 enum class Align { left, center };
 
+// Copies of a text in one colour, shifted `px` diagonally each way, drawn under its fill.
+struct Outline {
+    Rgb color = kWhite;
+    double px = 0;
+    friend bool operator==(const Outline&, const Outline&) = default;
+};
+
 struct SpriteCmd {
     int sprite = -1;  // index into the sprite catalogue
     int frame = 0;
     double x = 0, y = 0;
     double alpha = 1;
+    friend bool operator==(const SpriteCmd&, const SpriteCmd&) = default;
 };
 
 struct TextCmd {
@@ -45,6 +54,11 @@ struct TextCmd {
     Align align = Align::left;
     double alpha = 1;
     Gradient colors = solid(kWhite);
+    // On a fill: the painter draws the outline with it, as one picture.
+    std::optional<Outline> outline;
+    // An outline copy, listed so the texts reply shows every copy; its fill draws it.
+    bool outline_copy = false;
+    friend bool operator==(const TextCmd&, const TextCmd&) = default;
 };
 
 struct Particle {
@@ -52,10 +66,12 @@ struct Particle {
     double size = 2;
     Rgb color = kWhite;
     double alpha = 1;
+    friend bool operator==(const Particle&, const Particle&) = default;
 };
 
 struct ParticlesCmd {
     std::vector<Particle> particles;
+    friend bool operator==(const ParticlesCmd&, const ParticlesCmd&) = default;
 };
 
 // A filled rectangle with four-corner colours (panels, dimming).
@@ -63,18 +79,22 @@ struct RectCmd {
     double x = 0, y = 0, w = 0, h = 0;
     Gradient colors = solid(kBlack);
     double alpha = 1;
+    friend bool operator==(const RectCmd&, const RectCmd&) = default;
 };
 
 struct BannerCmd {
     std::string image;  // file under the ads folder
     double x = 0, y = 0, w = 0, h = 0;
+    friend bool operator==(const BannerCmd&, const BannerCmd&) = default;
 };
 
 using DrawCmd = std::variant<SpriteCmd, TextCmd, ParticlesCmd, RectCmd, BannerCmd>;
 
+// Exact equality, fractions included: any change at all must reach the screen.
 struct DrawList {
     std::vector<DrawCmd> cmds;
     void clear() { cmds.clear(); }
+    friend bool operator==(const DrawList&, const DrawList&) = default;
 };
 
 }  // namespace ht

@@ -26,7 +26,19 @@ void DrawContext::sprite(std::string_view name, int frame, double x, double y, d
 void DrawContext::text(std::string_view font, std::string_view text, double x, double y,
                        Align align, double alpha, const Gradient& colors) {
     out_.cmds.emplace_back(
-        TextCmd{std::string(text), std::string(font), x, y, align, alpha, colors});
+        TextCmd{std::string(text), std::string(font), x, y, align, alpha, colors, {}, false});
+}
+
+void DrawContext::outline_copy(std::string_view font, std::string_view text, double x, double y,
+                               Align align, double alpha, Rgb color) {
+    out_.cmds.emplace_back(
+        TextCmd{std::string(text), std::string(font), x, y, align, alpha, solid(color), {}, true});
+}
+
+void DrawContext::outlined_text(std::string_view font, std::string_view text, double x, double y,
+                                Align align, double alpha, Rgb fill, Outline outline) {
+    out_.cmds.emplace_back(TextCmd{std::string(text), std::string(font), x, y, align, alpha,
+                                   solid(fill), outline, false});
 }
 
 void DrawContext::rect(double x, double y, double w, double h, const Gradient& colors,

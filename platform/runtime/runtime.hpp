@@ -35,6 +35,12 @@ class DrawContext {
               double alpha, Rgb color) {
         this->text(font, text, x, y, align, alpha, solid(color));
     }
+    // An outlined text: its copies, listed each at its place (callers may list each shift for
+    // every line before the next), then its fill, which draws the copies with it.
+    void outline_copy(std::string_view font, std::string_view text, double x, double y, Align align,
+                      double alpha, Rgb color);
+    void outlined_text(std::string_view font, std::string_view text, double x, double y,
+                       Align align, double alpha, Rgb fill, Outline outline);
     void rect(double x, double y, double w, double h, const Gradient& colors, double alpha);
 
   private:

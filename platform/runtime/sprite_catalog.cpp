@@ -21,6 +21,16 @@ int positive_int(const nlohmann::json& obj, const char* key, int fallback,
     return static_cast<int>(v.get<long long>());
 }
 
+// A file name with no folder in it, so the manifest can name nothing outside sprites/.
+std::string bare_file_name(const nlohmann::json& v, const std::string& what) {
+    const std::string f = v.is_string() ? v.get<std::string>() : std::string();
+    if (f.empty() || f.find('/') != std::string::npos || f.find('\\') != std::string::npos ||
+        f.front() == '.') {
+        throw std::runtime_error("sprite manifest: " + what + " must be a bare file name");
+    }
+    return f;
+}
+
 }  // namespace
 
 SpriteCatalog SpriteCatalog::parse(std::string_view json_text) {
@@ -35,15 +45,21 @@ SpriteCatalog SpriteCatalog::parse(std::string_view json_text) {
         }
         SpriteInfo s;
         s.name = name;
-        if (!entry.contains("file") || !entry.at("file").is_string()) {
+        s.frames = positive_int(entry, "frames", 1, name);
+        if (entry.contains("files")) {
+            const auto& files = entry.at("files");
+            if (!files.is_array() || files.size() != static_cast<std::size_t>(s.frames)) {
+                throw std::runtime_error("sprite manifest: " + name +
+                                         ".files must list one file a frame");
+            }
+            for (const auto& f : files) {
+                s.frame_files.push_back(bare_file_name(f, name + ".files"));
+            }
+        } else if (entry.contains("file")) {
+            s.file = bare_file_name(entry.at("file"), name + ".file");
+        } else {
             throw std::runtime_error("sprite manifest: " + name + ".file missing");
         }
-        s.file = entry.at("file").get<std::string>();
-        if (s.file.empty() || s.file.find('/') != std::string::npos ||
-            s.file.find('\\') != std::string::npos || s.file.front() == '.') {
-            throw std::runtime_error("sprite manifest: " + name + ".file must be a bare file name");
-        }
-        s.frames = positive_int(entry, "frames", 1, name);
         s.width = positive_int(entry, "width", 1, name);
         s.height = positive_int(entry, "height", 1, name);
         s.columns = positive_int(entry, "columns", s.frames, name);

@@ -11,7 +11,8 @@ namespace ht {
 
 struct SpriteInfo {
     std::string name;
-    std::string file;
+    std::string file;                      // one strip of every frame, or
+    std::vector<std::string> frame_files;  // one file a frame, so a frame decodes alone
     int frames = 1;
     int width = 0;  // stored frame size
     int height = 0;
@@ -21,6 +22,12 @@ struct SpriteInfo {
 
     int drawn_width() const { return width * scale; }
     int drawn_height() const { return height * scale; }
+    const std::string& file_of(int frame) const {
+        return frame_files.empty() ? file : frame_files.at(static_cast<std::size_t>(frame));
+    }
+    // Top-left corner of a frame in its file.
+    int frame_x(int frame) const { return frame_files.empty() ? (frame % columns) * width : 0; }
+    int frame_y(int frame) const { return frame_files.empty() ? (frame / columns) * height : 0; }
 };
 
 class SpriteCatalog {

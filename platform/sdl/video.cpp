@@ -6,7 +6,12 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <iostream>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/runtime/runtime.hpp"
 #include "platform/sdl/painter.hpp"
@@ -39,7 +44,60 @@ struct SdlLibraries {
     SdlLibraries& operator=(const SdlLibraries&) = delete;
 };
 
+// The OpenGL renderer string of an accelerated renderer when it names a software rasteriser.
+std::optional<std::string> software_gl_name(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 ||
+        std::string_view(info.name).substr(0, 6) != "opengl") {
+        return std::nullopt;  // Direct3D, Metal: the system's own
+    }
+    // SDL's OpenGL renderers leave their context current.
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = get != nullptr ? get(kGlRenderer) : nullptr;
+    if (name == nullptr) {
+        return std::nullopt;
+    }
+    std::string text(reinterpret_cast<const char*>(name));
+    if (!is_software_rasteriser(text)) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+// On desktop Linux a GPU shows as a DRM render node (or NVIDIA's own device); without one OpenGL
+// can only be a software rasteriser, not worth starting (its start-up alone costs 100 MB).
+bool gpu_may_be_present() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/nvidiactl", ec)) {
+        return true;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
 }  // namespace
+
+bool is_software_rasteriser(std::string_view gl_renderer) {
+    std::string lower(gl_renderer);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer"}) {
+        if (lower.find(soft) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
 
 struct Video::Impl {
     Impl(const Options& o, const SpriteCatalog& s) : options(o), sprites(s), libs(o.window) {}
@@ -79,11 +137,9 @@ struct Video::Impl {
 };
 
 void Video::Impl::open_window() {
-    if (options.renderer == RendererKind::software) {
-        // Without this SDL routes the software renderer through a software OpenGL, at several
-        // times the CPU and memory.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
+    // Without this SDL routes the software renderer through a software OpenGL, at several times
+    // the CPU and memory; accelerated renderers never read it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // One tap is one release: touches arrive as synthesised mouse events only.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -118,12 +174,25 @@ void Video::Impl::open_window() {
             rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
             break;
         case RendererKind::automatic:
-            rflags = SDL_RENDERER_PRESENTVSYNC;
+            rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
             break;
     }
-    renderer = SDL_CreateRenderer(window, -1, rflags);
-    if (renderer == nullptr && options.renderer == RendererKind::automatic) {
-        renderer = SDL_CreateRenderer(window, -1, 0);
+    if (options.renderer != RendererKind::automatic || gpu_may_be_present()) {
+        renderer = SDL_CreateRenderer(window, -1, rflags);
+    }
+    if (options.renderer == RendererKind::automatic) {
+        // An OpenGL that rasterises on the CPU costs several times SDL's own software renderer.
+        if (renderer != nullptr) {
+            if (const auto gl = software_gl_name(renderer)) {
+                std::cerr << "horror-trivia: OpenGL here is " << *gl
+                          << ", a software rasteriser; drawing with SDL's software renderer\n";
+                SDL_DestroyRenderer(renderer);
+                renderer = nullptr;
+            }
+        }
+        if (renderer == nullptr) {
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        }
     }
     if (renderer == nullptr) {
         throw std::runtime_error(std::string("cannot create the renderer: ") + SDL_GetError());
@@ -134,8 +203,12 @@ void Video::Impl::open_window() {
     }
     // Letterboxed to the game's logical surface on any window size or pixel density.
     SDL_RenderSetLogicalSize(renderer, kSurfaceWidth, kSurfaceHeight);
-    window_painter = std::make_unique<Painter>(renderer, options.assets, sprites);
-    window_painter->preload();
+    // Pictures load as they are first drawn: the first frame waits only for what it shows.
+    // HT_DECODE_INLINE=1 decodes in the frame that needs a picture, as screenshots do: the
+    // benchmark's instruction counts then repeat exactly, whatever the threads' timing.
+    const char* inline_decode = SDL_getenv("HT_DECODE_INLINE");
+    const bool background = inline_decode == nullptr || std::string_view(inline_decode) != "1";
+    window_painter = std::make_unique<Painter>(renderer, options.assets, sprites, background);
 }
 
 Painter& Video::Impl::offscreen_target() {
@@ -149,7 +222,9 @@ Painter& Video::Impl::offscreen_target() {
         if (offscreen_renderer == nullptr) {
             throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
         }
-        offscreen_painter = std::make_unique<Painter>(offscreen_renderer, options.assets, sprites);
+        // Screenshots show every picture: this one waits for its decodes.
+        offscreen_painter =
+            std::make_unique<Painter>(offscreen_renderer, options.assets, sprites, false);
     }
     return *offscreen_painter;
 }
@@ -167,8 +242,9 @@ void Video::present(const DrawList& list) {
     if (impl_->window_painter == nullptr) {
         return;
     }
-    impl_->window_painter->draw(list);
-    SDL_RenderPresent(impl_->renderer);
+    if (impl_->window_painter->draw(list)) {
+        SDL_RenderPresent(impl_->renderer);
+    }
 }
 
 std::vector<std::uint32_t> Video::render_pixels(const DrawList& list) {
@@ -229,7 +305,17 @@ bool Video::poll(const std::function<void(double, double)>& tap,
                 }
                 break;
             }
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                if (impl_->window_painter != nullptr) {
+                    impl_->window_painter->invalidate();
+                }
+                break;
             case SDL_WINDOWEVENT:
+                // Exposed, resized, restored: what the window showed may be gone.
+                if (impl_->window_painter != nullptr) {
+                    impl_->window_painter->invalidate();
+                }
                 switch (ev.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:

@@ -8,12 +8,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/runtime/draw_list.hpp"
 #include "platform/runtime/sprite_catalog.hpp"
 
 namespace ht {
+
+// True when an OpenGL renderer string names a rasteriser that runs on the CPU (llvmpipe,
+// softpipe, swrast): `--renderer auto` then uses SDL's software renderer instead.
+bool is_software_rasteriser(std::string_view gl_renderer);
 
 class Video {
   public:

@@ -21,10 +21,10 @@ const SpriteCatalog& catalog() {
     return c;
 }
 
-// The alpha of every pixel of one frame: all equal to `alpha`?
+// The alpha of every pixel of one frame (in the file that holds it): all equal to `alpha`?
 bool frame_alpha_is(const SpriteInfo& s, const ProbedImage& img, int frame, std::uint8_t alpha) {
-    const int x0 = (frame % s.columns) * s.width;
-    const int y0 = (frame / s.columns) * s.height;
+    const int x0 = s.frame_x(frame);
+    const int y0 = s.frame_y(frame);
     for (int y = y0; y < y0 + s.height; ++y) {
         for (int x = x0; x < x0 + s.width; ++x) {
             if (img.alpha(x, y) != alpha) {
@@ -90,6 +90,15 @@ TEST(Assets, EveryPictureTheGameNamesIsThereWithItsFrames) {
 
 TEST(Assets, EveryManifestFileLoadsAtItsStripSize) {
     for (const SpriteInfo& s : catalog().all()) {
+        if (!s.frame_files.empty()) {
+            for (const std::string& file : s.frame_files) {
+                const auto frame = probe_image(kAssets / "sprites" / file);
+                ASSERT_TRUE(frame) << file;
+                EXPECT_EQ(frame->width, s.width) << file;
+                EXPECT_EQ(frame->height, s.height) << file;
+            }
+            continue;
+        }
         const auto img = probe_image(kAssets / "sprites" / s.file);
         ASSERT_TRUE(img) << s.name;
         const int rows = (s.frames + s.columns - 1) / s.columns;
@@ -112,7 +121,7 @@ TEST(Assets, TheFadesHoldTheirFramePlansOverTheWholeScreen) {
         const SpriteInfo& s = catalog().at(*catalog().find(p.sprite));
         EXPECT_EQ(s.drawn_width(), 800) << p.sprite;
         EXPECT_EQ(s.drawn_height(), 480) << p.sprite;
-        const auto img = probe_image(kAssets / "sprites" / s.file);
+        const auto img = probe_image(kAssets / "sprites" / s.file_of(p.frame));
         ASSERT_TRUE(img);
         EXPECT_TRUE(frame_alpha_is(s, *img, p.frame, p.alpha)) << p.sprite << " frame " << p.frame;
     }

@@ -1,7 +1,11 @@
-// The software renderer: four-corner gradients through the centre vertex, and sprite frames.
+// The software renderer: four-corner gradients through the centre vertex, composed texts, the
+// text cache's bounds, and frames drawn only when they change.
 #include <gtest/gtest.h>
 
+#include "platform/sdl/picture_loader.hpp"
+#include "platform/sdl/text_cache.hpp"
 #include "platform/sdl/video.hpp"
+#include "platform/services/storage.hpp"
 
 namespace ht {
 namespace {
@@ -54,5 +58,231 @@ TEST_F(Painter, OpacityScalesTheQuad) {
     expect_near(at(px, 5, 5), {128, 128, 128}, 3, "half white over black");
 }
 
+TextCmd text_cmd(const std::string& text, double x, double y, Gradient colors) {
+    TextCmd t;
+    t.text = text;
+    t.font = "font_bobcat";
+    t.x = x;
+    t.y = y;
+    t.colors = colors;
+    return t;
+}
+
+int max_difference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    int worst = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        for (int shift : {0, 8, 16}) {
+            worst = std::max(worst, std::abs(static_cast<int>((a[i] >> shift) & 0xff) -
+                                             static_cast<int>((b[i] >> shift) & 0xff)));
+        }
+    }
+    return worst;
+}
+
+TEST_F(Painter, AnOutlinedTextComposedOnceMatchesItsCopiesDrawnOneByOne) {
+    // Over a grey panel, so the outline's blending shows; at full and at half opacity.
+    for (const double alpha : {1.0, 0.5}) {
+        DrawList layered, composed;
+        for (DrawList* l : {&layered, &composed}) {
+            l->cmds.emplace_back(RectCmd{0, 0, 800, 480, solid(kGrey), 1});
+        }
+        const std::array<std::array<double, 2>, 4> shifts{{{2, 2}, {-2, -2}, {-2, 2}, {2, -2}}};
+        for (const auto& [dx, dy] : shifts) {
+            TextCmd copy = text_cmd("Gill-man (1954)?", 300 + dx, 100 + dy, solid(kWhite));
+            copy.alpha = alpha;
+            layered.cmds.emplace_back(copy);
+            copy.outline_copy = true;
+            composed.cmds.emplace_back(copy);
+        }
+        TextCmd fill = text_cmd("Gill-man (1954)?", 300, 100, solid(kRed));
+        fill.alpha = alpha;
+        layered.cmds.emplace_back(fill);
+        fill.outline = Outline{kWhite, 2};
+        composed.cmds.emplace_back(fill);
+
+        const auto want = video.render_pixels(layered);
+        const auto got = video.render_pixels(composed);
+        if (alpha == 1.0) {
+            // One copy of the composite equals the five layers, but for the blender's rounding.
+            EXPECT_LE(max_difference(want, got), 8);
+        } else {
+            // Faded as one picture: no white shows through the red where the copies overlap.
+            EXPECT_GT(max_difference(want, got), 8);
+            EXPECT_LE(max_difference(want, got), 128);
+        }
+    }
+}
+
+TEST_F(Painter, AGradientTextTakesTheColoursOfTheGradientRectangleBehindIt) {
+    const Gradient g{kBlue, kWhite, kYellow, kRed};
+    DrawList white, text;
+    white.cmds.emplace_back(text_cmd("WWWWWW", 100, 100, solid(kWhite)));
+    text.cmds.emplace_back(text_cmd("WWWWWW", 100, 100, g));
+    const auto mask = video.render_pixels(white);
+    const auto glyphs = video.render_pixels(text);
+    // The text's box: where the white text drew anything.
+    int x0 = 800, y0 = 480, x1 = 0, y1 = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            if ((mask[static_cast<std::size_t>(y * 800 + x)] & 0xffffff) != 0) {
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x),
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    ASSERT_LT(x0, x1);
+    // The same gradient as a rectangle over the texture's box (one line high from y = 100).
+    DrawList rect;
+    const double line_h = y1 - 100 + 8;
+    const double w = x1 - x0 + 1;
+    rect.cmds.emplace_back(RectCmd{static_cast<double>(x0) - 1, 100, w + 2, line_h, g, 1});
+    const auto field = video.render_pixels(rect);
+    int compared = 0;
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y * 800 + x);
+            if ((mask[i] & 0xffffff) == 0xffffff) {  // fully inside a glyph
+                expect_near(at(glyphs, x, y), at(field, x, y), 40, "glyph");
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 200);
+    // Blue at the top-left, red at the bottom-left, as the corners say.
+    EXPECT_GT(at(glyphs, x0 + 3, y0 + 3).b, at(glyphs, x0 + 3, y0 + 3).r);
+}
+
+TEST_F(Painter, NothingAtOpacityZeroAndAnUnchangedListStillShowsItsFrame) {
+    DrawList list;
+    list.cmds.emplace_back(RectCmd{10, 10, 100, 100, solid(kWhite), 1});
+    TextCmd faded = text_cmd("gone", 300, 300, solid(kWhite));
+    faded.alpha = 0;
+    list.cmds.emplace_back(faded);
+    const auto first = video.render_pixels(list);
+    expect_near(at(first, 50, 50), {255, 255, 255}, 0, "drawn");
+    for (int y = 290; y < 340; ++y) {
+        for (int x = 290; x < 400; ++x) {
+            ASSERT_EQ(first[static_cast<std::size_t>(y * 800 + x)] & 0xffffff, 0u) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(video.text_rasterisations(), 0u);  // never even rasterised
+
+    // The same list again is not drawn again, yet the target still shows it; a change shows.
+    EXPECT_EQ(video.render_pixels(list), first);
+    DrawList other = list;
+    std::get<RectCmd>(other.cmds[0]).x = 200;
+    const auto moved = video.render_pixels(other);
+    expect_near(at(moved, 50, 50), {0, 0, 0}, 0, "moved away");
+    expect_near(at(moved, 250, 50), {255, 255, 255}, 0, "moved here");
+    EXPECT_EQ(video.render_pixels(list), first);
+}
+
+TEST(PictureLoader, DecodesOnItsOwnThreadAndHandsEachPictureOverOnce) {
+    PictureLoader loader;
+    const std::string good = HT_SOURCE_DIR "/assets/sprites/spr_cheat.png";
+    const std::string bad = HT_SOURCE_DIR "/assets/sprites/no_such_picture.png";
+    loader.request(good);
+    loader.request(good);  // once is enough
+    loader.request(bad);
+    PictureLoader::Result g, b;
+    for (int i = 0; i < 2000 && !(g.ready && b.ready); ++i) {
+        if (!g.ready) {
+            g = loader.take(good);
+        }
+        if (!b.ready) {
+            b = loader.take(bad);
+        }
+        SDL_Delay(1);
+    }
+    ASSERT_TRUE(g.ready);
+    ASSERT_NE(g.surface, nullptr);
+    EXPECT_EQ(g.surface->w, 96);
+    SDL_FreeSurface(g.surface);
+    ASSERT_TRUE(b.ready);
+    EXPECT_EQ(b.surface, nullptr);
+    EXPECT_FALSE(b.error.empty());
+    EXPECT_FALSE(loader.take(good).ready);  // handed over already
+}
+
+// The text cache alone, on a software renderer over a small surface.
+struct TextCacheTest : ::testing::Test {
+    TextCacheTest() {
+        SDL_Init(0);
+        TTF_Init();
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        const std::filesystem::path fonts = HT_SOURCE_DIR "/assets/fonts";
+        cache = std::make_unique<TextCache>(
+            renderer, fonts,
+            parse_font_manifest(
+                read_whole_file(fonts / "fonts.json", Storage::kMaxReadBytes).value_or("")),
+            [](const std::string&) {}, kLimit);
+    }
+    ~TextCacheTest() override {
+        cache.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+        TTF_Quit();
+        SDL_Quit();
+    }
+    TextCacheTest(const TextCacheTest&) = delete;
+    TextCacheTest& operator=(const TextCacheTest&) = delete;
+
+    static constexpr std::size_t kLimit = std::size_t{1} << 20;  // bytes: a few dozen lines
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<TextCache> cache;
+};
+
+TEST_F(TextCacheTest, AQuestionsTexturesGoOnceItIsNoLongerDrawn) {
+    const TextCmd old_question = text_cmd("Who directed Halloween (1978)?", 0, 0, solid(kRed));
+    const TextCmd score = text_cmd("SCORE", 0, 0, Gradient{kBlue, kWhite, kYellow, kRed});
+    ASSERT_NE(cache->get(old_question), nullptr);
+    ASSERT_NE(cache->get(score), nullptr);
+    for (std::uint64_t f = 0; f <= TextCache::kForgetAfter; ++f) {
+        cache->end_frame();
+        cache->get(score);  // still drawn every frame
+    }
+    cache->end_frame();
+    EXPECT_EQ(cache->size(), 1u);
+    EXPECT_EQ(cache->rasterisations(), 2u);
+    cache->get(score);
+    EXPECT_EQ(cache->rasterisations(), 2u);  // kept, not rasterised again
+}
+
+TEST_F(TextCacheTest, MemoryStaysWithinItsBoundWhateverIsDrawn) {
+    std::size_t most = 0;
+    for (int i = 0; i < 40; ++i) {
+        TextCmd t = text_cmd("Question number " + std::to_string(i) +
+                                 " about a film nobody remembers from the seventies",
+                             0, 0, solid(kRed));
+        t.outline = Outline{kWhite, 2};
+        ASSERT_NE(cache->get(t), nullptr);
+        most = std::max(most, cache->bytes());
+    }
+    EXPECT_LE(most, kLimit);
+    EXPECT_GT(cache->size(), 3u);
+    EXPECT_LT(cache->size(), 40u);
+}
+
 }  // namespace
 }  // namespace ht
+
+TEST(Renderer, AnOpenGlThatRasterisesOnTheCpuIsRecognised) {
+    const struct {
+        const char* gl_renderer;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa X11 (swrast)", true},
+        {"Software Rasterizer", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ht::is_software_rasteriser(c.gl_renderer), c.software) << c.gl_renderer;
+    }
+}

@@ -252,14 +252,26 @@ TEST(Tolerance, TenTenthsOffOneCountAsZeroAndBackGiveOne) {
 TEST(SpriteCatalog, RejectsDamagedManifests) {
     for (const char* bad :
          {"[]", "{", R"({"a": 1})", R"({"a": {"frames": 2}})", R"({"a": {"file": "../x.png"}})",
-          R"({"a": {"file": "a.png", "frames": 0}})",
-          R"({"a": {"file": "a.png", "origin": [1]}})"}) {
+          R"({"a": {"file": "a.png", "frames": 0}})", R"({"a": {"file": "a.png", "origin": [1]}})",
+          R"({"a": {"files": ["a0.png"], "frames": 2}})",
+          R"({"a": {"files": ["a0.png", "../a1.png"], "frames": 2}})",
+          R"({"a": {"files": "a.png"}})"}) {
         EXPECT_THROW(SpriteCatalog::parse(bad), std::runtime_error) << bad;
     }
     const auto c = SpriteCatalog::parse(
         R"({"fade": {"file": "f.png", "frames": 29, "width": 200, "height": 120, "columns": 10,
                      "scale": 4}})");
     EXPECT_EQ(c.at(*c.find("fade")).drawn_width(), 800);
+    EXPECT_EQ(c.at(*c.find("fade")).frame_x(13), 600);
+    EXPECT_EQ(c.at(*c.find("fade")).frame_y(13), 120);
+
+    // One file a frame: each frame at the top-left corner of its own file.
+    const auto split = SpriteCatalog::parse(
+        R"({"bg": {"files": ["bg_0.png", "bg_1.png"], "frames": 2, "width": 8, "height": 4}})");
+    const SpriteInfo& bg = split.at(*split.find("bg"));
+    EXPECT_EQ(bg.file_of(1), "bg_1.png");
+    EXPECT_EQ(bg.frame_x(1), 0);
+    EXPECT_EQ(bg.frame_y(1), 0);
 }
 
 }  // namespace

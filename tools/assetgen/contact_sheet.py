@@ -59,8 +59,14 @@ def build(assets, out_path):
         font = head = ImageFont.load_default()
     blocks = []
     for name, entry in manifest.items():
-        sheet = Image.open(os.path.join(assets, "sprites", entry["file"])).convert("RGBA")
-        frames = frames_of(entry, sheet)
+        if "files" in entry:
+            frames = [Image.open(os.path.join(assets, "sprites", f)).convert("RGBA") for f in entry["files"]]
+            if entry.get("scale", 1) != 1:
+                k = entry["scale"]
+                frames = [f.resize((f.width * k, f.height * k), Image.BILINEAR) for f in frames]
+        else:
+            sheet = Image.open(os.path.join(assets, "sprites", entry["file"])).convert("RGBA")
+            frames = frames_of(entry, sheet)
         thumbs = [thumb(f) for f in frames]
         k = thumbs[0][1]
         dw, dh = frames[0].size

@@ -25,6 +25,9 @@ logging.getLogger("fontTools").setLevel(logging.ERROR)
 from common import REPO, save_png, sheet  # noqa: E402
 
 MAX_TEXTURE = 4096
+# Large strips the game shows one frame at a time are stored one file a frame, so the game
+# decodes and keeps only the frames it draws.
+ONE_FILE_A_FRAME = {"gamebg", "bgfade"}
 
 
 def sprite_table():
@@ -72,13 +75,19 @@ def build_sprites(out):
     manifest = {}
     for name, frames, columns, scale in sprite_table():
         h, w = frames[0].shape[:2]
-        img = sheet(frames, columns)
-        if img.shape[0] > MAX_TEXTURE or img.shape[1] > MAX_TEXTURE:
-            raise SystemExit(f"{name}: sheet {img.shape[1]}x{img.shape[0]} exceeds {MAX_TEXTURE}px")
-        save_png(img, os.path.join(sdir, name + ".png"))
-        entry = {"file": name + ".png", "frames": len(frames), "width": w, "height": h, "origin": [0, 0]}
-        if columns and columns < len(frames):
-            entry["columns"] = columns
+        if name in ONE_FILE_A_FRAME:
+            files = [f"{name}_{i:02d}.png" for i in range(len(frames))]
+            for f, file in zip(frames, files):
+                save_png(sheet([f]), os.path.join(sdir, file))
+            entry = {"files": files, "frames": len(frames), "width": w, "height": h, "origin": [0, 0]}
+        else:
+            img = sheet(frames, columns)
+            if img.shape[0] > MAX_TEXTURE or img.shape[1] > MAX_TEXTURE:
+                raise SystemExit(f"{name}: sheet {img.shape[1]}x{img.shape[0]} exceeds {MAX_TEXTURE}px")
+            save_png(img, os.path.join(sdir, name + ".png"))
+            entry = {"file": name + ".png", "frames": len(frames), "width": w, "height": h, "origin": [0, 0]}
+            if columns and columns < len(frames):
+                entry["columns"] = columns
         if scale:
             entry["scale"] = scale
         manifest[name] = entry

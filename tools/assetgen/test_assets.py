@@ -46,6 +46,12 @@ def load_manifest():
 def frames(name):
     """Frames of a sprite as uint8 RGBA arrays at their stored size."""
     e = load_manifest()[name]
+    if "files" in e:
+        out = []
+        for file in e["files"]:
+            with Image.open(os.path.join(ASSETS, "sprites", file)) as im:
+                out.append(np.asarray(im.convert("RGBA")))
+        return out
     with Image.open(os.path.join(ASSETS, "sprites", e["file"])) as im:
         img = np.asarray(im.convert("RGBA"))
     w, h, cols = e["width"], e["height"], e.get("columns", e["frames"])
@@ -72,11 +78,17 @@ class Sprites(unittest.TestCase):
         for name, (n, dw, dh) in EXPECTED.items():
             with self.subTest(name=name):
                 e = m[name]
-                self.assertEqual(e["file"], name + ".png")
                 self.assertEqual(e["origin"], [0, 0])
                 s = e.get("scale", 1)
                 self.assertIsInstance(s, int)
                 self.assertEqual((e["frames"], e["width"] * s, e["height"] * s), (n, dw, dh))
+                if "files" in e:
+                    self.assertEqual(e["files"], [f"{name}_{i:02d}.png" for i in range(n)])
+                    for file in e["files"]:
+                        self.assertEqual(info(os.path.join(ASSETS, "sprites", file)),
+                                         ((e["width"], e["height"]), "RGBA"))
+                    continue
+                self.assertEqual(e["file"], name + ".png")
                 size, mode = info(os.path.join(ASSETS, "sprites", e["file"]))
                 self.assertEqual(mode, "RGBA")
                 cols = e.get("columns", n)

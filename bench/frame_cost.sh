@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the game and the floor program in Release, then prints the game's costs as ratios
+# against the floor's, measured side by side in one run (takes a few minutes under valgrind).
+# Pass --quick for fewer repeats.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup-debian.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHT_BUILD_TESTS=OFF >/dev/null
+cmake --build build/release -j "${HT_JOBS:-6}" --target horror-trivia frame_floor >/dev/null
+exec python3 bench/frame_cost.py build/release/horror-trivia build/release/bench/frame_floor \
+  assets/sprites/menubg.png "$@"

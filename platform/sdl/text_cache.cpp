@@ -1,0 +1,276 @@
+// Text cache: glyphs from SDL_ttf, colours, four-corner gradients and outlines composed on the
+// CPU into one straight-alpha texture per (font, string, style).
+#include "platform/sdl/text_cache.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace ht {
+
+namespace {
+
+struct Colour {
+    float r = 0, g = 0, b = 0;
+};
+
+Colour colour(Rgb c) {
+    return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b)};
+}
+
+Colour mix(const Colour& a, float wa, const Colour& b, float wb, const Colour& c, float wc) {
+    return {a.r * wa + b.r * wb + c.r * wc, a.g * wa + b.g * wb + c.g * wc,
+            a.b * wa + b.b * wb + c.b * wc};
+}
+
+// The colour a four-corner gradient gives at (u, v) in [0, 1]^2: four triangles meeting at a
+// centre vertex with the mean colour, so the blend follows all four corners.
+class GradientField {
+  public:
+    explicit GradientField(const Gradient& g) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            corner_[i] = colour(g[i]);
+        }
+        int r = 0, gr = 0, b = 0;
+        for (const Rgb& c : g) {
+            r += c.r;
+            gr += c.g;
+            b += c.b;
+        }
+        // The centre's colour rounds as a vertex colour does.
+        mid_ = {static_cast<float>((r + 2) / 4), static_cast<float>((gr + 2) / 4),
+                static_cast<float>((b + 2) / 4)};
+        flat_ = g[0] == g[1] && g[1] == g[2] && g[2] == g[3];
+    }
+
+    Colour at(float u, float v) const {
+        if (flat_) {
+            return corner_[0];
+        }
+        // Weights within the triangle that holds (u, v), from its two corners and the centre.
+        if (v <= u && v <= 1 - u) {  // top: corners 0, 1
+            return mix(corner_[0], 1 - u - v, corner_[1], u - v, mid_, 2 * v);
+        }
+        if (u >= v && u >= 1 - v) {  // right: corners 1, 2
+            return mix(corner_[1], u - v, corner_[2], u + v - 1, mid_, 2 * (1 - u));
+        }
+        if (v >= u && v >= 1 - u) {  // bottom: corners 2, 3
+            return mix(corner_[2], u + v - 1, corner_[3], v - u, mid_, 2 * (1 - v));
+        }
+        // left: corners 3, 0
+        return mix(corner_[3], v - u, corner_[0], 1 - v - u, mid_, 2 * u);
+    }
+
+  private:
+    std::array<Colour, 4> corner_{};
+    Colour mid_;
+    bool flat_ = true;
+};
+
+std::uint8_t to_byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f)));
+}
+
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path fonts_dir,
+                     std::unordered_map<std::string, FontSpec> fonts_known, Warn warn,
+                     std::size_t memory_limit)
+    : renderer_(renderer),
+      fonts_dir_(std::move(fonts_dir)),
+      fonts_known_(std::move(fonts_known)),
+      warn_(std::move(warn)),
+      limit_(memory_limit) {}
+
+TextCache::~TextCache() {
+    clear();
+}
+
+void TextCache::clear() {
+    for (auto& [key, e] : entries_) {
+        SDL_DestroyTexture(e.texture);
+    }
+    entries_.clear();
+    lru_.clear();
+    bytes_ = 0;
+    for (auto& [name, f] : fonts_) {
+        if (f != nullptr) {
+            TTF_CloseFont(f);
+        }
+    }
+    fonts_.clear();
+}
+
+void TextCache::set_scale(double scale) {
+    if (std::fabs(scale - scale_) > 0.01) {
+        clear();
+        scale_ = scale;
+    }
+}
+
+TTF_Font* TextCache::font(const std::string& name) {
+    if (const auto it = fonts_.find(name); it != fonts_.end()) {
+        return it->second;
+    }
+    TTF_Font* f = nullptr;
+    if (const auto desc = fonts_known_.find(name); desc != fonts_known_.end()) {
+        const auto path = (fonts_dir_ / desc->second.file).string();
+        const auto px = static_cast<int>(std::lround(desc->second.size * scale_));
+        f = TTF_OpenFont(path.c_str(), std::max(px, 1));
+        if (f == nullptr) {
+            warn_("cannot open font " + path + ": " + TTF_GetError());
+        }
+    } else {
+        warn_("no font named " + name + " in fonts/fonts.json");
+    }
+    fonts_.emplace(name, f);
+    return f;
+}
+
+SDL_Surface* TextCache::compose(TTF_Font* f, const TextCmd& cmd, int pad) {
+    SDL_Surface* glyphs =
+        TTF_RenderUTF8_Blended(f, cmd.text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (glyphs == nullptr) {
+        return nullptr;
+    }
+    SDL_Surface* mask = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(glyphs);
+    if (mask == nullptr) {
+        return nullptr;
+    }
+    const int mw = mask->w, mh = mask->h;
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, mw + 2 * pad, mh + 2 * pad, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out == nullptr) {
+        SDL_FreeSurface(mask);
+        return nullptr;
+    }
+    const auto coverage = [mask, mw, mh](int x, int y) -> float {
+        if (x < 0 || y < 0 || x >= mw || y >= mh) {
+            return 0;
+        }
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(mask->pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * mask->pitch);
+        return static_cast<float>(row[x] >> 24) / 255.0f;
+    };
+
+    // Layers bottom up: the outline copies in the order they are listed, then the fill.
+    struct Layer {
+        int dx, dy;
+        bool fill;
+    };
+    std::array<Layer, 5> layers{};
+    std::size_t count = 0;
+    const Colour outline_colour = colour(cmd.outline ? cmd.outline->color : kWhite);
+    if (cmd.outline) {
+        const int p = pad;
+        for (const auto& [dx, dy] : {std::array<int, 2>{p, p}, {-p, -p}, {-p, p}, {p, -p}}) {
+            layers[count++] = Layer{dx, dy, false};
+        }
+    }
+    layers[count++] = Layer{0, 0, true};
+    const GradientField field(cmd.colors);
+
+    for (int y = 0; y < out->h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * out->pitch);
+        for (int x = 0; x < out->w; ++x) {
+            // Straight-alpha "over", so one copy of the result over any background equals the
+            // layers drawn one by one over it.
+            float a_out = 0;
+            Colour c_out;
+            for (std::size_t i = 0; i < count; ++i) {
+                const Layer& l = layers[i];
+                const int mx = x - pad - l.dx, my = y - pad - l.dy;
+                const float a = coverage(mx, my);
+                if (a <= 0) {
+                    continue;
+                }
+                const Colour c =
+                    l.fill ? field.at((static_cast<float>(mx) + 0.5f) / static_cast<float>(mw),
+                                      (static_cast<float>(my) + 0.5f) / static_cast<float>(mh))
+                           : outline_colour;
+                const float keep = a_out * (1 - a);
+                const float a_new = a + keep;
+                c_out = mix(c, a / a_new, c_out, keep / a_new, Colour{}, 0);
+                a_out = a_new;
+            }
+            row[x] = static_cast<std::uint32_t>(to_byte(a_out * 255.0f)) << 24 |
+                     static_cast<std::uint32_t>(to_byte(c_out.r)) << 16 |
+                     static_cast<std::uint32_t>(to_byte(c_out.g)) << 8 | to_byte(c_out.b);
+        }
+    }
+    SDL_FreeSurface(mask);
+    return out;
+}
+
+const TextCache::Entry* TextCache::get(const TextCmd& cmd) {
+    key_.assign(cmd.font);
+    key_ += '\x1f';
+    key_ += cmd.text;
+    key_ += '\x1f';
+    for (const Rgb& c : cmd.colors) {
+        key_ += static_cast<char>(c.r);
+        key_ += static_cast<char>(c.g);
+        key_ += static_cast<char>(c.b);
+    }
+    if (cmd.outline) {
+        key_ += static_cast<char>(cmd.outline->color.r);
+        key_ += static_cast<char>(cmd.outline->color.g);
+        key_ += static_cast<char>(cmd.outline->color.b);
+        key_ += std::to_string(cmd.outline->px);
+    }
+    if (auto it = entries_.find(key_); it != entries_.end()) {
+        it->second.used = frame_;
+        lru_.splice(lru_.begin(), lru_, it->second.lru);
+        return &it->second;
+    }
+    TTF_Font* f = font(cmd.font);
+    if (f == nullptr || cmd.text.empty()) {
+        return nullptr;
+    }
+    const int pad = cmd.outline ? static_cast<int>(std::lround(cmd.outline->px * scale_)) : 0;
+    SDL_Surface* surface = compose(f, cmd, pad);
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    const int w = surface->w, h = surface->h;
+    SDL_FreeSurface(surface);
+    if (tex == nullptr) {
+        return nullptr;
+    }
+    ++rasterisations_;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    while (!lru_.empty() && bytes_ + bytes > limit_) {
+        drop(entries_.find(lru_.back()));
+    }
+    lru_.push_front(key_);
+    bytes_ += bytes;
+    auto [it, inserted] =
+        entries_.emplace(key_, Entry{tex, w, h, pad, bytes, frame_, lru_.begin()});
+    return &it->second;
+}
+
+void TextCache::drop(std::unordered_map<std::string, Entry>::iterator it) {
+    SDL_DestroyTexture(it->second.texture);
+    bytes_ -= it->second.bytes;
+    lru_.erase(it->second.lru);
+    entries_.erase(it);
+}
+
+void TextCache::end_frame() {
+    ++frame_;
+    // The least recent come last: drop from the back while they are stale.
+    while (!lru_.empty()) {
+        const auto it = entries_.find(lru_.back());
+        if (frame_ - it->second.used <= kForgetAfter) {
+            break;
+        }
+        drop(it);
+    }
+}
+
+}  // namespace ht

@@ -1,0 +1,77 @@
+// Text as textures: each (font, string, style) rasterised and composed once, so drawing a text
+// is one copy; the cache is bounded by memory and forgets texts no longer drawn.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <list>
+#include <string>
+#include <unordered_map>
+
+#include "platform/runtime/draw_list.hpp"
+#include "platform/runtime/font_manifest.hpp"
+
+namespace ht {
+
+class TextCache {
+  public:
+    using Warn = std::function<void(const std::string&)>;
+
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;  // output px, outline included
+        int pad = 0;       // output px the outline adds on each side
+        std::size_t bytes = 0;
+        std::uint64_t used = 0;  // frame of the last use
+        std::list<std::string>::iterator lru;
+    };
+
+    static constexpr std::size_t kMemoryLimit = std::size_t{12} << 20;  // bytes of texels
+    static constexpr std::uint64_t kForgetAfter = 45;  // frames a text may go undrawn and stay
+
+    TextCache(SDL_Renderer* renderer, std::filesystem::path fonts_dir,
+              std::unordered_map<std::string, FontSpec> fonts_known, Warn warn,
+              std::size_t memory_limit = kMemoryLimit);
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+    ~TextCache();
+
+    // The texture for a text command (its colours, gradient and outline composed in), made on
+    // first use; nullptr when there is nothing to draw.
+    const Entry* get(const TextCmd& cmd);
+    // Output pixels per logical pixel; a change drops every texture and font.
+    void set_scale(double scale);
+    double scale() const { return scale_; }
+    // Ends a frame: texts not drawn for a while are dropped (a question once it is gone).
+    void end_frame();
+
+    std::size_t rasterisations() const { return rasterisations_; }
+    std::size_t bytes() const { return bytes_; }
+    std::size_t size() const { return entries_.size(); }
+
+  private:
+    TTF_Font* font(const std::string& name);
+    SDL_Surface* compose(TTF_Font* f, const TextCmd& cmd, int pad);
+    void drop(std::unordered_map<std::string, Entry>::iterator it);
+    void clear();
+
+    SDL_Renderer* renderer_;
+    std::filesystem::path fonts_dir_;
+    std::unordered_map<std::string, FontSpec> fonts_known_;
+    Warn warn_;
+    std::unordered_map<std::string, TTF_Font*> fonts_;
+    std::unordered_map<std::string, Entry> entries_;
+    std::list<std::string> lru_;  // most recent first
+    std::string key_;             // reused, so a lookup allocates nothing
+    std::size_t limit_;
+    std::size_t bytes_ = 0;
+    std::size_t rasterisations_ = 0;
+    std::uint64_t frame_ = 0;
+    double scale_ = 1;
+};
+
+}  // namespace ht
