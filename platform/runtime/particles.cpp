@@ -12,8 +12,8 @@ constexpr int kSparksPerBurst = 110;
 constexpr double kGravity = 0.08;  // px per step per step
 constexpr double kDrag = 0.96;     // velocity kept per step
 constexpr double kLift = 1.0;      // px per step upwards at the start: the cloud rises, then falls
-constexpr double kHaloScale = 3;   // a faint halo around each spark makes it glow
-constexpr double kHaloAlpha = 0.2;
+constexpr double kHaloScale = 4;   // a faint halo around each spark makes it glow
+constexpr double kHaloAlpha = 0.25;
 constexpr double kTrailSteps = 2;  // a fainter copy where the spark was a moment ago
 
 double unit(std::mt19937_64& e) {
@@ -29,7 +29,7 @@ void ParticleSystem::burst(double x, double y, Rgb color) {
         const double v = 1.0 + std::sqrt(unit(engine_)) * 6.0;
         const int life = 40 + static_cast<int>(unit(engine_) * 30);
         live_.push_back({x, y, std::cos(angle) * v, std::sin(angle) * v - kLift,
-                         2.5 + unit(engine_) * 2.5, color, 0, life});
+                         3.5 + unit(engine_) * 3.0, color, 0, life});
     }
 }
 

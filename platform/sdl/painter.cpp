@@ -80,6 +80,9 @@ Painter::Painter(SDL_Renderer* renderer, std::filesystem::path assets, const Spr
       loader_(background_decoding ? std::make_unique<PictureLoader>() : nullptr) {}
 
 Painter::~Painter() {
+    if (spark_ != nullptr) {
+        SDL_DestroyTexture(spark_);
+    }
     for (Picture& p : pictures_) {
         for (Frame& f : p.frames) {
             if (f.texture != nullptr) {
@@ -427,18 +430,54 @@ void Painter::draw_text(const TextCmd& cmd) {
     SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
 }
 
+SDL_Texture* Painter::spark_texture() {
+    if (spark_ != nullptr) {
+        return spark_;
+    }
+    constexpr int kSize = 32;  // px; drawn smaller or larger as each spark needs
+    SDL_Surface* dot =
+        SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (dot == nullptr) {
+        return nullptr;
+    }
+    auto* pixels = static_cast<Uint32*>(dot->pixels);
+    const int pitch = dot->pitch / 4;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            // Round, bright in the middle, soft at the rim.
+            const double dx = (x + 0.5) / kSize * 2 - 1, dy = (y + 0.5) / kSize * 2 - 1;
+            const double t = std::clamp(1.0 - std::sqrt(dx * dx + dy * dy), 0.0, 1.0);
+            const auto a = static_cast<Uint32>(std::lround(255 * std::min(1.0, t * 1.6)));
+            pixels[y * pitch + x] = (a << 24) | 0xffffffu;
+        }
+    }
+    spark_ = SDL_CreateTextureFromSurface(renderer_, dot);
+    SDL_FreeSurface(dot);
+    if (spark_ != nullptr) {
+        SDL_SetTextureBlendMode(spark_, SDL_BLENDMODE_BLEND);
+    }
+    return spark_;
+}
+
 void Painter::draw_particles(const ParticlesCmd& cmd) {
+    SDL_Texture* dot = spark_texture();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const Particle& p : cmd.particles) {
         const Uint8 alpha = to_byte(p.alpha);
         if (alpha == 0) {
             continue;
         }
-        SDL_SetRenderDrawColor(renderer_, p.color.r, p.color.g, p.color.b, alpha);
         const auto half = static_cast<float>(p.size / 2);
         const SDL_FRect r{static_cast<float>(p.x) - half, static_cast<float>(p.y) - half,
                           static_cast<float>(p.size), static_cast<float>(p.size)};
-        SDL_RenderFillRectF(renderer_, &r);
+        if (dot != nullptr) {
+            SDL_SetTextureColorMod(dot, p.color.r, p.color.g, p.color.b);
+            SDL_SetTextureAlphaMod(dot, alpha);
+            SDL_RenderCopyF(renderer_, dot, nullptr, &r);
+        } else {
+            SDL_SetRenderDrawColor(renderer_, p.color.r, p.color.g, p.color.b, alpha);
+            SDL_RenderFillRectF(renderer_, &r);
+        }
     }
 }
 

@@ -78,6 +78,8 @@ class Painter {
     const SpriteCatalog& sprites_;
     std::vector<Picture> pictures_;  // by sprite id; owns its frame textures
     std::vector<std::pair<std::string, SDL_Texture*>> banners_;  // owns its textures
+    SDL_Texture* spark_ = nullptr;  // one soft white dot, tinted and scaled for every spark
+    SDL_Texture* spark_texture();
     TextCache text_;
     std::unique_ptr<PictureLoader> loader_;  // none for screenshots
     std::uint64_t frame_ = 0;                // frames drawn
