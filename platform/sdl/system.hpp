@@ -13,4 +13,7 @@ void open_in_system_browser(const std::string& url);
 // The per-user folder for the game's files, created if needed.
 std::optional<std::filesystem::path> user_storage_dir();
 
+// Makes saved files outlive the page (a browser's file store); nothing to do on a desktop.
+void flush_user_storage();
+
 }  // namespace ht

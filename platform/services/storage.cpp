@@ -101,7 +101,13 @@ std::optional<std::string> Storage::read_text(std::string_view name) const {
 }
 
 bool Storage::write_text(std::string_view name, std::string_view content) const {
-    return write_file_atomic(path_of(name), content);
+    if (!write_file_atomic(path_of(name), content)) {
+        return false;
+    }
+    if (after_save_) {
+        after_save_();
+    }
+    return true;
 }
 
 }  // namespace ht

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,9 +36,12 @@ class Storage {
     std::optional<std::string> read_text(std::string_view name) const;
     bool write_text(std::string_view name, std::string_view content) const;
     std::filesystem::path path_of(std::string_view name) const;
+    // Run after every successful save (a browser build flushes its file store there).
+    void set_after_save(std::function<void()> after_save) { after_save_ = std::move(after_save); }
 
   private:
     std::filesystem::path dir_;
+    std::function<void()> after_save_;
 };
 
 }  // namespace ht

@@ -74,5 +74,18 @@ TEST_F(StorageTest, ADirectoryOrAnOversizedFileIsNotReadAsText) {
     EXPECT_FALSE(s.read_text("big.txt"));
 }
 
+TEST_F(StorageTest, TheAfterSaveHookRunsOncePerSaveThatLanded) {
+    Storage s(dir);
+    int saves = 0;
+    s.set_after_save([&] { ++saves; });
+    ASSERT_TRUE(s.write_text("scores.ini", "a"));
+    ASSERT_TRUE(s.write_text("scores.ini", "b"));
+    EXPECT_EQ(saves, 2);
+    fs::create_directory(dir / "blocked");
+    fs::create_directory(dir / "blocked" / "child");
+    EXPECT_FALSE(s.write_text("blocked", "c"));
+    EXPECT_EQ(saves, 2);  // nothing new to flush
+}
+
 }  // namespace
 }  // namespace ht

@@ -167,6 +167,9 @@ TEST_F(ScoresTest, AFailedWriteKeepsTheOldFileAndTheUpdateInMemory) {
     scores_startup(table, storage);
     {
         const FileSizeLimit limit(16);
+        if (!limit.active()) {
+            GTEST_SKIP() << "file sizes cannot be limited here";
+        }
         script_update_hs(table, 35, storage);
         EXPECT_FALSE(script_hs_save(table, storage));
     }
