@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 run_tests=1
 [ "${1:-}" = "--no-test" ] && run_tests=0
-jobs=${HT_JOBS:-6}
+jobs=${HT_JOBS:-$(($(nproc) < 6 ? $(nproc) : 6))}  # a shared machine: at most 6
 
 # --- Debian packages -------------------------------------------------------------------------
 packages=(

@@ -8,7 +8,7 @@ tools/build-web.sh
 if [ ! -x build/debug/horror-trivia ]; then
   tools/setup-debian.sh
   cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
-  cmake --build build/debug -j "${HT_JOBS:-6}" --target horror-trivia
+  cmake --build build/debug -j "${HT_JOBS:-$(($(nproc) < 6 ? $(nproc) : 6))}" --target horror-trivia
 fi
 # puppeteer-core at the version package-lock.json pins; it downloads no browser.
 (cd web/test && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
