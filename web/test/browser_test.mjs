@@ -184,6 +184,37 @@ test('a whole game by touch, and its high score kept across visits', async () =>
   await page.close();
 });
 
+test('WEBSITE opens the page in a new tab, and EXIT says goodbye', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openPhone(`#seed=${kSeed}&script=state`, context);
+  let state = await until(page, 'the menu', (s) => s.screen === 'Main' && element(s, 'btn_website'));
+  // Opened while the touch is being handled, so a strict popup blocker (Safari's) lets it
+  // through; Chromium alone would also allow it a moment later.
+  await page.evaluate(() => {
+    window.htOpenedInTouch = [];
+    window.addEventListener('touchend', () => { window.htInTouch = true; }, true);
+    window.addEventListener('touchend', () => { window.htInTouch = false; });
+    const open = window.open.bind(window);
+    window.open = (...args) => {
+      window.htOpenedInTouch.push(window.htInTouch === true);
+      return open(...args);
+    };
+  });
+  const opened = context.waitForTarget((t) => t.url().startsWith('https://horror-trivia.example'),
+                                       {timeout: 10000});
+  await touch(page, element(state, 'btn_website'));
+  const tab = await (await opened).page();
+  await tab?.close();
+  await page.bringToFront();
+  assert.deepEqual(await page.evaluate(() => window.htOpenedInTouch), [true]);
+
+  await touch(page, element(state, 'btn_exit'));
+  await page.waitForSelector('#farewell:not([hidden])', {timeout: 10000});
+  assert.equal(await page.$eval('#canvas', (c) => c.hidden), true);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 function decodePng(bytes) {
   const png = PNG.sync.read(Buffer.from(bytes));
   return {width: png.width, height: png.height, data: png.data};
