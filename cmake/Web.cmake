@@ -29,8 +29,9 @@ ht_web_library(CLI11::CLI11 INCLUDES "${web_include}")
 ht_web_library(PkgConfig::SIMPLEINI INCLUDES "${web_include}")
 # Full paths: a plain -lSDL2_mixer would make emscripten fetch its own port.
 ht_web_library(SDL2::SDL2 INCLUDES "${p}/include/SDL2" LIBS "${p}/lib/libSDL2.a")
-ht_web_library(PkgConfig::SDL2_EXTRA INCLUDES "${p}/include/SDL2"
-  LIBS "${p}/lib/libSDL2_ttf.a;${p}/lib/libSDL2_image.a;${p}/lib/libSDL2_mixer.a;${p}/lib/libharfbuzz.a;${p}/lib/libfreetype.a;${p}/lib/libSDL2.a")
+set(sdl_family SDL2_ttf SDL2_image webp SDL2_mixer harfbuzz freetype SDL2)
+list(TRANSFORM sdl_family REPLACE "(.+)" "${p}/lib/lib\\1.a")
+ht_web_library(PkgConfig::SDL2_EXTRA INCLUDES "${p}/include/SDL2" LIBS "${sdl_family}")
 ht_web_library(GTest::gtest INCLUDES "${p}/include" LIBS "${p}/lib/libgtest.a")
 ht_web_library(GTest::gtest_main INCLUDES "${p}/include" LIBS "${p}/lib/libgtest_main.a;GTest::gtest")
 ht_web_library(GTest::gmock INCLUDES "${p}/include" LIBS "${p}/lib/libgmock.a;GTest::gtest")

@@ -15,7 +15,7 @@ jobs=${HT_JOBS:-$(($(nproc) < 6 ? $(nproc) : 6))}  # a shared machine: at most 6
 packages=(
   cmake ninja-build pkg-config dpkg-dev emscripten node-acorn
   libsimpleini-dev nlohmann-json3-dev libcli11-dev googletest
-  optipng chromium python3 python3-cairo
+  optipng webp chromium python3 python3-cairo
 )
 as_root=()
 [ "$(id -u)" -ne 0 ] && as_root=(sudo)
@@ -41,10 +41,10 @@ emver=$(emcc --version | head -n 1 | sed 's/.* \([0-9][0-9.]*\) .*/\1/')
 
 # --- Libraries (once) ------------------------------------------------------------------------
 # Bump when the library list or their options change: a new key means a fresh cache folder.
-lib_key="emsdk-${emver}-libs-1"
+lib_key="emsdk-${emver}-libs-2"
 cache=${HT_WEB_CACHE:-$HOME/.cache/horror-trivia-web}
 prefix="$cache/$lib_key"
-lib_sources=(libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer freetype harfbuzz)
+lib_sources=(libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer freetype harfbuzz libwebp)
 
 ensure_deb_src() {
   if apt-get source --print-uris libsdl2 >/dev/null 2>&1; then
@@ -99,6 +99,23 @@ build_lib() {
   cmake --install "$bld" >>"$bld.log" 2>&1 || { tail -n 30 "$bld.log"; return 1; }
 }
 
+# The decoder only: the page's pictures are lossless WebP where that is smaller than PNG.
+build_webp() {
+  build_lib "$1"/libwebp-*/ "$2/webp" -DWEBP_ENABLE_SIMD=OFF -DWEBP_USE_THREAD=OFF \
+    -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF \
+    -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF \
+    -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF -DWEBP_BUILD_WEBPMUX=OFF \
+    -DWEBP_BUILD_EXTRAS=OFF
+}
+
+# PNG through its bundled stb_image (saving through miniz), WebP through libwebp.
+build_image() {
+  build_lib "$1"/libsdl2-image-*/ "$2/image" -DSDL2IMAGE_VENDORED=OFF \
+    -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=ON \
+    -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_JPG_SAVE=OFF \
+    -DSDL2IMAGE_WEBP=ON -DSDL2IMAGE_WEBP_SHARED=OFF
+}
+
 build_libraries() {
   local work="$cache/work-$$"
   stage="$work/prefix"
@@ -117,10 +134,10 @@ build_libraries() {
   echo "web: building SDL2_ttf"
   build_lib "$s"/libsdl2-ttf-*/ "$b/ttf" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON \
     -DSDL2TTF_SAMPLES=OFF
+  echo "web: building libwebp"
+  build_webp "$s" "$b"
   echo "web: building SDL2_image"
-  build_lib "$s"/libsdl2-image-*/ "$b/image" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
-    -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
-    -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JPG_SAVE=OFF
+  build_image "$s" "$b"
   echo "web: building SDL2_mixer"
   build_lib "$s"/libsdl2-mixer-*/ "$b/mixer" -DSDL2MIXER_VENDORED=OFF \
     -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF \
@@ -146,17 +163,28 @@ out="$root/build/web"
 cmake_dir="$root/build/web-cmake"
 packed="$cmake_dir/assets"
 
+# The smallest lossless form of a picture: lossless WebP (-exact keeps the colour under clear
+# pixels too), or the PNG recompressed. The name stays: SDL_image reads a file by its content,
+# so the manifest and the loaders need no change.
 pack_png() {
-  local src=$1 dst=$2 sum cached
+  local src=$1 dst=$2 sum cached tmp
   sum=$(sha256sum "$src" | cut -c1-64)
-  cached="$cache/png/$sum.png"
+  cached="$cache/png/$sum"
   if [ ! -f "$cached" ]; then
-    optipng -quiet -o1 -strip all -out "$cached.tmp.$$" "$src"
-    # Never larger than what we started with.
-    if [ "$(stat -c %s "$cached.tmp.$$")" -ge "$(stat -c %s "$src")" ]; then
-      cp "$src" "$cached.tmp.$$"
+    tmp="$cached.tmp.$$"
+    cp "$src" "$tmp"
+    cwebp -quiet -lossless -z 6 -exact -metadata none "$src" -o "$tmp.webp"
+    if [ "$(stat -c %s "$tmp.webp")" -lt "$(stat -c %s "$tmp")" ]; then
+      mv "$tmp.webp" "$tmp"
+    else
+      rm -f "$tmp.webp"
+      optipng -quiet -o1 -strip all -out "$tmp.png" "$src"
+      if [ "$(stat -c %s "$tmp.png")" -lt "$(stat -c %s "$tmp")" ]; then
+        mv "$tmp.png" "$tmp"
+      fi
+      rm -f "$tmp.png"
     fi
-    mv "$cached.tmp.$$" "$cached"
+    mv "$tmp" "$cached"
   fi
   cmp -s "$cached" "$dst" || cp "$cached" "$dst"
 }
@@ -190,10 +218,11 @@ mkdir -p "$cmake_dir"
 pack_assets
 echo "web: assets packed in $(($(date +%s) - start)) s"
 node_bin=$(command -v node)
-emcmake cmake -S . -B "$cmake_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHT_WERROR=ON \
+emcmake cmake -S . -B "$cmake_dir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DHT_WERROR=ON \
   -DHT_BUILD_BENCH=OFF -DHT_WEB_PREFIX="$prefix" -DHT_WEB_OUT="$out" \
   -DHT_WEB_ASSETS="$packed" -DHT_WEB_ASSETS_STAMP="$cmake_dir/assets.stamp" \
-  "-DCMAKE_CROSSCOMPILING_EMULATOR=$node_bin;--no-experimental-fetch" >/dev/null
+  "-DCMAKE_CROSSCOMPILING_EMULATOR=$node_bin;--no-experimental-fetch" \
+  >"$cmake_dir/configure.log" 2>&1 || { cat "$cmake_dir/configure.log"; exit 1; }
 cmake --build "$cmake_dir" -j "$jobs"
 
 # --- The page around it ----------------------------------------------------------------------
@@ -213,14 +242,19 @@ PY
 fi
 (
   cd "$out"
-  files=$(find . -type f ! -name sw.js ! -name '*.tmp' | sed 's|^\./||' | sort)
+  # A gzip copy beside each large file, for servers that send them (tools/serve-web.sh does).
+  rm -f ./*.gz
+  for f in horror-trivia.js horror-trivia.wasm horror-trivia.data; do
+    gzip -9 -n -k -f "$f"
+  done
+  files=$(find . -type f ! -name sw.js ! -name '*.gz' | sed 's|^\./||' | sort)
   version=$(printf '%s\n' $files | xargs sha256sum | sha256sum | cut -c1-16)
   list=$(printf '"./",'; printf '"%s",' $files)
   sed -e "s|@VERSION@|$version|" -e "s|@FILES@|${list%,}|" "$root/web/sw.js" >sw.js
 )
-echo "web: page in build/web/: $(du -sh "$out" | cut -f1), first download $(
-  cd "$out" && cat index.html page.css page.js horror-trivia.js horror-trivia.wasm \
-    horror-trivia.data | wc -c) bytes"
+first=(index.html page.css page.js horror-trivia.js horror-trivia.wasm horror-trivia.data)
+echo "web: first download $(cd "$out" && cat "${first[@]}" | wc -c) bytes," \
+  "$(cd "$out" && cat index.html page.css page.js ./*.gz | wc -c) with gzip"
 
 if [ "$run_tests" = "1" ]; then
   ctest --test-dir "$cmake_dir" --output-on-failure -j "$jobs"

@@ -2,13 +2,13 @@
 // START, continue, a right answer, a wrong one; the high score after a reload and offline;
 // and a seeded frame against the desktop build's screenshot.
 //   node --test web/test/browser_test.mjs
-// HT_WEB_DIR (default build/web) is the page, HT_DESKTOP_GAME (default build/debug/horror-trivia)
-// the desktop game, CHROMIUM (default /usr/bin/chromium) the browser.
+// The page is build/web/ as tools/serve-web.sh serves it; HT_DESKTOP_GAME (default
+// build/debug/horror-trivia) is the desktop game, CHROMIUM (default /usr/bin/chromium) the browser.
 import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
+import {execFileSync, spawn} from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
+import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -16,7 +16,7 @@ import {PNG} from 'pngjs';
 import puppeteer from 'puppeteer-core';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const webDir = path.resolve(process.env.HT_WEB_DIR || path.join(root, 'build/web'));
+const webDir = path.join(root, 'build/web');
 const desktopGame =
     path.resolve(process.env.HT_DESKTOP_GAME || path.join(root, 'build/debug/horror-trivia'));
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
@@ -26,26 +26,31 @@ const kPhone = {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, h
                 isLandscape: true};
 const kSeed = 7;
 
-const kTypes = {
-  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png', '.svg': 'image/svg+xml',
-  '.webmanifest': 'application/manifest+json', '.txt': 'text/plain', '.json': 'application/json',
-};
-
-// A static server for the page, on the loopback only.
-function serve(dir) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(dir, name.endsWith('/') ? name + 'index.html' : name);
-    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-                        'Cache-Control': 'no-cache'});
-    fs.createReadStream(file).pipe(res);
+// The page through tools/serve-web.sh (gzip and all), on the loopback only.
+async function serve() {
+  const port = await new Promise((resolve) => {
+    const probe = net.createServer().listen(0, '127.0.0.1', () => {
+      const p = probe.address().port;
+      probe.close(() => resolve(p));
+    });
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  const child = spawn(path.join(root, 'tools/serve-web.sh'), [String(port)], {
+    env: {...process.env, HT_SERVE_HOST: '127.0.0.1'},
+    stdio: 'ignore',  // it logs every request
+  });
+  const url = `http://127.0.0.1:${port}/`;
+  for (let i = 0; i < 100; ++i) {
+    try {
+      if ((await fetch(url)).ok) {
+        return {child, url};
+      }
+    } catch {
+      // not listening yet
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  child.kill();
+  throw new Error('tools/serve-web.sh did not start');
 }
 
 let server, browser, base, profile;
@@ -53,8 +58,8 @@ let server, browser, base, profile;
 before(async () => {
   assert.ok(fs.existsSync(path.join(webDir, 'horror-trivia.wasm')),
             `no browser build in ${webDir}: run tools/build-web.sh`);
-  server = await serve(webDir);
-  base = `http://127.0.0.1:${server.address().port}/`;
+  server = await serve();
+  base = server.url;
   profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ht-chromium-'));
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -68,7 +73,7 @@ before(async () => {
 
 after(async () => {
   await browser?.close();
-  server?.close();
+  server?.child.kill();
   if (profile) {
     fs.rmSync(profile, {recursive: true, force: true});
   }
@@ -85,6 +90,12 @@ async function openPhone(fragment, context = browser) {
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.errors = errors;
+  page.gzipped = new Set();
+  page.on('response', (r) => {
+    if (r.headers()['content-encoding'] === 'gzip') {
+      page.gzipped.add(new URL(r.url()).pathname);
+    }
+  });
   await page.goto(base + fragment, {waitUntil: 'load'});
   await waitForGame(page);
   return page;
@@ -140,6 +151,8 @@ function answerable(state) {
 
 test('a whole game by touch, and its high score kept across visits', async () => {
   const page = await openPhone(`#seed=${kSeed}&script=state`);
+  assert.deepEqual([...page.gzipped].sort(),
+                   ['/horror-trivia.data', '/horror-trivia.js', '/horror-trivia.wasm']);
   const pixels = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   assert.deepEqual(pixels, [kPhone.width * 3, kPhone.height * 3], 'canvas at the pixel density');
 
