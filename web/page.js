@@ -47,6 +47,9 @@ function handleGesture() {
 }
 window.addEventListener('touchend', handleGesture);
 window.addEventListener('mouseup', handleGesture);
+// The events a browser counts as the player's go-ahead for sound.
+window.addEventListener('mousedown', resumeSound);
+window.addEventListener('click', resumeSound);
 window.addEventListener('keydown', resumeSound);
 
 // A second visit starts offline (secure pages only: https or localhost).

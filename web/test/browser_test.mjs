@@ -62,12 +62,13 @@ before(async () => {
   base = server.url;
   profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ht-chromium-'));
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
-                '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--autoplay-policy=user-gesture-required'];
+                '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   if (process.getuid?.() === 0) {
     args.push('--no-sandbox');  // Chromium refuses to start as root with its sandbox
   }
+  // With the popup blocker on, as a player has it.
   browser = await puppeteer.launch({executablePath: chromium, headless: true, args,
+                                    ignoreDefaultArgs: ['--disable-popup-blocking'],
                                     userDataDir: profile, protocolTimeout: 120000});
 });
 
@@ -158,6 +159,9 @@ test('a whole game by touch, and its high score kept across visits', async () =>
 
   let state = await until(page, 'the menu', (s) => s.screen === 'Main' && element(s, 'btn_start'));
   await touch(page, element(state, 'btn_start'));
+  // Headless Chromium lets sound start without a gesture, so only this much shows here: the
+  // game's sound device opened and plays.
+  assert.equal(await page.evaluate(() => Module.SDL2?.audioContext?.state), 'running');
   state = await until(page, 'the first level screen to offer CONTINUE',
                       (s) => s.screen === 'adscreen' && element(s, 'ad_continue_to_game')?.visible);
   await touch(page, element(state, 'ad_continue_to_game'));
