@@ -217,6 +217,7 @@ start=$(date +%s)
 mkdir -p "$cmake_dir"
 pack_assets
 echo "web: assets packed in $(($(date +%s) - start)) s"
+start=$(date +%s)
 node_bin=$(command -v node)
 emcmake cmake -S . -B "$cmake_dir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DHT_WERROR=ON \
   -DHT_BUILD_BENCH=OFF -DHT_WEB_PREFIX="$prefix" -DHT_WEB_OUT="$out" \
@@ -224,6 +225,7 @@ emcmake cmake -S . -B "$cmake_dir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DHT_W
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$node_bin;--no-experimental-fetch" \
   >"$cmake_dir/configure.log" 2>&1 || { cat "$cmake_dir/configure.log"; exit 1; }
 cmake --build "$cmake_dir" -j "$jobs"
+echo "web: game and unit tests built in $(($(date +%s) - start)) s"
 
 # --- The page around it ----------------------------------------------------------------------
 mkdir -p "$out/icons"
@@ -257,6 +259,8 @@ echo "web: first download $(cd "$out" && cat "${first[@]}" | wc -c) bytes," \
   "$(cd "$out" && cat index.html page.css page.js ./*.gz | wc -c) with gzip"
 
 if [ "$run_tests" = "1" ]; then
+  start=$(date +%s)
   ctest --test-dir "$cmake_dir" --output-on-failure -j "$jobs"
+  echo "web: unit tests ran in $(($(date +%s) - start)) s"
 fi
 echo "web: serve it with tools/serve-web.sh"
