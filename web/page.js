@@ -18,8 +18,13 @@ var Module = {
   onAbort: function () {
     Module.setStatus('The game stopped. Reload the page to play again.');
   },
-  // The game left (EXIT): a goodbye, not a frozen picture.
+  // The game left (EXIT): a goodbye, not a frozen picture, and silence.
   htFarewell: function () {
+    Module.htOver = true;
+    const sdl = Module.SDL2;
+    if (sdl && sdl.audioContext) {
+      sdl.audioContext.suspend();
+    }
     document.getElementById('canvas').hidden = true;
     document.getElementById('farewell').hidden = false;
   },
@@ -32,7 +37,7 @@ document.getElementById('again').addEventListener('click', function () {
 // Phones start sound only inside a gesture; SDL's audio context waits for the first one.
 function resumeSound() {
   const sdl = Module.SDL2;
-  if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running') {
+  if (!Module.htOver && sdl && sdl.audioContext && sdl.audioContext.state !== 'running') {
     sdl.audioContext.resume();
   }
 }

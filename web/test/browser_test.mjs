@@ -228,6 +228,8 @@ test('WEBSITE opens the page in a new tab, and EXIT says goodbye', async () => {
   await touch(page, element(state, 'btn_exit'));
   await page.waitForSelector('#farewell:not([hidden])', {timeout: 10000});
   assert.equal(await page.$eval('#canvas', (c) => c.hidden), true);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended',
+                             {timeout: 5000});  // the music stops with the game
   assert.deepEqual(page.errors, []);
   await context.close();
 });
