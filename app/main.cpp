@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "bank/question_bank.hpp"
 #include "platform/script/script_runner.hpp"
@@ -141,6 +142,7 @@ class App {
           game_(sprites_, services_) {
         // Saves that a crash cut short leave their temporary files; nothing else removes them.
         storage_.remove_stale_temp_files({kBankFileName, kScoresFileName});
+        storage_.set_after_save(flush_user_storage);
         random_.seed(args.seed ? *args.seed : clock_->seed_value(0));
         audio_.set_on(SoundKind::music, settings_.music);
         audio_.set_on(SoundKind::effects, settings_.effects);
@@ -173,6 +175,19 @@ class App {
         loop.key = [this](std::string name) { key(std::move(name)); };
         loop.present = [this] { video_.present(game_.rt().draw_list()); };
         loop.pause = [this](bool paused) { audio_.set_paused(paused); };
+        if (runner_) {
+            loop.command = [this](std::string_view line) {
+                std::ostringstream out;
+                if (!runner_->run_line(line, out)) {
+                    game_.rt().request_exit();
+                }
+                std::string reply = out.str();
+                if (!reply.empty() && reply.back() == '\n') {
+                    reply.pop_back();
+                }
+                return reply;
+            };
+        }
         run_realtime(video_, loop);
     }
 
@@ -212,19 +227,21 @@ class App {
         return hooks;
     }
 
+    // The runner is kept: a browser's loop outlives this call and still takes commands.
     int run_script() {
-        ScriptRunner runner(game_.rt(), audio_, ads_, browser_, script_hooks());
+        runner_ =
+            std::make_unique<ScriptRunner>(game_.rt(), audio_, ads_, browser_, script_hooks());
         if (args_.script == "-") {
-            runner.run(std::cin, std::cout);
+            runner_->run(std::cin, std::cout);
         } else {
             std::ifstream in(args_.script);
             if (!in) {
                 std::cerr << "horror-trivia: cannot read script " << args_.script << "\n";
                 return 2;
             }
-            runner.run(in, std::cout);
+            runner_->run(in, std::cout);
         }
-        return runner.had_error() ? 1 : 0;
+        return runner_->had_error() ? 1 : 0;
     }
 
     Args args_;
@@ -242,6 +259,7 @@ class App {
     Display display_;
     Services services_;
     Game game_;
+    std::unique_ptr<ScriptRunner> runner_;
 };
 
 }  // namespace

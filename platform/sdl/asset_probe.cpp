@@ -108,4 +108,12 @@ std::optional<int> probe_line_height(const std::filesystem::path& font, int size
                      [](TTF_Font* f) -> std::optional<int> { return TTF_FontHeight(f); });
 }
 
+bool can_probe_sound() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return true;
+#endif
+}
+
 }  // namespace ht

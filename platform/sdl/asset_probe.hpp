@@ -30,6 +30,8 @@ struct ProbedSound {
 std::optional<ProbedImage> probe_image(const std::filesystem::path& file);
 // Decodes through SDL_mixer on the dummy audio driver, so no sound device is needed.
 std::optional<ProbedSound> probe_sound(const std::filesystem::path& file);
+// False where SDL's dummy audio driver cannot run (it needs a thread; a browser build has none).
+bool can_probe_sound();
 // Width in pixels of a text in a font at a pixel size, or nothing when the font cannot open.
 std::optional<int> probe_text_width(const std::filesystem::path& font, int size,
                                     const std::string& text);

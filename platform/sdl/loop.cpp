@@ -11,7 +11,6 @@ namespace ht {
 
 void run_realtime(Video& video, const LoopHooks& hooks) {
     constexpr double kStepSeconds = 1.0 / kStepsPerSecond;
-    constexpr int kMaxCatchUp = 5;  // steps; after a stall the game slows rather than races
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double pending = kStepSeconds;  // draw the first step at once
@@ -33,7 +32,7 @@ void run_realtime(Video& video, const LoopHooks& hooks) {
         const Uint64 now = SDL_GetPerformanceCounter();
         pending += static_cast<double>(now - last) / freq;
         last = now;
-        pending = std::min(pending, kMaxCatchUp * kStepSeconds);
+        pending = std::min(pending, kMaxCatchUpSteps * kStepSeconds);
         bool stepped = false;
         while (pending >= kStepSeconds) {
             hooks.step();

@@ -3,10 +3,14 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/sdl/video.hpp"
 
 namespace ht {
+
+// After a stall the game slows rather than races: at most this many steps run per frame.
+inline constexpr int kMaxCatchUpSteps = 5;  // steps
 
 struct LoopHooks {
     std::function<void()> step;
@@ -16,10 +20,14 @@ struct LoopHooks {
     std::function<void()> present;
     // The window went away (true) or came back (false); steps stop meanwhile.
     std::function<void(bool)> pause;
+    // A script command run between frames, returning its reply (empty when it has none). Set
+    // only when the run was scripted; the browser build's page reaches it for its tests.
+    std::function<std::string(std::string_view)> command;
 };
 
 // Runs steps at the game's fixed rate until the window closes or the game exits; none while
-// the window is minimised, out of focus or in the background.
+// the window is minimised, out of focus or in the background. In a browser it hands the loop
+// to the page and does not return.
 void run_realtime(Video& video, const LoopHooks& hooks);
 
 }  // namespace ht

@@ -1,16 +1,43 @@
-// SDL_OpenURL and SDL_GetPrefPath.
+// SDL_OpenURL and SDL_GetPrefPath; in a browser, a new tab and the page's file store.
 #include "platform/sdl/system.hpp"
 
 #include <SDL.h>
 
 #include <iostream>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace ht {
 
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// A new tab that cannot reach back into the game's page.
+EM_JS(void, open_tab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+
+// The page mounted IndexedDB over SDL's pref path; this writes the new files through.
+EM_JS(void, sync_saves, (), {
+    FS.syncfs(
+        false, function(err) {
+            if (err) {
+                console.warn("horror-trivia: saving to IndexedDB failed", err);
+            }
+        });
+});
+
+}  // namespace
+#endif
+
 void open_in_system_browser(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    open_tab(url.c_str());
+#else
     if (SDL_OpenURL(url.c_str()) != 0) {
         std::cerr << "horror-trivia: cannot open the browser: " << SDL_GetError() << "\n";
     }
+#endif
 }
 
 std::optional<std::filesystem::path> user_storage_dir() {
@@ -35,6 +62,12 @@ std::optional<std::filesystem::path> beside_binary(const std::filesystem::path& 
         return std::nullopt;
     }
     return dir.lexically_normal();
+}
+
+void flush_user_storage() {
+#ifdef __EMSCRIPTEN__
+    sync_saves();
+#endif
 }
 
 }  // namespace ht

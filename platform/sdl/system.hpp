@@ -16,4 +16,7 @@ std::optional<std::filesystem::path> user_storage_dir();
 // The folder `relative` to the folder of the running binary, if it exists.
 std::optional<std::filesystem::path> beside_binary(const std::filesystem::path& relative);
 
+// Makes saved files outlive the page (a browser's file store); nothing to do on a desktop.
+void flush_user_storage();
+
 }  // namespace ht

@@ -112,6 +112,9 @@ std::optional<std::string> Storage::read_text(std::string_view name) const {
 
 bool Storage::write_text(std::string_view name, std::string_view content) const {
     if (write_file_atomic(path_of(name), content)) {
+        if (after_save_) {
+            after_save_();
+        }
         return true;
     }
     last_error_ = errno != 0 ? std::strerror(errno) : "write failed";

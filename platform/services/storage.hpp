@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <iosfwd>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,8 +47,12 @@ class Storage {
     // Removes the temporary files that saves of `names` cut short by a crash left behind.
     void remove_stale_temp_files(std::initializer_list<std::string_view> names) const;
 
+    // Run after every successful save (a browser build flushes its file store there).
+    void set_after_save(std::function<void()> after_save) { after_save_ = std::move(after_save); }
+
   private:
     std::filesystem::path dir_;
+    std::function<void()> after_save_;
     std::ostream* log_;
     mutable std::string last_error_;
 };

@@ -277,6 +277,9 @@ TEST_F(BankTest, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
     table.questionbankarray[0][0] = std::string(4000, 'n');
     {
         const FileSizeLimit limit(old.size() + 100);
+        if (!limit.active()) {
+            GTEST_SKIP() << "file sizes cannot be limited here";
+        }
         EXPECT_FALSE(script_savedatabase(table, storage));
         EXPECT_EQ(file(), old);
 

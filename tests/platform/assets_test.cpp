@@ -128,6 +128,9 @@ TEST(Assets, TheFadesHoldTheirFramePlansOverTheWholeScreen) {
 }
 
 TEST(Assets, EverySoundDecodesIsHeardAndStartsAndEndsQuietly) {
+    if (!can_probe_sound()) {
+        GTEST_SKIP() << "SDL's dummy audio driver needs a thread this build does not have";
+    }
     std::vector<std::string> names{"intro"};
     for (int i = 1; i <= 5; ++i) {
         names.push_back("intro" + std::to_string(i));

@@ -100,5 +100,18 @@ TEST_F(StorageTest, StaleTemporaryFilesOfTheNamedFilesAreRemovedAndNothingElse) 
     EXPECT_TRUE(fs::is_directory(dir / ".qbank22.txt.tmp-folder"));
 }
 
+TEST_F(StorageTest, TheAfterSaveHookRunsOncePerSaveThatLanded) {
+    Storage s(dir);
+    int saves = 0;
+    s.set_after_save([&] { ++saves; });
+    ASSERT_TRUE(s.write_text("scores.ini", "a"));
+    ASSERT_TRUE(s.write_text("scores.ini", "b"));
+    EXPECT_EQ(saves, 2);
+    fs::create_directory(dir / "blocked");
+    fs::create_directory(dir / "blocked" / "child");
+    EXPECT_FALSE(s.write_text("blocked", "c"));
+    EXPECT_EQ(saves, 2);  // nothing new to flush
+}
+
 }  // namespace
 }  // namespace ht

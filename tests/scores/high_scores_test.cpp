@@ -203,6 +203,9 @@ TEST_F(ScoresTest, AFailedWriteKeepsTheOldFileAndTheUpdateInMemory) {
     start();
     {
         const FileSizeLimit limit(16);
+        if (!limit.active()) {
+            GTEST_SKIP() << "file sizes cannot be limited here";
+        }
         game_ends(35);
         EXPECT_EQ(file(), before);
         // The next visit to the menu runs the start-up again: the update must survive it.

@@ -14,7 +14,9 @@ class FileSizeLimit {
         old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
         rlimit lim = old_;
         lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
+        rlimit now{};
+        active_ = setrlimit(RLIMIT_FSIZE, &lim) == 0 && getrlimit(RLIMIT_FSIZE, &now) == 0 &&
+                  now.rlim_cur == bytes;
     }
     ~FileSizeLimit() {
         setrlimit(RLIMIT_FSIZE, &old_);
@@ -22,10 +24,13 @@ class FileSizeLimit {
     }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    // False where the limit cannot be set (a browser build's file system): such tests skip.
+    bool active() const { return active_; }
 
   private:
     rlimit old_{};
     void (*old_handler_)(int) = nullptr;
+    bool active_ = false;
 };
 
 }  // namespace ht::test

@@ -1,0 +1,124 @@
+// The fixed-step loop in a browser: the page's animation frames drive the same 30 steps a
+// second, and the page calls back in for taps that must act inside the player's gesture.
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "platform/runtime/runtime.hpp"
+#include "platform/sdl/loop.hpp"
+
+namespace ht {
+
+namespace {
+
+constexpr double kStepSeconds = 1.0 / kStepsPerSecond;
+
+// The page finds the loop here to call back in (see web/page.js).
+EM_JS(void, publish_loop, (void* loop), { Module.htLoop = loop; });
+EM_JS(void, say_farewell, (), {
+    if (Module.htFarewell) {
+        Module.htFarewell();
+    }
+});
+
+// Lives as long as the page: the browser calls it back after run_realtime has unwound.
+struct WebLoop {
+    WebLoop(Video& v, LoopHooks h) : video(v), hooks(std::move(h)) {}
+    Video& video;
+    LoopHooks hooks;
+    double last_ms = emscripten_get_now();
+    double pending = kStepSeconds;  // seconds of game time owed; the first step runs at once
+    bool over = false;
+    std::string reply;  // the last command's reply, read by the page
+};
+
+// The game exited or the page closed the window: no more frames, and the page says goodbye
+// instead of showing a frozen screen.
+void finish(WebLoop& loop) {
+    loop.over = true;
+    emscripten_cancel_main_loop();
+    say_farewell();
+}
+
+// One step; false once the game has asked to exit (its last frame is shown first).
+bool step_once(WebLoop& loop) {
+    loop.hooks.step();
+    loop.pending -= kStepSeconds;
+    if (loop.hooks.should_exit()) {
+        loop.hooks.present();
+        finish(loop);
+        return false;
+    }
+    return true;
+}
+
+void frame(void* arg) {
+    auto& loop = *static_cast<WebLoop*>(arg);
+    if (loop.over) {
+        return;
+    }
+    if (!loop.video.poll(loop.hooks.tap, loop.hooks.key)) {
+        finish(loop);
+        return;
+    }
+    const double now = emscripten_get_now();
+    loop.pending =
+        std::min(loop.pending + (now - loop.last_ms) / 1000.0, kMaxCatchUpSteps * kStepSeconds);
+    loop.last_ms = now;
+    bool stepped = false;
+    while (loop.pending >= kStepSeconds) {
+        if (!step_once(loop)) {
+            return;
+        }
+        stepped = true;
+    }
+    if (stepped) {
+        loop.hooks.present();
+    }
+}
+
+}  // namespace
+
+void run_realtime(Video& video, const LoopHooks& hooks) {
+    auto* loop = new WebLoop(video, hooks);  // owned by the page from here on
+    publish_loop(loop);
+    // 0: at the browser's frame rate; 1: unwind now, so nothing after this line runs.
+    emscripten_set_main_loop_arg(frame, loop, 0, 1);
+}
+
+}  // namespace ht
+
+extern "C" {
+
+// The page calls this inside a touch or click handler, after SDL has queued the event. A tap
+// found there is stepped at once, so a page it opens counts as the player's own gesture and
+// popup blockers let it through. The step is taken from the next frame's share, so the game
+// keeps its rate; at most one step runs ahead.
+EMSCRIPTEN_KEEPALIVE void ht_web_gesture(void* arg) {
+    auto& loop = *static_cast<ht::WebLoop*>(arg);
+    if (loop.over) {
+        return;
+    }
+    bool tapped = false;
+    const auto tap = [&loop, &tapped](double x, double y) {
+        loop.hooks.tap(x, y);
+        tapped = true;
+    };
+    if (!loop.video.poll(tap, loop.hooks.key)) {
+        ht::finish(loop);
+        return;
+    }
+    if (tapped && loop.pending > -ht::kStepSeconds / 2 && ht::step_once(loop)) {
+        loop.hooks.present();
+    }
+}
+
+// A script command from the page (its tests read the game's state this way); the reply lives
+// until the next command. Only a scripted run (a #script= address) has commands.
+EMSCRIPTEN_KEEPALIVE const char* ht_web_command(void* arg, const char* line) {
+    auto& loop = *static_cast<ht::WebLoop*>(arg);
+    loop.reply = loop.hooks.command ? loop.hooks.command(line)
+                                    : std::string(R"({"error":"not a scripted run"})");
+    return loop.reply.c_str();
+}
+}

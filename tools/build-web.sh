@@ -1,0 +1,266 @@
+#!/usr/bin/env bash
+# Builds the browser version into build/web/ and runs the unit tests under node.
+#   tools/build-web.sh            install what is missing, libraries (once), game, unit tests
+#   tools/build-web.sh --no-test  skip the unit tests
+# The SDL2 family, freetype and harfbuzz are built from Debian's source packages once into
+# ${HT_WEB_CACHE:-~/.cache/horror-trivia-web} and reused until that folder is removed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+run_tests=1
+[ "${1:-}" = "--no-test" ] && run_tests=0
+jobs=${HT_JOBS:-$(($(nproc) < 6 ? $(nproc) : 6))}  # a shared machine: at most 6
+
+# --- Debian packages -------------------------------------------------------------------------
+packages=(
+  cmake ninja-build pkg-config dpkg-dev emscripten node-acorn
+  libsimpleini-dev nlohmann-json3-dev libcli11-dev googletest
+  optipng webp chromium python3 python3-cairo
+)
+as_root=()
+[ "$(id -u)" -ne 0 ] && as_root=(sudo)
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+# node and npm may come from another repository's nodejs package.
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${as_root[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends \
+    "${missing[@]}"
+fi
+
+# The JS optimiser of Debian's emscripten finds acorn only through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+emver=$(emcc --version | head -n 1 | sed 's/.* \([0-9][0-9.]*\) .*/\1/')
+
+# --- Libraries (once) ------------------------------------------------------------------------
+# Bump when the library list or their options change: a new key means a fresh cache folder.
+lib_key="emsdk-${emver}-libs-2"
+cache=${HT_WEB_CACHE:-$HOME/.cache/horror-trivia-web}
+prefix="$cache/$lib_key"
+lib_sources=(libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer freetype harfbuzz libwebp)
+
+ensure_deb_src() {
+  if apt-get source --print-uris libsdl2 >/dev/null 2>&1; then
+    return
+  fi
+  # Source lists for the same suites as the binary ones.
+  local list=/etc/apt/sources.list.d/horror-trivia-src.sources
+  sed -n 's/^Types: deb$/Types: deb-src/p; /^\(URIs\|Suites\|Components\|Signed-By\):/p; /^$/p' \
+    /etc/apt/sources.list.d/debian.sources 2>/dev/null | "${as_root[@]}" tee "$list" >/dev/null
+  if [ ! -s "$list" ]; then
+    grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+      "${as_root[@]}" tee /etc/apt/sources.list.d/horror-trivia-src.list >/dev/null
+    "${as_root[@]}" rm -f "$list"
+  fi
+  "${as_root[@]}" apt-get update
+}
+
+# Each source package at the newest version the mirror still has (a security update's tarball
+# can vanish before the index catches up). apt checks the files against the signed index, so
+# dpkg-source's note that it has no uploader keyring is left unshown.
+fetch_sources() {
+  local dir=$1 pkg version ok
+  mkdir -p "$dir"
+  (
+    cd "$dir"
+    for pkg in "${lib_sources[@]}"; do
+      ok=0
+      for version in $(apt-cache showsrc "$pkg" | sed -n 's/^Version: //p' | sort -rV | uniq); do
+        if apt-get source -qq --download-only "$pkg=$version" >/dev/null 2>&1; then
+          ok=1
+          break
+        fi
+        echo "web: $pkg $version is not on the mirror; trying an older one"
+      done
+      [ "$ok" = 1 ] || { echo "web: cannot download the source of $pkg" >&2; exit 1; }
+    done
+    for dsc in *.dsc; do
+      dpkg-source -x "$dsc" >/dev/null 2>&1 || { echo "web: cannot unpack $dsc" >&2; exit 1; }
+    done
+  )
+}
+
+# emcmake cmake for one library: $1 source folder, $2 build folder, then options.
+build_lib() {
+  local src=$1 bld=$2
+  shift 2
+  emcmake cmake -S "$src" -B "$bld" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$stage" \
+    -DCMAKE_PREFIX_PATH="$stage" -DCMAKE_FIND_ROOT_PATH="$stage" "$@" >"$bld.log" 2>&1 ||
+    { tail -n 30 "$bld.log"; return 1; }
+  cmake --build "$bld" -j "$jobs" >>"$bld.log" 2>&1 || { tail -n 30 "$bld.log"; return 1; }
+  cmake --install "$bld" >>"$bld.log" 2>&1 || { tail -n 30 "$bld.log"; return 1; }
+}
+
+# The decoder only: the page's pictures are lossless WebP where that is smaller than PNG.
+build_webp() {
+  build_lib "$1"/libwebp-*/ "$2/webp" -DWEBP_ENABLE_SIMD=OFF -DWEBP_USE_THREAD=OFF \
+    -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF \
+    -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF \
+    -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF -DWEBP_BUILD_WEBPMUX=OFF \
+    -DWEBP_BUILD_EXTRAS=OFF
+}
+
+# PNG through its bundled stb_image (saving through miniz), WebP through libwebp.
+build_image() {
+  build_lib "$1"/libsdl2-image-*/ "$2/image" -DSDL2IMAGE_VENDORED=OFF \
+    -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=ON \
+    -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_JPG_SAVE=OFF \
+    -DSDL2IMAGE_WEBP=ON -DSDL2IMAGE_WEBP_SHARED=OFF
+}
+
+build_libraries() {
+  local work="$cache/work-$$"
+  stage="$work/prefix"
+  rm -rf "$work"
+  mkdir -p "$work/build"
+  ensure_deb_src
+  fetch_sources "$work/src"
+  local s="$work/src" b="$work/build"
+  echo "web: building freetype"
+  build_lib "$s"/freetype-*/ "$b/freetype" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  echo "web: building harfbuzz"
+  build_lib "$s"/harfbuzz-*/ "$b/harfbuzz" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF
+  echo "web: building SDL2"
+  build_lib "$s"/libsdl2-2*/ "$b/sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  echo "web: building SDL2_ttf"
+  build_lib "$s"/libsdl2-ttf-*/ "$b/ttf" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON \
+    -DSDL2TTF_SAMPLES=OFF
+  echo "web: building libwebp"
+  build_webp "$s" "$b"
+  echo "web: building SDL2_image"
+  build_image "$s" "$b"
+  echo "web: building SDL2_mixer"
+  build_lib "$s"/libsdl2-mixer-*/ "$b/mixer" -DSDL2MIXER_VENDORED=OFF \
+    -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF \
+    -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
+    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
+  echo "web: building googletest"
+  build_lib /usr/src/googletest "$b/gtest" -DINSTALL_GTEST=ON
+  # Only a finished prefix is ever seen under its real name.
+  rm -rf "$prefix"
+  mv "$stage" "$prefix"
+  rm -rf "$work"
+}
+
+if [ ! -f "$prefix/lib/libSDL2_mixer.a" ]; then
+  mkdir -p "$cache"
+  start=$(date +%s)
+  build_libraries
+  echo "web: libraries built in $(($(date +%s) - start)) s into $prefix"
+fi
+
+# --- Assets: the same files, PNGs recompressed losslessly (cached by content) --------------
+out="$root/build/web"
+cmake_dir="$root/build/web-cmake"
+packed="$cmake_dir/assets"
+
+# The smallest lossless form of a picture: lossless WebP (-exact keeps the colour under clear
+# pixels too), or the PNG recompressed. The name stays: SDL_image reads a file by its content,
+# so the manifest and the loaders need no change.
+pack_png() {
+  local src=$1 dst=$2 sum cached tmp
+  sum=$(sha256sum "$src" | cut -c1-64)
+  cached="$cache/png/$sum"
+  if [ ! -f "$cached" ]; then
+    tmp="$cached.tmp.$$"
+    cp "$src" "$tmp"
+    cwebp -quiet -lossless -z 6 -exact -metadata none "$src" -o "$tmp.webp"
+    if [ "$(stat -c %s "$tmp.webp")" -lt "$(stat -c %s "$tmp")" ]; then
+      mv "$tmp.webp" "$tmp"
+    else
+      rm -f "$tmp.webp"
+      optipng -quiet -o1 -strip all -out "$tmp.png" "$src"
+      if [ "$(stat -c %s "$tmp.png")" -lt "$(stat -c %s "$tmp")" ]; then
+        mv "$tmp.png" "$tmp"
+      fi
+      rm -f "$tmp.png"
+    fi
+    mv "$tmp" "$cached"
+  fi
+  cmp -s "$cached" "$dst" || cp "$cached" "$dst"
+}
+export -f pack_png
+export cache
+
+pack_assets() {
+  mkdir -p "$cache/png" "$packed"
+  # Files gone from assets/ go from the pack too.
+  (cd "$packed" && find . -type f) | while read -r f; do
+    [ -f "assets/$f" ] || rm -f "$packed/$f"
+  done
+  find assets -type f ! -name README.md ! -name icon.svg | while read -r f; do
+    local dst="$packed/${f#assets/}"
+    mkdir -p "$(dirname "$dst")"
+    if [ "${f%.png}" != "$f" ]; then
+      printf '%s\0%s\0' "$f" "$dst"
+    else
+      cmp -s "$f" "$dst" || cp "$f" "$dst"
+    fi
+  done | xargs -0 -r -n 2 -P "$jobs" bash -c 'pack_png "$1" "$2"' _
+  # The game relinks only when what it packs has changed.
+  local stamp="$cmake_dir/assets.stamp" sums
+  sums=$(cd "$packed" && find . -type f | sort | xargs sha256sum)
+  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$sums" ] || printf '%s\n' "$sums" >"$stamp"
+}
+
+# --- The game --------------------------------------------------------------------------------
+start=$(date +%s)
+mkdir -p "$cmake_dir"
+pack_assets
+echo "web: assets packed in $(($(date +%s) - start)) s"
+start=$(date +%s)
+node_bin=$(command -v node)
+emcmake cmake -S . -B "$cmake_dir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DHT_WERROR=ON \
+  -DHT_BUILD_BENCH=OFF -DHT_WEB_PREFIX="$prefix" -DHT_WEB_OUT="$out" \
+  -DHT_WEB_ASSETS="$packed" -DHT_WEB_ASSETS_STAMP="$cmake_dir/assets.stamp" \
+  "-DCMAKE_CROSSCOMPILING_EMULATOR=$node_bin;--no-experimental-fetch" \
+  >"$cmake_dir/configure.log" 2>&1 || { cat "$cmake_dir/configure.log"; exit 1; }
+cmake --build "$cmake_dir" -j "$jobs"
+echo "web: game and unit tests built in $(($(date +%s) - start)) s"
+
+# --- The page around it ----------------------------------------------------------------------
+mkdir -p "$out/icons"
+cp web/index.html web/page.css web/page.js web/manifest.webmanifest "$out/"
+cp assets/icons/icon_48.png assets/icons/icon_128.png assets/icons/icon.svg "$out/icons/"
+# Home-screen sizes, drawn by the asset generator's own icon code.
+if [ ! -f "$out/icons/icon_512.png" ] || [ tools/assetgen/icons.py -nt "$out/icons/icon_512.png" ]; then
+  /usr/bin/python3 - "$out/icons" <<'PY'
+import os, sys
+sys.path.insert(0, "tools/assetgen")
+import icons
+from common import save_png
+for size in (192, 512):
+    save_png(icons.render_png(size), os.path.join(sys.argv[1], f"icon_{size}.png"))
+PY
+fi
+(
+  cd "$out"
+  # A gzip copy beside each large file, for servers that send them (tools/serve-web.sh does).
+  rm -f ./*.gz
+  for f in horror-trivia.js horror-trivia.wasm horror-trivia.data; do
+    gzip -9 -n -k -f "$f"
+  done
+  files=$(find . -type f ! -name sw.js ! -name '*.gz' | sed 's|^\./||' | sort)
+  version=$(printf '%s\n' $files | xargs sha256sum | sha256sum | cut -c1-16)
+  list=$(printf '"./",'; printf '"%s",' $files)
+  sed -e "s|@VERSION@|$version|" -e "s|@FILES@|${list%,}|" "$root/web/sw.js" >sw.js
+)
+first=(index.html page.css page.js horror-trivia.js horror-trivia.wasm horror-trivia.data)
+echo "web: first download $(cd "$out" && cat "${first[@]}" | wc -c) bytes," \
+  "$(cd "$out" && cat index.html page.css page.js ./*.gz | wc -c) with gzip"
+
+if [ "$run_tests" = "1" ]; then
+  start=$(date +%s)
+  ctest --test-dir "$cmake_dir" --output-on-failure -j "$jobs"
+  echo "web: unit tests ran in $(($(date +%s) - start)) s"
+fi
+echo "web: serve it with tools/serve-web.sh"

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Serves the browser build (build/web/) to this machine and the local network.
+#   tools/serve-web.sh [PORT]      (default 8000; Ctrl+C stops it)
+# HT_SERVE_HOST=127.0.0.1 keeps it to this machine (the browser test does).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+port=${1:-8000}
+if [ ! -f build/web/index.html ]; then
+  echo "serve-web: no build/web/index.html; run tools/build-web.sh first" >&2
+  exit 1
+fi
+ip=$(hostname -I 2>/dev/null | awk '{print $1}')
+echo "Open http://localhost:$port/ here, or http://${ip:-THIS-MACHINE}:$port/ on a phone on the same network."
+exec /usr/bin/python3 - "${HT_SERVE_HOST:-}" "$port" <<'PY'
+import functools, http.server, os, sys
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".data": "application/octet-stream",
+                      ".webmanifest": "application/manifest+json", ".js": "text/javascript"}
+
+    # The build keeps a gzip copy beside the large files; a browser that takes gzip gets it.
+    def send_head(self):
+        path = self.translate_path(self.path)
+        gz = path + ".gz"
+        if "gzip" in self.headers.get("Accept-Encoding", "") and os.path.isfile(gz):
+            f = open(gz, "rb")
+            self.send_response(200)
+            self.send_header("Content-Type", self.guess_type(path))
+            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+            self.end_headers()
+            return f
+        return super().send_head()
+
+    def end_headers(self):
+        # The service worker decides what is cached; the server always offers the newest.
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
+handler = functools.partial(Handler, directory="build/web")
+http.server.ThreadingHTTPServer((sys.argv[1], int(sys.argv[2])), handler).serve_forever()
+PY

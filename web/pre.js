@@ -1,0 +1,66 @@
+// Runs inside the game's module before it starts: the saved files, and the address fragment
+// #seed=N&script=CMD;CMD that does what --seed and --script do on a desktop (for tests).
+
+// The fragment, as command-line arguments and the script's lines (or none).
+Module.htFromFragment = function (hash) {
+  const params = new URLSearchParams(hash.replace(/^#/, ''));
+  const args = [];
+  const seed = params.get('seed');
+  if (seed !== null && /^[0-9]{1,19}$/.test(seed)) {
+    args.push('--seed', seed);
+  }
+  const script = params.get('script');
+  if (script === null) {
+    return {args: args, lines: null};
+  }
+  const lines = [];
+  for (const raw of script.split(/[;\n\r]/)) {
+    const line = raw.trim();
+    const shot = /^screenshot\s+(.*)$/.exec(line);
+    if (shot) {
+      // Pictures go to /tmp/shots only, under a plain name: an address cannot aim a write at
+      // the saved files.
+      if (/^[A-Za-z0-9_-]{1,64}\.png$/.test(shot[1])) {
+        lines.push('screenshot /tmp/shots/' + shot[1]);
+      } else {
+        console.warn('horror-trivia: screenshot needs a plain NAME.png:', shot[1]);
+      }
+    } else if (line !== '') {
+      lines.push(line);
+    }
+  }
+  // A page has no end of run: after the script the game plays on.
+  lines.push('play');
+  args.push('--script', '/tmp/fragment-script.txt');
+  return {args: args, lines: lines};
+};
+
+Module.htLaunch = Module.htFromFragment(typeof location === 'undefined' ? '' : location.hash);
+Module.arguments = Module.htLaunch.args;
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  // SDL keeps the per-user folder under /libsdl; IndexedDB holds it between visits. The game
+  // starts once the saved files are back.
+  FS.mkdir('/libsdl');
+  FS.mount(IDBFS, {}, '/libsdl');
+  addRunDependency('ht-saves');
+  FS.syncfs(true, function (err) {
+    if (err) {
+      console.warn('horror-trivia: cannot read the saved files', err);
+    }
+    removeRunDependency('ht-saves');
+  });
+  if (Module.htLaunch.lines) {
+    FS.mkdirTree('/tmp/shots');
+    FS.writeFile('/tmp/fragment-script.txt', Module.htLaunch.lines.join('\n') + '\n');
+  }
+});
+
+// A script command while the game plays, and its reply; only a scripted run has them.
+Module.htCommand = function (line) {
+  if (!Module.htLoop) {
+    return '{"error":"the game is not running yet"}';
+  }
+  return Module.ccall('ht_web_command', 'string', ['number', 'string'], [Module.htLoop, line]);
+};

@@ -1,0 +1,273 @@
+// Plays the browser build (build/web/) by touch in headless Chromium on an emulated phone:
+// START, continue, a right answer, a wrong one; the high score after a reload and offline;
+// and a seeded frame against the desktop build's screenshot.
+//   node --test web/test/browser_test.mjs
+// The page is build/web/ as tools/serve-web.sh serves it; HT_DESKTOP_GAME (default
+// build/debug/horror-trivia) is the desktop game, CHROMIUM (default /usr/bin/chromium) the browser.
+import {after, before, test} from 'node:test';
+import assert from 'node:assert/strict';
+import {execFileSync, spawn} from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {PNG} from 'pngjs';
+import puppeteer from 'puppeteer-core';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const webDir = path.join(root, 'build/web');
+const desktopGame =
+    path.resolve(process.env.HT_DESKTOP_GAME || path.join(root, 'build/debug/horror-trivia'));
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+
+const kSurface = {w: 800, h: 480};  // the game's logical picture
+const kPhone = {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+                isLandscape: true};
+const kSeed = 7;
+
+// The page through tools/serve-web.sh (gzip and all), on the loopback only.
+async function serve() {
+  const port = await new Promise((resolve) => {
+    const probe = net.createServer().listen(0, '127.0.0.1', () => {
+      const p = probe.address().port;
+      probe.close(() => resolve(p));
+    });
+  });
+  const child = spawn(path.join(root, 'tools/serve-web.sh'), [String(port)], {
+    env: {...process.env, HT_SERVE_HOST: '127.0.0.1'},
+    stdio: 'ignore',  // it logs every request
+  });
+  const url = `http://127.0.0.1:${port}/`;
+  for (let i = 0; i < 100; ++i) {
+    try {
+      if ((await fetch(url)).ok) {
+        return {child, url};
+      }
+    } catch {
+      // not listening yet
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  child.kill();
+  throw new Error('tools/serve-web.sh did not start');
+}
+
+let server, browser, base, profile;
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(webDir, 'horror-trivia.wasm')),
+            `no browser build in ${webDir}: run tools/build-web.sh`);
+  server = await serve();
+  base = server.url;
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ht-chromium-'));
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  if (process.getuid?.() === 0) {
+    args.push('--no-sandbox');  // Chromium refuses to start as root with its sandbox
+  }
+  // With the popup blocker on, as a player has it.
+  browser = await puppeteer.launch({executablePath: chromium, headless: true, args,
+                                    ignoreDefaultArgs: ['--disable-popup-blocking'],
+                                    userDataDir: profile, protocolTimeout: 120000});
+});
+
+after(async () => {
+  await browser?.close();
+  server?.child.kill();
+  if (profile) {
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+});
+
+// A phone page; `context` a fresh profile of its own when the saves must start empty.
+async function openPhone(fragment, context = browser) {
+  const page = await context.newPage();
+  await page.emulate({
+    viewport: kPhone,
+    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+        'Chrome/126.0 Mobile Safari/537.36',
+  });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.errors = errors;
+  page.gzipped = new Set();
+  page.on('response', (r) => {
+    if (r.headers()['content-encoding'] === 'gzip') {
+      page.gzipped.add(new URL(r.url()).pathname);
+    }
+  });
+  await page.goto(base + fragment, {waitUntil: 'load'});
+  await waitForGame(page);
+  return page;
+}
+
+async function waitForGame(page) {
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.htLoop,
+                             {timeout: 60000});
+}
+
+async function command(page, line) {
+  const reply = await page.evaluate((l) => Module.htCommand(l), line);
+  return reply === '' ? null : JSON.parse(reply);
+}
+
+// Polls the game's state until `pred` holds; fails with the last state seen.
+async function until(page, what, pred, timeoutMs = 30000) {
+  const end = Date.now() + timeoutMs;
+  let state;
+  while (Date.now() < end) {
+    state = await command(page, 'state');
+    if (pred(state)) {
+      return state;
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  assert.fail(`timed out waiting for ${what}; last state: screen ${state?.screen}, ` +
+              `game ${JSON.stringify(state?.game)}`);
+}
+
+const element = (state, kind) => state.elements.find((e) => e.kind === kind);
+
+// A touch at the centre of an element, through the letterbox the page shows it in.
+async function touch(page, el) {
+  const scale = Math.min(kPhone.width / kSurface.w, kPhone.height / kSurface.h);
+  const left = (kPhone.width - kSurface.w * scale) / 2;
+  const top = (kPhone.height - kSurface.h * scale) / 2;
+  await page.touchscreen.tap(left + (el.x + el.w / 2) * scale, top + (el.y + el.h / 2) * scale);
+}
+
+const kControls = ['', 'btn_A', 'btn_B', 'btn_C', 'btn_D', 'btn_true', 'btn_false'];
+
+// A question is fully on screen and its answer not taken yet. While the opening fade moves it
+// may still draw the question again.
+function answerable(state) {
+  if (state.screen !== 'GAME' || state.game.currentanswer === 0 ||
+      state.game.doublescoreprevention !== 0 || element(state, 'bg_fade')?.speed !== 0) {
+    return false;
+  }
+  const right = element(state, kControls[state.game.currentanswer]);
+  return right && right.visible && state.game.alphafadevalue >= 1;
+}
+
+test('a whole game by touch, and its high score kept across visits', async () => {
+  const page = await openPhone(`#seed=${kSeed}&script=state`);
+  assert.deepEqual([...page.gzipped].sort(),
+                   ['/horror-trivia.data', '/horror-trivia.js', '/horror-trivia.wasm']);
+  const pixels = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  assert.deepEqual(pixels, [kPhone.width * 3, kPhone.height * 3], 'canvas at the pixel density');
+
+  let state = await until(page, 'the menu', (s) => s.screen === 'Main' && element(s, 'btn_start'));
+  await touch(page, element(state, 'btn_start'));
+  // Headless Chromium lets sound start without a gesture, so only this much shows here: the
+  // game's sound device opened and plays.
+  assert.equal(await page.evaluate(() => Module.SDL2?.audioContext?.state), 'running');
+  state = await until(page, 'the first level screen to offer CONTINUE',
+                      (s) => s.screen === 'adscreen' && element(s, 'ad_continue_to_game')?.visible);
+  await touch(page, element(state, 'ad_continue_to_game'));
+
+  state = await until(page, 'a question', answerable);
+  assert.equal(state.game.current_score, 0);
+  await touch(page, element(state, kControls[state.game.currentanswer]));
+  state = await until(page, 'the score of a right answer', (s) => s.game.numbercorrect === 1);
+  assert.equal(state.game.current_score, 1, 'a right answer on level 1 is worth 1');
+  assert.equal(state.game.stillplaying, 0);
+
+  // The next question, answered wrong, ends the game and enters the score in the table.
+  state = await until(page, 'the next question', answerable);
+  const wrong = [1, 2, 3, 4, 5, 6].find(
+      (code) => code !== state.game.currentanswer && element(state, kControls[code])?.visible);
+  await touch(page, element(state, kControls[wrong]));
+  state = await until(page, 'the score screen', (s) => s.screen === 'Highscores');
+  assert.equal(state.game.scores[0], 1);
+  assert.deepEqual(page.errors, []);
+
+  // A new visit reads the table back from IndexedDB.
+  await page.reload({waitUntil: 'load'});
+  await waitForGame(page);
+  state = await command(page, 'state');
+  assert.equal(state.screen, 'Main');
+  assert.equal(state.game.scores[0], 1, 'the high score survived a reload');
+
+  // And starts with no network once the service worker holds the files.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.setOfflineMode(true);
+  await page.reload({waitUntil: 'load'});
+  await waitForGame(page);
+  state = await command(page, 'state');
+  assert.equal(state.game.scores[0], 1, 'offline, with the saved scores');
+  await page.setOfflineMode(false);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('WEBSITE opens the page in a new tab, and EXIT says goodbye', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openPhone(`#seed=${kSeed}&script=state`, context);
+  let state = await until(page, 'the menu', (s) => s.screen === 'Main' && element(s, 'btn_website'));
+  // Opened while the touch is being handled, so a strict popup blocker (Safari's) lets it
+  // through; Chromium alone would also allow it a moment later.
+  await page.evaluate(() => {
+    window.htOpenedInTouch = [];
+    window.addEventListener('touchend', () => { window.htInTouch = true; }, true);
+    window.addEventListener('touchend', () => { window.htInTouch = false; });
+    const open = window.open.bind(window);
+    window.open = (...args) => {
+      window.htOpenedInTouch.push(window.htInTouch === true);
+      return open(...args);
+    };
+  });
+  const opened = context.waitForTarget((t) => t.url().startsWith('https://horror-trivia.example'),
+                                       {timeout: 10000});
+  await touch(page, element(state, 'btn_website'));
+  const tab = await (await opened).page();
+  await tab?.close();
+  await page.bringToFront();
+  assert.deepEqual(await page.evaluate(() => window.htOpenedInTouch), [true]);
+
+  await touch(page, element(state, 'btn_exit'));
+  await page.waitForSelector('#farewell:not([hidden])', {timeout: 10000});
+  assert.equal(await page.$eval('#canvas', (c) => c.hidden), true);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended',
+                             {timeout: 5000});  // the music stops with the game
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+function decodePng(bytes) {
+  const png = PNG.sync.read(Buffer.from(bytes));
+  return {width: png.width, height: png.height, data: png.data};
+}
+
+test('a seeded frame is the desktop build\'s, pixel for pixel', async (t) => {
+  if (!process.env.HT_DESKTOP_GAME && !fs.existsSync(desktopGame)) {
+    t.skip(`no desktop build at ${desktopGame}`);
+    return;
+  }
+  // A question screen: the draw, the layout, text, and a fresh question bank on both sides.
+  const steps = 'goto GAME;step 45';
+  const context = await browser.createBrowserContext();
+  const page = await openPhone(
+      `#seed=${kSeed}&script=${encodeURIComponent(steps)};screenshot frame.png`, context);
+  const web = await page.evaluate(() => Array.from(Module.FS.readFile('/tmp/shots/frame.png')));
+  await context.close();
+
+  const shot = path.join(profile, 'desktop.png');
+  const storage = fs.mkdtempSync(path.join(os.tmpdir(), 'ht-storage-'));
+  execFileSync(desktopGame,
+               ['--headless', '--seed', String(kSeed), '--storage', storage, '--script', '-'],
+               {input: steps.split(';').join('\n') + `\nscreenshot ${shot}\nquit\n`});
+  fs.rmSync(storage, {recursive: true, force: true});
+
+  const a = decodePng(web);
+  const b = decodePng(fs.readFileSync(shot));
+  assert.deepEqual([a.width, a.height], [kSurface.w, kSurface.h]);
+  assert.deepEqual([b.width, b.height], [kSurface.w, kSurface.h]);
+  let differing = 0;
+  for (let i = 0; i < a.data.length; i += 4) {
+    if (a.data.readUInt32LE(i) !== b.data.readUInt32LE(i)) {
+      ++differing;
+    }
+  }
+  assert.equal(differing, 0, `${differing} of ${kSurface.w * kSurface.h} pixels differ`);
+});
