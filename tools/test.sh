@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build, then again under ASan + UBSan, then
-# each fuzz target for a bounded minute (HT_NO_SANITIZE=1 skips both of those passes while you
-# iterate; HT_NO_FUZZ=1 skips only the fuzzing). HT_JOBS caps the build jobs.
+# each fuzz target for a bounded minute, then the browser build with its tests on an emulated
+# phone (HT_NO_SANITIZE=1 skips the sanitizer and fuzz passes while you iterate; HT_NO_FUZZ=1
+# skips only the fuzzing; HT_NO_WEB=1 skips the browser build). HT_JOBS caps the build jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup-debian.sh
@@ -21,4 +22,8 @@ fi
 
 if [ "${HT_NO_SANITIZE:-0}" != "1" ] && [ "${HT_NO_FUZZ:-0}" != "1" ]; then
   HT_JOBS="$jobs" tools/fuzz.sh
+fi
+
+if [ "${HT_NO_WEB:-0}" != "1" ]; then
+  HT_JOBS="$jobs" tools/test-web.sh
 fi

@@ -206,8 +206,13 @@ void Video::Impl::open_window() {
     // Pictures load as they are first drawn: the first frame waits only for what it shows.
     // HT_DECODE_INLINE=1 decodes in the frame that needs a picture, as screenshots do: the
     // benchmark's instruction counts then repeat exactly, whatever the threads' timing.
+#ifdef __EMSCRIPTEN__
+    // A browser build has no threads: a picture decodes in the frame that first needs it.
+    const bool background = false;
+#else
     const char* inline_decode = SDL_getenv("HT_DECODE_INLINE");
     const bool background = inline_decode == nullptr || std::string_view(inline_decode) != "1";
+#endif
     window_painter = std::make_unique<Painter>(renderer, options.assets, sprites, background);
 }
 

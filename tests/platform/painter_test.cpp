@@ -178,6 +178,9 @@ TEST_F(Painter, NothingAtOpacityZeroAndAnUnchangedListStillShowsItsFrame) {
 }
 
 TEST(PictureLoader, DecodesOnItsOwnThreadAndHandsEachPictureOverOnce) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "a browser build has no threads; it decodes in the frame";
+#endif
     PictureLoader loader;
     const std::string good = HT_SOURCE_DIR "/assets/sprites/spr_cheat.png";
     const std::string bad = HT_SOURCE_DIR "/assets/sprites/no_such_picture.png";

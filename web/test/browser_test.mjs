@@ -239,7 +239,7 @@ function decodePng(bytes) {
   return {width: png.width, height: png.height, data: png.data};
 }
 
-test('a seeded frame is the desktop build\'s, pixel for pixel', async (t) => {
+test('a seeded frame is the desktop build\'s, to the blender\'s rounding', async (t) => {
   if (!process.env.HT_DESKTOP_GAME && !fs.existsSync(desktopGame)) {
     t.skip(`no desktop build at ${desktopGame}`);
     return;
@@ -263,11 +263,22 @@ test('a seeded frame is the desktop build\'s, pixel for pixel', async (t) => {
   const b = decodePng(fs.readFileSync(shot));
   assert.deepEqual([a.width, a.height], [kSurface.w, kSurface.h]);
   assert.deepEqual([b.width, b.height], [kSurface.w, kSurface.h]);
+  // The desktop's SIMD blitters and the browser's plain C ones round a blend differently by a
+  // few levels; anything more is a real difference (a wrong picture, text, or place).
+  const kRounding = 4;  // of 255, per channel
   let differing = 0;
+  let largest = 0;
   for (let i = 0; i < a.data.length; i += 4) {
-    if (a.data.readUInt32LE(i) !== b.data.readUInt32LE(i)) {
+    let worst = 0;
+    for (let c = 0; c < 4; ++c) {
+      worst = Math.max(worst, Math.abs(a.data[i + c] - b.data[i + c]));
+    }
+    largest = Math.max(largest, worst);
+    if (worst > kRounding) {
       ++differing;
     }
   }
-  assert.equal(differing, 0, `${differing} of ${kSurface.w * kSurface.h} pixels differ`);
+  assert.equal(differing, 0,
+               `${differing} of ${kSurface.w * kSurface.h} pixels differ by more than ` +
+                   `${kRounding}/255 (largest ${largest})`);
 });
