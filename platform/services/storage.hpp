@@ -3,9 +3,9 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <iosfwd>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
