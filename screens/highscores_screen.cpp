@@ -65,16 +65,12 @@ class score_board final : public GameElement {
 void install_highscores(Game& game) {
     Runtime& rt = game.rt();
     rt.register_kind<score_board>("score_board", depth::kText);
-    std::vector<Placement> placements{{"score_board", 0, 0}};
-    for (const Placement& p : award_items(530, 124, 3)) {
-        placements.push_back(p);
-    }
-    placements.insert(placements.end(), {
-                                            {"btn_mainmenu", 530, 400},
-                                            {"menu_fade", 0, 0},
-                                            {"room_fade_in", 0, 0},
-                                        });
-    Screen highscores{screen::kHighscores, std::move(placements)};
+    Screen highscores{screen::kHighscores, with_award_items({"score_board", 0, 0}, {530, 124, 3},
+                                                            {
+                                                                {"btn_mainmenu", 530, 400},
+                                                                {"menu_fade", 0, 0},
+                                                                {"room_fade_in", 0, 0},
+                                                            })};
     highscores.backdrop = {"menubg", 0};
     rt.add_screen(std::move(highscores));
 }

@@ -49,16 +49,13 @@ void install_level_screens(Game& game) {
     rt.register_kind<level_caption>("level_caption", depth::kText);
     rt.register_kind<ad_continue_to_game>("ad_continue_to_game", depth::kControl);
     for (int level = 1; level <= kLevels; ++level) {
-        std::vector<Placement> placements{{"show_reward", 0, 0}};
-        for (const Placement& p : award_items(16, 110)) {
-            placements.push_back(p);
-        }
-        placements.insert(placements.end(), {
-                                                {"level_caption", 0, 0},
-                                                {"ad_continue_to_game", 530, 408},
-                                                {"room_fade_in", 0, 0},
-                                            });
-        Screen screen{level_screen_of(level), std::move(placements)};
+        Screen screen{level_screen_of(level),
+                      with_award_items({"show_reward", 0, 0}, {16, 110},
+                                       {
+                                           {"level_caption", 0, 0},
+                                           {"ad_continue_to_game", 530, 408},
+                                           {"room_fade_in", 0, 0},
+                                       })};
         screen.backdrop = {"gamebg", (level - 1) % kBackdrops};
         // Leaving by any way (a script's goto included) never carries the banner along.
         screen.on_leave = [&game](Runtime&) { remove_banner_if_shown(game); };

@@ -66,14 +66,17 @@ void show_reward::on_step() {
     light_awards(rt(), award_);
 }
 
-std::vector<Placement> award_items(double x, double y, int per_row, double gap) {
-    std::vector<Placement> out;
+std::vector<Placement> with_award_items(Placement lighter, AwardGrid grid,
+                                        std::initializer_list<Placement> rest) {
+    constexpr double kGap = 6;  // px between items
+    std::vector<Placement> out{std::move(lighter)};
     for (std::size_t i = 0; i < kAwards.size(); ++i) {
-        const auto col = static_cast<double>(static_cast<int>(i) % per_row);
-        const auto row = static_cast<double>(static_cast<int>(i) / per_row);
-        out.push_back({std::string(kAwards[i].kind), x + col * (kAwardSize + gap),
-                       y + row * (kAwardSize + gap)});
+        const auto col = static_cast<double>(static_cast<int>(i) % grid.per_row);
+        const auto row = static_cast<double>(static_cast<int>(i) / grid.per_row);
+        out.push_back({std::string(kAwards[i].kind), grid.x + col * (kAwardSize + kGap),
+                       grid.y + row * (kAwardSize + kGap)});
     }
+    out.insert(out.end(), rest);
     return out;
 }
 

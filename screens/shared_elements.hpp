@@ -2,6 +2,7 @@
 // lighter between levels, and the banner that the level and winner screens show.
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include "platform/runtime/screen.hpp"
@@ -68,8 +69,15 @@ class show_reward final : public GameElement {
     int award_ = 0;
 };
 
-// The nine award items in a row (or in rows of `per_row`) starting at (x, y).
-std::vector<Placement> award_items(double x, double y, int per_row = 9, double gap = 6);
+// Where a screen shows the nine award items: rows of `per_row` starting at (x, y).
+struct AwardGrid {
+    double x = 0, y = 0;
+    int per_row = 9;
+};
+
+// A screen's placements: the lighter first, the nine award items, then the rest.
+std::vector<Placement> with_award_items(Placement lighter, AwardGrid grid,
+                                        std::initializer_list<Placement> rest);
 
 // Adds the standard banner and moves it to the middle of the surface (ad_x, ad_y unrounded).
 void place_banner(Game& game);

@@ -52,16 +52,12 @@ void install_winner(Game& game) {
     Runtime& rt = game.rt();
     rt.register_kind<winner_title>("winner_title", depth::kText);
     rt.register_kind<continue_to_scores>("continue_to_scores", depth::kControl);
-    std::vector<Placement> placements{{"show_reward", 0, 0}};
-    for (const Placement& p : award_items(16, 290)) {
-        placements.push_back(p);
-    }
-    placements.insert(placements.end(), {
-                                            {"winner_title", 0, 0},
-                                            {"continue_to_scores", 530, 400},
-                                            {"room_fade_in", 0, 0},
-                                        });
-    Screen winner{screen::kWinner, std::move(placements)};
+    Screen winner{screen::kWinner, with_award_items({"show_reward", 0, 0}, {16, 290},
+                                                    {
+                                                        {"winner_title", 0, 0},
+                                                        {"continue_to_scores", 530, 400},
+                                                        {"room_fade_in", 0, 0},
+                                                    })};
     winner.backdrop = {"menubg", 0};
     // The banner goes with the screen that showed it, so none reaches the score screen.
     winner.on_leave = [&game](Runtime&) { remove_banner_if_shown(game); };
