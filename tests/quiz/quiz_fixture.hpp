@@ -29,17 +29,6 @@ struct QuizRules : ::testing::Test, GameFixture {
         rt().enter_screen("GAME");
     }
     Element& control(const char* kind) { return *rt().first(kind); }
-    // Puts a question of the given right answer on show, as a draw leaves it.
-    void pose(int currentanswer) {
-        gs().currentanswer = currentanswer;
-        gs().doublescoreprevention = 0;
-        const bool tf = currentanswer >= 5;
-        for (const char* k : {"btn_A", "btn_B", "btn_C", "btn_D"}) {
-            rt().first(k)->visible = !tf;
-        }
-        rt().first("btn_true")->visible = tf;
-        rt().first("btn_false")->visible = tf;
-    }
 };
 
 }  // namespace ht::test

@@ -13,18 +13,11 @@ struct Keys : Flow {
         game.key(name);
         steps(1);
     }
-    // On the quiz screen with a multiple-choice question on show whose right answer is `code`.
-    void pose(int code) {
+    // On the quiz screen, past its opening, with a question whose right answer is `code`.
+    void pose_on_quiz(int code) {
         go("GAME");
         steps(40);
-        gs().currentanswer = code;
-        gs().doublescoreprevention = 0;
-        const bool tf = code >= 5;
-        for (const char* k : {"btn_A", "btn_B", "btn_C", "btn_D"}) {
-            rt().first(k)->visible = !tf;
-        }
-        rt().first("btn_true")->visible = tf;
-        rt().first("btn_false")->visible = tf;
+        pose(code);
     }
 };
 
@@ -33,7 +26,7 @@ TEST_F(Keys, EachAnswerKeyAnswersThroughItsControl) {
                                                  {"2", 2}, {"3", 3}, {"4", 4}, {"T", 5}, {"F", 6}};
     for (const auto& [key, code] : cases) {
         SCOPED_TRACE(key);
-        pose(code);
+        pose_on_quiz(code);
         press(key);
         EXPECT_EQ(gs().playeranswer, code);
         EXPECT_EQ(gs().doublescoreprevention, 1);
@@ -44,7 +37,7 @@ TEST_F(Keys, EachAnswerKeyAnswersThroughItsControl) {
 }
 
 TEST_F(Keys, AHiddenControlTakesNoKeyAndAKeyThenATouchTakeOneAnswer) {
-    pose(5);  // true/false: A to D are hidden
+    pose_on_quiz(5);  // true/false: A to D are hidden
     press("A");
     EXPECT_EQ(gs().playeranswer, 0);
     press("T");
@@ -54,7 +47,7 @@ TEST_F(Keys, AHiddenControlTakesNoKeyAndAKeyThenATouchTakeOneAnswer) {
 }
 
 TEST_F(Keys, EUsesTheCheatAndAnswersNothing) {
-    pose(3);
+    pose_on_quiz(3);
     press("E");
     EXPECT_FALSE(rt().first("btn_cheat")->visible);
     EXPECT_GT(rt().first("btn_C")->speed, 0);  // the reveal plays

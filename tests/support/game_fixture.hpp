@@ -71,6 +71,18 @@ struct GameFixture {
     }
     Runtime& rt() { return game.rt(); }
     GameState& gs() { return game.state; }
+    // Puts a question of the given right answer on show, as a draw leaves it: its controls
+    // shown, the others hidden, answers taken again.
+    void pose(int currentanswer) {
+        gs().currentanswer = currentanswer;
+        gs().doublescoreprevention = 0;
+        const bool tf = currentanswer >= 5;
+        for (const char* k : {"btn_A", "btn_B", "btn_C", "btn_D"}) {
+            rt().first(k)->visible = !tf;
+        }
+        rt().first("btn_true")->visible = tf;
+        rt().first("btn_false")->visible = tf;
+    }
 
   private:
     explicit GameFixture(std::unique_ptr<TempFolder> t) : GameFixture(std::move(t), {}) {}
