@@ -2,7 +2,10 @@
 #include "platform/runtime/sprite_catalog.hpp"
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <stdexcept>
+
+#include "platform/services/storage.hpp"
 
 namespace ht {
 
@@ -75,6 +78,15 @@ SpriteCatalog SpriteCatalog::parse(std::string_view json_text) {
         cat.add(std::move(s));
     }
     return cat;
+}
+
+SpriteCatalog SpriteCatalog::load(const std::filesystem::path& assets, std::ostream& log) {
+    if (const auto manifest =
+            read_whole_file(assets / "sprites" / "manifest.json", Storage::kMaxReadBytes)) {
+        return parse(*manifest);
+    }
+    log << "horror-trivia: no sprite manifest under " << assets << "; pictures are missing\n";
+    return {};
 }
 
 void SpriteCatalog::add(SpriteInfo info) {

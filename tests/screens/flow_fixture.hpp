@@ -16,10 +16,7 @@
 namespace ht::test {
 
 struct Flow : ::testing::Test, GameFixture {
-    Flow() {
-        install_screens(game);
-        rt().enter_screen(kStartScreen);
-    }
+    Flow() : GameFixture(true) {}
     // A touch at the middle of the first element of `kind`, through hit-testing, then the step
     // that delivers it.
     void touch(const char* kind) {
