@@ -27,8 +27,7 @@ int positive_int(const nlohmann::json& obj, const char* key, int fallback,
 // A file name with no folder in it, so the manifest can name nothing outside sprites/.
 std::string bare_file_name(const nlohmann::json& v, const std::string& what) {
     const std::string f = v.is_string() ? v.get<std::string>() : std::string();
-    if (f.empty() || f.find('/') != std::string::npos || f.find('\\') != std::string::npos ||
-        f.front() == '.') {
+    if (!Storage::is_bare_name(f)) {
         throw std::runtime_error("sprite manifest: " + what + " must be a bare file name");
     }
     return f;

@@ -98,9 +98,8 @@ Storage::Storage(std::filesystem::path dir) : Storage(std::move(dir), std::cerr)
 Storage::Storage(std::filesystem::path dir, std::ostream& log) : dir_(std::move(dir)), log_(&log) {}
 
 bool Storage::is_bare_name(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
-           name.find('\0') == std::string_view::npos;
+    return !name.empty() && name.front() != '.' && name.find('/') == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
 std::filesystem::path Storage::path_of(std::string_view name) const {
