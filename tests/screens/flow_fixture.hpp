@@ -23,7 +23,7 @@ struct Flow : ::testing::Test, GameFixture {
         const Element* e = rt().first(kind);
         ASSERT_NE(e, nullptr) << kind << " on " << rt().screen();
         const Box b = rt().box(*e);
-        game.tap(b.x + b.w / 2, b.y + b.h / 2);
+        session.tap(b.x + b.w / 2, b.y + b.h / 2);
         steps(1);
     }
     // Steps until the screen changes; the number of steps it took, or -1 past `max_steps`.
