@@ -3,6 +3,7 @@
 
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 
 #include "bank/question_bank.hpp"
 #include "platform/sdl/audio.hpp"
@@ -136,6 +137,9 @@ int Session::run_script(std::istream& in, std::ostream& out) {
 }
 
 void Session::play() {
+    if (options_.output != Output::window) {
+        throw std::logic_error("play needs a window");
+    }
     LoopHooks loop;
     loop.step = [this] { step(); };
     loop.should_exit = [this] { return exit_requested(); };
