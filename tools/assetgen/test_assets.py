@@ -136,6 +136,24 @@ class Sprites(unittest.TestCase):
             for j in range(i + 1, len(bgs)):
                 self.assertGreater(np.abs(bgs[i] - bgs[j]).mean(), 0.01, (i, j))
 
+    def test_award_pictures_are_whole_and_their_glows_soft(self):
+        for name in EXPECTED:
+            if EXPECTED[name] != (2, 80, 80):
+                continue
+            dim, lit = (f[..., 3].astype(int) for f in frames(name))
+            with self.subTest(name=name):
+                for a in (dim, lit):
+                    self.assertEqual(max(a[0].max(), a[-1].max(), a[:, 0].max(), a[:, -1].max()), 0)
+                # Outside the object (the unlit frame's silhouette and rim) only glow is left:
+                # its steepest part is the rise right next to the object (about 45 a pixel);
+                # a glow cut off by a box steps by 80 or more.
+                glow = np.where(dim == 0, lit, -1)
+                steps = [np.abs(np.diff(glow, axis=ax)) for ax in (0, 1)]
+                both = [(glow[1:] >= 0) & (glow[:-1] >= 0), (glow[:, 1:] >= 0) & (glow[:, :-1] >= 0)]
+                worst = max(int(st[m].max()) for st, m in zip(steps, both))
+                self.assertLessEqual(worst, 48)
+                self.assertGreater(int(lit[dim == 0].max()), 60)  # there is a glow
+
     def test_counter_frames_are_all_distinct(self):
         fr = frames("spr_right")
         digests = {f.tobytes() for f in fr}
