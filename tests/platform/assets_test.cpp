@@ -168,5 +168,25 @@ TEST(Assets, TheQuizFontFitsALongLineInTheColumn) {
                                  fonts.at("font_wood").size, "LEVEL 10"));
 }
 
+// The about page names this version and the licence of every font the game ships, and loads
+// nothing from anywhere: no script, no remote picture, style or frame.
+TEST(Assets, TheAboutPageIsThisVersionsAndSelfContained) {
+    const auto page = read_whole_file(kAssets / "about.html", Storage::kMaxReadBytes);
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->find(std::string(">") + HT_VERSION + "<"), std::string::npos);
+    const auto fonts = parse_font_manifest(
+        read_whole_file(kAssets / "fonts" / "fonts.json", Storage::kMaxReadBytes).value_or(""));
+    for (const char* name : {"font_bobcat", "font_wood"}) {
+        const auto font = fonts.find(name);
+        ASSERT_NE(font, fonts.end()) << name;
+        const std::string stem = std::filesystem::path(font->second.file).stem().string();
+        EXPECT_NE(page->find("fonts/" + stem + ".LICENSE.txt"), std::string::npos) << stem;
+        EXPECT_TRUE(std::filesystem::exists(kAssets / "fonts" / (stem + ".LICENSE.txt")));
+    }
+    for (const char* fetches : {"<script", "src=", "<link", "<iframe", "@import", "url("}) {
+        EXPECT_EQ(page->find(fetches), std::string::npos) << fetches;
+    }
+}
+
 }  // namespace
 }  // namespace ht

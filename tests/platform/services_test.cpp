@@ -134,6 +134,38 @@ TEST(Browser, OnlyHttpAndHttpsUrlsWithAHostAreOpened) {
     EXPECT_EQ(browser.opened(), handed);
 }
 
+TEST(Browser, BesidesHttpItOpensOnlyTheShippedAboutPageExactly) {
+    const std::string about = "file:///usr/share/horror-trivia/assets/about.html";
+    const std::pair<std::string, bool> cases[] = {
+        {about, true},
+        {"https://example.com/", true},
+        {"file:///usr/share/horror-trivia/assets/other.html", false},
+        {about + "?x=1", false},
+        {about + "#top", false},
+        {about + "/", false},
+        {"FILE:///usr/share/horror-trivia/assets/about.html", false},
+        {"file:///usr/share/horror-trivia/assets/../assets/about.html", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"", false},
+    };
+    for (const auto& [url, ok] : cases) {
+        RecordingBrowser browser({}, about);
+        EXPECT_EQ(browser.open(url), ok) << url;
+    }
+    // With no page of its own (a copy without one), nothing local opens, not even an empty URL.
+    RecordingBrowser none;
+    EXPECT_FALSE(none.open(""));
+    EXPECT_FALSE(none.open(about));
+}
+
+TEST(Browser, AFileUrlEncodesEveryByteThatCouldChangeTheAddress) {
+    EXPECT_EQ(file_url("/opt/Horror Trivia/a#b?c%d&e/about.html"),
+              "file:///opt/Horror%20Trivia/a%23b%3Fc%25d%26e/about.html");
+    EXPECT_EQ(file_url("/home/j\xc3\xb6rg/about.html"), "file:///home/j%C3%B6rg/about.html");
+    EXPECT_EQ(file_url("/x/\nnew line"), "file:///x/%0Anew%20line");
+}
+
 TEST(Settings, IniValuesApplyAndABadWebsiteIsRefusedKeepingTheDefault) {
     Settings s;
     const std::string default_url = s.website_url;
