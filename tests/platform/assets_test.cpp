@@ -5,6 +5,7 @@
 #include "platform/runtime/font_manifest.hpp"
 #include "platform/runtime/sprite_catalog.hpp"
 #include "platform/sdl/asset_probe.hpp"
+#include "platform/services/ads.hpp"
 #include "platform/services/storage.hpp"
 
 namespace ht {
@@ -166,6 +167,23 @@ TEST(Assets, TheQuizFontFitsALongLineInTheColumn) {
     EXPECT_LT(probe_line_height(path, f.size).value_or(99), 40);
     EXPECT_TRUE(probe_text_width(kAssets / "fonts" / fonts.at("font_wood").file,
                                  fonts.at("font_wood").size, "LEVEL 10"));
+}
+
+TEST(Assets, EveryBannerDesignIsThereForEverySizeKind) {
+    for (int kind = 0;; ++kind) {
+        const auto size = banner_size_of_kind(kind);
+        if (!size) {
+            EXPECT_EQ(kind, 5);
+            break;
+        }
+        for (int design = 0; design < kBannerDesigns; ++design) {
+            const auto file = kAssets / "ads" / banner_image(*size, design);
+            const auto img = probe_image(file);
+            ASSERT_TRUE(img) << file;
+            EXPECT_EQ(img->width, size->width) << file;
+            EXPECT_EQ(img->height, size->height) << file;
+        }
+    }
 }
 
 // The about page names this version and the licence of every font the game ships, and loads

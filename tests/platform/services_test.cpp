@@ -219,6 +219,25 @@ TEST(HouseAds, RecordsCallsAndReportsTheBannerSize) {
     EXPECT_FALSE(ads.banner().shown);
 }
 
+TEST(HouseAds, EachNewBannerShowsTheNextDesignAtTheSameSizeAndPlace) {
+    RecordingBrowser browser;
+    Settings settings;
+    HouseAds ads(browser, settings);
+    std::vector<std::string> shown;
+    for (int i = 0; i < kBannerDesigns + 1; ++i) {
+        ads.add_banner("unit", 2, 0, 0);
+        ads.move_banner(240, 215);
+        shown.push_back(ads.banner().image);
+        EXPECT_EQ(ads.banner_width(), 320);
+        EXPECT_EQ(ads.banner_height(), 50);
+        ads.remove_banner();
+        // A size the service refuses shows nothing and skips no design.
+        ads.add_banner("unit", 99, 0, 0);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"banner_320x50.png", "banner_320x50_1.png",
+                                               "banner_320x50_2.png", "banner_320x50.png"}));
+}
+
 TEST(HouseAds, TheBannerIsDrawnOnTopAndATapOnItOpensTheWebsite) {
     RecordingBrowser browser;
     Settings settings;
