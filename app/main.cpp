@@ -171,6 +171,7 @@ class App {
         audio_.set_on(SoundKind::effects, settings_.effects);
         install_screens(game_);
         game_.rt().enter_screen(kStartScreen);
+        video_.on_pointer([this](std::optional<PointerAt> at) { game_.rt().set_pointer(at); });
     }
 
     int run() {

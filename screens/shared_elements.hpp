@@ -14,6 +14,7 @@ namespace ht {
 // A control whose picture carries its kind's name.
 class PictureControl : public GameElement {
   public:
+    bool pressable() const override { return true; }
     void on_create() override;
 };
 
