@@ -7,12 +7,13 @@ from PIL import ImageFont
 
 # name -> (Debian package, font file, licence file in that package's docs)
 # The help text is drawn three times, 2 px right and 3 px up each pass: only a face whose strokes
-# are wider than that overlaps into one word with an edge, hence Black rather than Bold. The
-# level caption needs a V, a 1 and a 0 that no one misreads: Bebas Neue's plain capitals and
-# lining figures.
+# are wider than that overlaps into one word with an edge; League Spartan Black's are, at the
+# size the quiz column allows (Lato's heaviest are not). The level caption needs a V, a 1 and a 0
+# that no one misreads: Bebas Neue's plain capitals and lining figures.
 FONTS = {
-    "font_bobcat": ("fonts-lato", "/usr/share/fonts/truetype/lato/Lato-Black.ttf",
-                    "/usr/share/doc/fonts-lato/copyright"),
+    "font_bobcat": ("fonts-league-spartan",
+                    "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Black.otf",
+                    "/usr/share/doc/fonts-league-spartan/copyright"),
     "font_wood": ("fonts-bebas-neue", "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf",
                   "/usr/share/doc/fonts-bebas-neue/copyright"),
 }

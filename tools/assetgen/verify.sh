@@ -9,7 +9,7 @@ repo="$(cd "$here/../.." && pwd)"
 assets="$repo/assets"
 
 # The generator's inputs come from Debian packages only.
-pkgs=(python3-pil python3-cairo python3-numpy python3-fonttools vorbis-tools sox libsox-fmt-base fonts-lato fonts-gamaliel fonts-bebas-neue)
+pkgs=(python3-pil python3-cairo python3-numpy python3-fonttools vorbis-tools sox libsox-fmt-base fonts-lato fonts-gamaliel fonts-bebas-neue fonts-league-spartan)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
