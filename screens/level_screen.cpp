@@ -24,20 +24,6 @@ class level_caption final : public GameElement {
     }
 };
 
-// A faint dark band behind the row of awards, so the row stands apart from a backdrop's moon or
-// neon sign; its edges fade out in a few thin steps.
-class award_band final : public GameElement {
-  public:
-    void on_draw(DrawContext& d) override {
-        constexpr int kLayers = 5;
-        constexpr double kInset = 3;  // px per layer
-        for (int i = 0; i < kLayers; ++i) {
-            const double in = kInset * i;
-            d.rect(x + in, y + in, 784 - 2 * in, 96 - 2 * in, solid(kBlack), 0.15);
-        }
-    }
-};
-
 // Shows the banner; hidden for its first 90 steps; a release, hidden or not, takes the banner
 // away and goes to the quiz at once.
 class ad_continue_to_game final : public ContinueControl {
@@ -61,7 +47,6 @@ class ad_continue_to_game final : public ContinueControl {
 void install_level_screens(Game& game) {
     Runtime& rt = game.rt();
     rt.register_kind<level_caption>("level_caption", depth::kText);
-    rt.register_kind<award_band>("award_band", depth::kPanel);
     rt.register_kind<ad_continue_to_game>("ad_continue_to_game", depth::kControl);
     for (int level = 1; level <= kLevels; ++level) {
         Screen screen{level_screen_of(level),

@@ -244,11 +244,11 @@ def _rope(ctx, lw):
 def draw_noose(ctx):
     # A loose end of rope, whipped and frayed, so the picture ends inside its frame; then the
     # knot coil and the loop.
-    ctx.move_to(40, 8)
+    ctx.move_to(40, 16)
     ctx.line_to(40, 30)
     _rope(ctx, 5.5)
-    for fx, fy in ((-3.2, 1.5), (-1.2, 0.2), (1.0, 0.6), (3.0, 1.8)):
-        ctx.move_to(40 + fx * 0.4, 8)
+    for fx, fy in ((-3.2, 9.5), (-1.2, 8.2), (1.0, 8.6), (3.0, 9.8)):
+        ctx.move_to(40 + fx * 0.4, 16)
         ctx.line_to(40 + fx, fy)
         ctx.set_source_rgb(*INK)
         ctx.set_line_width(2.2)
@@ -257,7 +257,7 @@ def draw_noose(ctx):
         ctx.set_source_rgb(0.66, 0.52, 0.32)
         ctx.set_line_width(1.0)
         ctx.stroke()
-    ctx.rectangle(36.2, 9.5, 7.6, 3.2)
+    ctx.rectangle(36.2, 17.5, 7.6, 3.2)
     ctx.set_source_rgb(0.3, 0.2, 0.1)
     ctx.fill_preserve()
     _outline(ctx, 1.0)
