@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--fullscreen", args.fullscreen, "Fill the screen");
     cli.add_flag("--mute", args.mute, "No sound");
     cli.add_option("--ad-unit-id", args.ad_unit_id, "Ad unit identifier for the banner service");
-    cli.add_option("--website-url", args.website_url, "Web page opened from the menu (http/https)");
+    cli.add_option("--website-url", args.website_url,
+                   "Web page opened from the menu (http/https; default: the game's about page)");
     cli.set_version_flag("--version", std::string("horror-trivia ") + HT_VERSION);
     CLI11_PARSE(cli, argc, argv);
     args.assets = assets_folder(args.assets);

@@ -20,8 +20,26 @@ std::ostream& log_of(const Session::Options& o) {
     return o.log != nullptr ? *o.log : std::cerr;
 }
 
+// The page behind WEBSITE and the banner unless settings.ini names another: the about page
+// shipped with the assets, as a file:// URL of this copy; in a browser, the page's own file
+// beside the game's page. Empty when this copy has none.
+std::string about_page_url(const std::filesystem::path& assets) {
+#ifdef __EMSCRIPTEN__
+    static_cast<void>(assets);
+    return "about.html";
+#else
+    std::error_code ec;
+    const auto page = std::filesystem::absolute(assets / "about.html", ec);
+    if (ec || !std::filesystem::is_regular_file(page, ec)) {
+        return {};
+    }
+    return file_url(page.lexically_normal());
+#endif
+}
+
 // Built-in defaults, then settings.ini, then the command line.
-Settings load_settings(const Storage& storage, const Session::Options& o) {
+Settings load_settings(const Storage& storage, const Session::Options& o,
+                       const std::string& about_url) {
     Settings settings;
     std::ostream& log = log_of(o);
     if (const auto ini = storage.read_text(Settings::kFileName)) {
@@ -32,6 +50,9 @@ Settings load_settings(const Storage& storage, const Session::Options& o) {
     }
     if (!o.website_url.empty()) {
         settings.set_website_url(o.website_url, log);
+    }
+    if (settings.website_url.empty()) {
+        settings.website_url = about_url;
     }
     if (o.mute) {
         // Silent for this run only: the player's saved switches stay as they are.
@@ -78,7 +99,8 @@ Session::Session(Options options)
       own_sprites_(load_own_sprites(options_)),
       sprites_(own_sprites_ ? *own_sprites_ : *options_.sprites),
       storage_(options_.storage, log_of(options_)),
-      settings_(load_settings(storage_, options_)),
+      about_url_(about_page_url(options_.assets)),
+      settings_(load_settings(storage_, options_, about_url_)),
       own_clock_(make_clock(options_)),
       random_(own_clock_ ? *own_clock_ : *options_.clock),
       video_(open_video(options_, sprites_)),
@@ -87,7 +109,8 @@ Session::Session(Options options)
                   : nullptr),
       audio_(device_.get()),
       browser_(options_.output == Output::window ? RecordingBrowser::Opener{open_in_system_browser}
-                                                 : RecordingBrowser::Opener{}),
+                                                 : RecordingBrowser::Opener{},
+               about_url_),
       ads_(browser_, settings_),
       display_([this] {
           if (video_) {
@@ -106,6 +129,9 @@ Session::Session(Options options)
     if (options_.screens) {
         install_screens(game_);
         game_.rt().enter_screen(kStartScreen);
+    }
+    if (video_) {
+        video_->on_pointer([this](std::optional<PointerAt> at) { game_.rt().set_pointer(at); });
     }
 }
 

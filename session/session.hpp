@@ -88,6 +88,7 @@ class Session {
     std::unique_ptr<SpriteCatalog> own_sprites_;
     const SpriteCatalog& sprites_;
     Storage storage_;
+    std::string about_url_;
     Settings settings_;
     std::unique_ptr<Clock> own_clock_;
     Random random_;

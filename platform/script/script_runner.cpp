@@ -127,17 +127,27 @@ nlohmann::ordered_json ScriptRunner::texts_json() const {
 
 // Every command, one row each: its name and its handler. A handler replies or reports its own
 // errors, and returns false when the run should end.
-const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
-    static const std::vector<Command> table = {
-        {"step", &ScriptRunner::cmd_step},       {"release", &ScriptRunner::cmd_release},
-        {"tap", &ScriptRunner::cmd_tap},         {"key", &ScriptRunner::cmd_key},
-        {"goto", &ScriptRunner::cmd_goto},       {"set", &ScriptRunner::cmd_set},
-        {"state", &ScriptRunner::cmd_state},     {"texts", &ScriptRunner::cmd_texts},
-        {"sounds", &ScriptRunner::cmd_sounds},   {"ads", &ScriptRunner::cmd_ads},
-        {"browser", &ScriptRunner::cmd_browser}, {"screenshot", &ScriptRunner::cmd_screenshot},
-        {"play", &ScriptRunner::cmd_play},       {"quit", &ScriptRunner::cmd_quit},
+std::span<const ScriptRunner::Command> ScriptRunner::commands() {
+    // clang-format off
+    static constexpr Command kTable[] = {
+        {"step",       &ScriptRunner::cmd_step},
+        {"release",    &ScriptRunner::cmd_release},
+        {"tap",        &ScriptRunner::cmd_tap},
+        {"pointer",    &ScriptRunner::cmd_pointer},
+        {"key",        &ScriptRunner::cmd_key},
+        {"goto",       &ScriptRunner::cmd_goto},
+        {"set",        &ScriptRunner::cmd_set},
+        {"state",      &ScriptRunner::cmd_state},
+        {"texts",      &ScriptRunner::cmd_texts},
+        {"sounds",     &ScriptRunner::cmd_sounds},
+        {"ads",        &ScriptRunner::cmd_ads},
+        {"browser",    &ScriptRunner::cmd_browser},
+        {"screenshot", &ScriptRunner::cmd_screenshot},
+        {"play",       &ScriptRunner::cmd_play},
+        {"quit",       &ScriptRunner::cmd_quit},
     };
-    return table;
+    // clang-format on
+    return kTable;
 }
 
 bool ScriptRunner::run_line(std::string_view line, std::ostream& out) {
@@ -217,6 +227,21 @@ bool ScriptRunner::cmd_tap(Args a, std::ostream& out) {
         return usage(out, "tap X Y");
     }
     hooks_.tap(*x, *y);
+    return true;
+}
+
+// Where the mouse is, as a window reports it: `pointer X Y up|down`, `pointer none`.
+bool ScriptRunner::cmd_pointer(Args a, std::ostream& out) {
+    if (a.size() == 1 && a[0] == "none") {
+        rt_.set_pointer(std::nullopt);
+        return true;
+    }
+    const auto x = a.size() == 3 ? parse_real(a[0]) : std::nullopt;
+    const auto y = a.size() == 3 ? parse_real(a[1]) : std::nullopt;
+    if (!x || !y || (a[2] != "up" && a[2] != "down")) {
+        return usage(out, "pointer X Y up|down, or pointer none");
+    }
+    rt_.set_pointer(PointerAt{*x, *y, a[2] == "down"});
     return true;
 }
 

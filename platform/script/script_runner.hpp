@@ -60,11 +60,12 @@ class ScriptRunner {
         std::string_view name;
         bool (ScriptRunner::*run)(Args args, std::ostream& out);  // false: the run ends
     };
-    static const std::vector<Command>& commands();
+    static std::span<const Command> commands();
 
     bool cmd_step(Args a, std::ostream& out);
     bool cmd_release(Args a, std::ostream& out);
     bool cmd_tap(Args a, std::ostream& out);
+    bool cmd_pointer(Args a, std::ostream& out);
     bool cmd_key(Args a, std::ostream& out);
     bool cmd_goto(Args a, std::ostream& out);
     bool cmd_set(Args a, std::ostream& out);
