@@ -107,8 +107,9 @@ std::unique_ptr<Clock> make_clock(const Args& args) {
     return std::make_unique<WallClock>();
 }
 
-Video::Options video_options(const Args& args) {
+Video::Options video_options(const Args& args, const Storage& storage) {
     Video::Options o;
+    o.gamepad_mappings = storage.path_of("gamecontrollerdb.txt");
     o.assets = args.assets;
     o.window = !args.headless;
     o.fullscreen = args.fullscreen;
@@ -128,7 +129,7 @@ class App {
           settings_(load_settings(storage_, args)),
           clock_(make_clock(args)),
           random_(*clock_),
-          video_(video_options(args), sprites_),
+          video_(video_options(args, storage_), sprites_),
           device_(
               args.headless || args.mute
                   ? nullptr
@@ -146,6 +147,7 @@ class App {
         random_.seed(args.seed ? *args.seed : clock_->seed_value(0));
         audio_.set_on(SoundKind::music, settings_.music);
         audio_.set_on(SoundKind::effects, settings_.effects);
+        game_.rt().set_reduced_motion(!settings_.motion.value_or(!system_prefers_reduced_motion()));
         install_screens(game_);
         game_.rt().enter_screen(kStartScreen);
     }
@@ -174,7 +176,8 @@ class App {
         loop.tap = [this](double x, double y) { tap(x, y); };
         loop.key = [this](std::string name) { key(std::move(name)); };
         loop.present = [this] { video_.present(game_.rt().draw_list()); };
-        loop.pause = [this](bool paused) { audio_.set_paused(paused); };
+        // A game the player holds stays silent when its window comes back.
+        loop.pause = [this](bool paused) { audio_.set_paused(paused || game_.rt().held()); };
         if (runner_) {
             loop.command = [this](std::string_view line) {
                 std::ostringstream out;
@@ -213,6 +216,9 @@ class App {
         };
         hooks.tap = [this](double x, double y) { tap(x, y); };
         hooks.key = [this](std::string name) { key(std::move(name)); };
+        hooks.pad = [this](const std::string& button) {
+            return video_.press_pad(button, [this](std::string name) { key(std::move(name)); });
+        };
         hooks.screenshot = [this](const std::string& file) {
             return video_.screenshot(game_.rt().draw_list(), file);
         };

@@ -51,6 +51,7 @@ class Flash : public GameElement {
     explicit Flash(const char* sprite) : sprite_(sprite) {}
     void on_create() override;
     void on_timer(int n) override;
+    void on_draw(DrawContext& d) override;
 
   private:
     const char* sprite_;
@@ -71,6 +72,7 @@ class blood_drop final : public GameElement {
   public:
     void on_create() override;
     void on_timer(int n) override;
+    void on_draw(DrawContext& d) override;
 };
 
 // The panel behind the question text; no behaviour of its own.

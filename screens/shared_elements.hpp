@@ -15,6 +15,8 @@ namespace ht {
 class PictureControl : public GameElement {
   public:
     void on_create() override;
+    bool is_control() const override { return true; }
+    std::string label() const override;
 };
 
 // A continue control: Return or Space takes it once it is shown, through its touch handler.
