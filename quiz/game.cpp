@@ -50,7 +50,7 @@ void Game::resume() {
 void Game::draw_pause_panel(DrawList& out) const {
     DrawContext d(out, runtime_.sprites());
     d.rect(0, 0, kSurfaceWidth, kSurfaceHeight, solid(kBlack), 0.45);
-    d.rect(200, 150, 400, 170, solid(kBlack), 0.85);
+    d.rect(200, 150, 400, 170, solid(kBlack), 0.95);
     d.text("font_wood", "Paused", 400, 160, Align::center, 1, Gradient{kRed, kWhite, kRed, kWhite});
     d.text("font_bobcat", "Start, A or a touch plays on", 400, 262, Align::center, 1, kWhite);
 }
