@@ -10,11 +10,13 @@
 #include "platform/script/script_runner.hpp"
 #include "platform/sdl/audio.hpp"
 #include "platform/sdl/loop.hpp"
+#include "platform/sdl/page_announcer.hpp"
 #include "platform/sdl/system.hpp"
 #include "platform/sdl/video.hpp"
 #include "platform/services/temp_folder.hpp"
 #include "quiz/game.hpp"
 #include "scores/high_scores.hpp"
+#include "screens/narrator.hpp"
 #include "screens/screen_table.hpp"
 
 namespace {
@@ -140,7 +142,10 @@ class App {
           ads_(browser_, settings_),
           display_([this] { video_.keep_awake(); }),
           services_{audio_, storage_, random_, ads_, browser_, display_, settings_},
-          game_(sprites_, services_) {
+          game_(sprites_, services_),
+          page_announcer_(make_page_announcer()),
+          announcer_(page_announcer_.get()),
+          narrator_(game_, announcer_) {
         // Saves that a crash cut short leave their temporary files; nothing else removes them.
         storage_.remove_stale_temp_files({kBankFileName, kScoresFileName});
         storage_.set_after_save(flush_user_storage);
@@ -176,6 +181,9 @@ class App {
         loop.tap = [this](double x, double y) { tap(x, y); };
         loop.key = [this](std::string name) { key(std::move(name)); };
         loop.present = [this] { video_.present(game_.rt().draw_list()); };
+        loop.press = [this](const std::string& kind, int index) {
+            press_control(game_, kind, index);
+        };
         // A game the player holds stays silent when its window comes back.
         loop.pause = [this](bool paused) { audio_.set_paused(paused || game_.rt().held()); };
         if (runner_) {
@@ -265,6 +273,9 @@ class App {
     Display display_;
     Services services_;
     Game game_;
+    std::unique_ptr<Announcer> page_announcer_;
+    RecordingAnnouncer announcer_;
+    Narrator narrator_;
     std::unique_ptr<ScriptRunner> runner_;
 };
 

@@ -33,14 +33,15 @@ void AnswerControl::on_draw(DrawContext& d) {
 std::string AnswerControl::label() const {
     const GameState& s = gs();
     switch (code_) {
+        // The layout has put each answer's letter in front of it.
         case 1:
-            return "A: " + s.answer_A;
+            return s.answer_A;
         case 2:
-            return "B: " + s.answer_B;
+            return s.answer_B;
         case 3:
-            return "C: " + s.answer_C;
+            return s.answer_C;
         case 4:
-            return "D: " + s.answer_D;
+            return s.answer_D;
         case 5:
             return "True";
         default:

@@ -229,7 +229,7 @@ echo "web: game and unit tests built in $(($(date +%s) - start)) s"
 
 # --- The page around it ----------------------------------------------------------------------
 mkdir -p "$out/icons"
-cp web/index.html web/page.css web/page.js web/manifest.webmanifest "$out/"
+cp web/index.html web/page.css web/page.js web/a11y.js web/manifest.webmanifest "$out/"
 cp assets/icons/icon_48.png assets/icons/icon_128.png assets/icons/icon.svg "$out/icons/"
 # Home-screen sizes, drawn by the asset generator's own icon code.
 if [ ! -f "$out/icons/icon_512.png" ] || [ tools/assetgen/icons.py -nt "$out/icons/icon_512.png" ]; then
