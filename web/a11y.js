@@ -32,8 +32,9 @@
   const canvas = document.getElementById('canvas');
   canvas.setAttribute('role', 'img');
   canvas.setAttribute('aria-label', 'Horror Trivia game screen');
-  document.body.appendChild(live);
-  document.body.appendChild(group);
+  // Inside the page's main landmark, beside the canvas.
+  canvas.parentElement.appendChild(live);
+  canvas.parentElement.appendChild(group);
 
   // The lines of one frame arrive together; the region holds them all, each once.
   let pending = [];

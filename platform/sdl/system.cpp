@@ -19,8 +19,10 @@ EM_JS(void, open_tab, (const char* url), { window.open(UTF8ToString(url), "_blan
 
 // The page mounted IndexedDB over SDL's pref path; this writes the new files through.
 EM_JS(int, reduced_motion_asked, (), {
-    return typeof matchMedia ==
-           = "function" && matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+    if (!window.matchMedia) {
+        return 0;
+    }
+    return window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
 });
 
 EM_JS(void, sync_saves, (), {
