@@ -143,9 +143,11 @@ class App {
           display_([this] { video_.keep_awake(); }),
           services_{audio_, storage_, random_, ads_, browser_, display_, settings_},
           game_(sprites_, services_),
-          page_announcer_(make_page_announcer()),
-          announcer_(page_announcer_.get()),
-          narrator_(game_, announcer_) {
+          page_announcer_(make_page_announcer()) {
+        // Only a page has a screen reader to tell; elsewhere the narrator would talk to no one.
+        if (page_announcer_) {
+            narrator_.emplace(game_, *page_announcer_);
+        }
         // Saves that a crash cut short leave their temporary files; nothing else removes them.
         storage_.remove_stale_temp_files({kBankFileName, kScoresFileName});
         storage_.set_after_save(flush_user_storage);
@@ -274,8 +276,7 @@ class App {
     Services services_;
     Game game_;
     std::unique_ptr<Announcer> page_announcer_;
-    RecordingAnnouncer announcer_;
-    Narrator narrator_;
+    std::optional<Narrator> narrator_;
     std::unique_ptr<ScriptRunner> runner_;
 };
 
