@@ -103,6 +103,15 @@ void level_meter_top::on_timer(int n) {
     }
 }
 
+void level_meter_top::on_draw(DrawContext& d) {
+    // Reduced motion: the heart rests on its first frame, turning or spinning.
+    if (rt().reduced_motion()) {
+        d.sprite(sprite_id(), 0, x, y, alpha);
+    } else {
+        Element::on_draw(d);
+    }
+}
+
 void right_counter::on_create() {
     set_sprite("spr_right");
     frame = 0;

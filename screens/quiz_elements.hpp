@@ -37,6 +37,7 @@ class level_meter_top final : public GameElement {
   public:
     void on_create() override;
     void on_timer(int n) override;
+    void on_draw(DrawContext& d) override;
 };
 
 class right_counter final : public GameElement {

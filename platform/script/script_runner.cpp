@@ -125,6 +125,7 @@ nlohmann::ordered_json ScriptRunner::state_json() const {
          {{"kind", focus != nullptr ? nlohmann::ordered_json(focus->kind()) : nullptr},
           {"shown", rt_.focus_shown()}}},
         {"held", rt_.held()},
+        {"reduced_motion", rt_.reduced_motion()},
         {"exit", rt_.exit_requested()}};
 }
 

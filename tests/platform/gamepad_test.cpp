@@ -15,7 +15,14 @@ namespace {
 
 struct Pads : ::testing::Test {
     Pads() { SDL_Init(0); }
-    ~Pads() override { SDL_Quit(); }
+    void SetUp() override {
+#ifdef __EMSCRIPTEN__
+        GTEST_SKIP() << "node has no gamepads (a browser has; the browser test covers the page)";
+#endif
+    }
+    ~Pads() override {
+        SDL_Quit();
+    }
     std::vector<std::string> press(Gamepads& pads, const std::string& button) {
         std::vector<std::string> keys;
         const auto refused = pads.press_virtual(button, [&](std::string k) { keys.push_back(k); });

@@ -145,7 +145,12 @@ TEST(ReducedMotion, ASeededRunTakesTheSameCourse) {
     EXPECT_NE(shot_bytes[0], shot_bytes[1]) << "the setting was not read";
     ASSERT_EQ(runs[0].replies.size(), runs[1].replies.size());
     for (std::size_t i = 0; i < runs[0].replies.size(); ++i) {
-        EXPECT_EQ(runs[0].replies[i], runs[1].replies[i]) << "reply " << i;
+        nlohmann::json calm = runs[0].replies[i], full = runs[1].replies[i];
+        EXPECT_EQ(calm["reduced_motion"], true);
+        EXPECT_EQ(full["reduced_motion"], false);
+        calm.erase("reduced_motion");
+        full.erase("reduced_motion");
+        EXPECT_EQ(calm, full) << "reply " << i;
     }
 }
 

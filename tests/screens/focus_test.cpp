@@ -251,6 +251,7 @@ TEST_F(Focus, ReducedMotionStillsTheDecorationsInTheDrawingOnly) {
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(frames_drawn("spr_thumbsup"), still);
         EXPECT_EQ(frames_drawn("spr_A"), std::vector<int>{9});
+        EXPECT_EQ(frames_drawn("spr_levelmetertop"), std::vector<int>{0});  // spinning
         steps(1);
     }
     rt().set_reduced_motion(false);

@@ -144,6 +144,19 @@ test('the live region tells the question and the result; a whole game by the but
   await page.context_.close();
 });
 
+test('the system\'s reduce-motion choice reaches the game', async () => {
+  for (const value of ['reduce', 'no-preference']) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.emulateMediaFeatures([{name: 'prefers-reduced-motion', value}]);
+    await page.goto(base + '#seed=7&script=state', {waitUntil: 'load'});
+    await page.waitForFunction(() => typeof Module !== 'undefined' && Module.htLoop,
+                               {timeout: 60000});
+    assert.equal((await state(page)).reduced_motion, value === 'reduce', value);
+    await context.close();
+  }
+});
+
 test('an accessibility audit finds nothing the page can mend', async () => {
   const page = await open('');
   for (const [screen, kind] of [['Main', 'btn_start'], ['quiz', 'btn_A']]) {
