@@ -10,6 +10,7 @@ namespace ht {
 
 class AnswerControl : public GameElement {
   public:
+    bool pressable() const override { return true; }
     AnswerControl(int code, std::string_view sprite, std::string_view key,
                   std::string_view digit = {})
         : code_(code), sprite_(sprite), key_(key), digit_(digit) {}
@@ -20,7 +21,6 @@ class AnswerControl : public GameElement {
     // Desktop keys: the control's letter or number (A to D, 1 to 4), or T / F.
     void on_key(std::string_view key) override;
     void on_draw(DrawContext& d) override;
-    bool is_control() const override { return true; }
     bool is_first_focus() const override { return true; }
     std::string label() const override;
     int code() const { return code_; }
@@ -48,11 +48,11 @@ public: btn_false() : AnswerControl(6, "spr_FALSE2", "F") {} };
 // One look at the right answer per level; it does not answer.
 class btn_cheat final : public GameElement {
   public:
+    bool pressable() const override { return true; }
     void on_create() override;
     void on_release() override;
     // E (the eye), through the same handler as a touch.
     void on_key(std::string_view key) override;
-    bool is_control() const override { return true; }
     std::string label() const override { return "Cheat: show the right answer"; }
 };
 

@@ -394,7 +394,9 @@ void Runtime::draw() {
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     const Element* focus = focus_shown_ ? focused() : nullptr;
     for (auto& [depth, e] : order) {
+        const std::size_t first = draw_list_.cmds.size();
         e->on_draw(ctx);
+        show_pointer_on(*e, first);
         // Right over its own control, so flashes and fades still cover it.
         if (e == focus) {
             draw_focus(ctx, *e);
@@ -402,6 +404,31 @@ void Runtime::draw() {
     }
     if (overlay_) {
         overlay_(draw_list_);
+    }
+}
+
+bool Runtime::pressed(const Element& e) const {
+    return pointer_ && pointer_->down && e.visible && e.pressable() &&
+           box(e).contains(pointer_->x, pointer_->y);
+}
+
+bool Runtime::hovered(const Element& e) const {
+    return pointer_ && !pointer_->down && e.visible && e.pressable() &&
+           box(e).contains(pointer_->x, pointer_->y);
+}
+
+void Runtime::show_pointer_on(const Element& e, std::size_t first_cmd) {
+    constexpr double kPressedShade = 0.72;  // colour multiplier while held down
+    constexpr double kHoverGlow = 0.2;      // opacity of the lightening copy under the mouse
+    const bool down = pressed(e);
+    const bool over = !down && hovered(e);
+    if (!down && !over) {
+        return;
+    }
+    for (std::size_t i = first_cmd; i < draw_list_.cmds.size(); ++i) {
+        if (auto* s = std::get_if<SpriteCmd>(&draw_list_.cmds[i])) {
+            (down ? s->shade : s->glow) = down ? kPressedShade : kHoverGlow;
+        }
     }
 }
 
@@ -430,7 +457,7 @@ double centre_y(const Box& b) {
 std::vector<Element*> Runtime::focus_order() const {
     std::vector<std::pair<Box, Element*>> shown;
     for (const auto& e : elements_) {
-        if (e->removed() || !e->visible || !e->is_control()) {
+        if (e->removed() || !e->visible || !e->pressable()) {
             continue;
         }
         const Box b = box(*e);
