@@ -8,8 +8,10 @@
 #include "bank/question_bank.hpp"
 #include "platform/sdl/audio.hpp"
 #include "platform/sdl/loop.hpp"
+#include "platform/sdl/page_announcer.hpp"
 #include "platform/sdl/system.hpp"
 #include "scores/high_scores.hpp"
+#include "screens/narrator.hpp"
 #include "screens/screen_table.hpp"
 
 namespace ht {
@@ -80,7 +82,8 @@ std::unique_ptr<SpriteCatalog> load_own_sprites(const Session::Options& o) {
     return std::make_unique<SpriteCatalog>(SpriteCatalog::load(o.assets, log_of(o)));
 }
 
-std::unique_ptr<Video> open_video(const Session::Options& o, const SpriteCatalog& sprites) {
+std::unique_ptr<Video> open_video(const Session::Options& o, const SpriteCatalog& sprites,
+                                  const Storage& storage) {
     if (o.output == Session::Output::none) {
         return nullptr;
     }
@@ -89,6 +92,7 @@ std::unique_ptr<Video> open_video(const Session::Options& o, const SpriteCatalog
     v.window = o.output == Session::Output::window;
     v.fullscreen = o.fullscreen;
     v.renderer = o.renderer;
+    v.gamepad_mappings = storage.path_of("gamecontrollerdb.txt");
     return std::make_unique<Video>(v, sprites);
 }
 
@@ -103,7 +107,7 @@ Session::Session(Options options)
       settings_(load_settings(storage_, options_, about_url_)),
       own_clock_(make_clock(options_)),
       random_(own_clock_ ? *own_clock_ : *options_.clock),
-      video_(open_video(options_, sprites_)),
+      video_(open_video(options_, sprites_, storage_)),
       device_(options_.sound_device && !options_.mute
                   ? open_sdl_audio(options_.assets / "sounds", music_names())
                   : nullptr),
@@ -118,7 +122,12 @@ Session::Session(Options options)
           }
       }),
       services_{audio_, storage_, random_, ads_, browser_, display_, settings_},
-      game_(sprites_, services_) {
+      game_(sprites_, services_),
+      page_announcer_(make_page_announcer()) {
+    // Only a page has a screen reader to tell; elsewhere the narrator would talk to no one.
+    if (page_announcer_) {
+        narrator_.emplace(game_, *page_announcer_);
+    }
     // Saves that a crash cut short leave their temporary files; nothing else removes them.
     storage_.remove_stale_temp_files({kBankFileName, kScoresFileName});
     storage_.set_after_save(flush_user_storage);
@@ -126,6 +135,7 @@ Session::Session(Options options)
                                : (own_clock_ ? *own_clock_ : *options_.clock).seed_value(0));
     audio_.set_on(SoundKind::music, settings_.music);
     audio_.set_on(SoundKind::effects, settings_.effects);
+    game_.rt().set_reduced_motion(!settings_.motion.value_or(!system_prefers_reduced_motion()));
     if (options_.screens) {
         install_screens(game_);
         game_.rt().enter_screen(kStartScreen);
@@ -172,7 +182,9 @@ void Session::play() {
     loop.tap = [this](double x, double y) { tap(x, y); };
     loop.key = [this](std::string name) { key(std::move(name)); };
     loop.present = [this] { video_->present(game_.rt().draw_list()); };
-    loop.pause = [this](bool paused) { audio_.set_paused(paused); };
+    loop.press = [this](const std::string& kind, int index) { press_control(game_, kind, index); };
+    // A game the player holds stays silent when its window comes back.
+    loop.pause = [this](bool paused) { audio_.set_paused(paused || game_.rt().held()); };
     if (runner_) {
         loop.command = [this](std::string_view line) { return command(line); };
     }
@@ -201,6 +213,11 @@ ScriptHooks Session::script_hooks() {
     };
     hooks.tap = [this](double x, double y) { tap(x, y); };
     hooks.key = [this](std::string name) { key(std::move(name)); };
+    if (video_) {
+        hooks.pad = [this](const std::string& button) {
+            return video_->press_pad(button, [this](std::string name) { key(std::move(name)); });
+        };
+    }
     hooks.screenshot = [this](const std::string& file) -> std::optional<std::string> {
         if (!video_) {
             return std::string("no pictures in this run");

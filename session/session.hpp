@@ -14,8 +14,10 @@
 #include "platform/runtime/sprite_catalog.hpp"
 #include "platform/script/script_runner.hpp"
 #include "platform/sdl/video.hpp"
+#include "platform/services/announcer.hpp"
 #include "platform/services/services.hpp"
 #include "quiz/game.hpp"
+#include "screens/narrator.hpp"
 
 namespace ht {
 
@@ -100,6 +102,8 @@ class Session {
     Display display_;
     Services services_;
     Game game_;
+    std::unique_ptr<Announcer> page_announcer_;
+    std::optional<Narrator> narrator_;
     std::unique_ptr<ScriptRunner> runner_;
     long long steps_ = 0;
 };

@@ -97,11 +97,17 @@ nlohmann::ordered_json ScriptRunner::state_json() const {
                             {"visible", e->visible},
                             {"timers", {e->timer_left(0), e->timer_left(1)}}});
     }
+    const Element* focus = rt_.focus_target();
     return nlohmann::ordered_json{
         {"step", rt_.now()},
         {"screen", rt_.screen()},
         {"game", hooks_.game_state ? hooks_.game_state() : nlohmann::ordered_json::object()},
         {"elements", elements},
+        {"focus",
+         {{"kind", focus != nullptr ? nlohmann::ordered_json(focus->kind()) : nullptr},
+          {"shown", rt_.focus_shown()}}},
+        {"held", rt_.held()},
+        {"reduced_motion", rt_.reduced_motion()},
         {"exit", rt_.exit_requested()}};
 }
 
@@ -135,6 +141,7 @@ std::span<const ScriptRunner::Command> ScriptRunner::commands() {
         {"tap",        &ScriptRunner::cmd_tap},
         {"pointer",    &ScriptRunner::cmd_pointer},
         {"key",        &ScriptRunner::cmd_key},
+        {"pad",        &ScriptRunner::cmd_pad},
         {"goto",       &ScriptRunner::cmd_goto},
         {"set",        &ScriptRunner::cmd_set},
         {"state",      &ScriptRunner::cmd_state},
@@ -253,6 +260,20 @@ bool ScriptRunner::cmd_key(Args a, std::ostream& out) {
         hooks_.key(a[0]);
     } else {
         rt_.queue_key(a[0]);
+    }
+    return true;
+}
+
+bool ScriptRunner::cmd_pad(Args a, std::ostream& out) {
+    if (a.size() != 1) {
+        return usage(out, "pad BUTTON");
+    }
+    if (!hooks_.pad) {
+        error(out, "no gamepad here");
+        return true;
+    }
+    if (const auto refused = hooks_.pad(a[0])) {
+        error(out, *refused);
     }
     return true;
 }
