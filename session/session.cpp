@@ -123,7 +123,9 @@ Session::Session(Options options)
       }),
       services_{audio_, storage_, random_, ads_, browser_, display_, settings_},
       game_(sprites_, services_),
-      page_announcer_(make_page_announcer()) {
+      // The page's screen reader and motion preference belong to a window; a test or a headless
+      // run has neither (under node there is no page at all).
+      page_announcer_(options_.output == Output::window ? make_page_announcer() : nullptr) {
     // Only a page has a screen reader to tell; elsewhere the narrator would talk to no one.
     if (page_announcer_) {
         narrator_.emplace(game_, *page_announcer_);
@@ -135,7 +137,9 @@ Session::Session(Options options)
                                : (own_clock_ ? *own_clock_ : *options_.clock).seed_value(0));
     audio_.set_on(SoundKind::music, settings_.music);
     audio_.set_on(SoundKind::effects, settings_.effects);
-    game_.rt().set_reduced_motion(!settings_.motion.value_or(!system_prefers_reduced_motion()));
+    const bool system_reduced =
+        options_.output == Output::window && system_prefers_reduced_motion();
+    game_.rt().set_reduced_motion(!settings_.motion.value_or(!system_reduced));
     if (options_.screens) {
         install_screens(game_);
         game_.rt().enter_screen(kStartScreen);
