@@ -1,5 +1,6 @@
 // Horror Trivia: reads the command line, picks the window or headless backend, runs the game.
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -112,6 +113,9 @@ Video::Options video_options(const Args& args) {
     o.assets = args.assets;
     o.window = !args.headless;
     o.fullscreen = args.fullscreen;
+    // HT_DECODE_INLINE=1: the benchmark's instruction counts repeat exactly.
+    const char* inline_decode = std::getenv("HT_DECODE_INLINE");
+    o.decode_inline = inline_decode != nullptr && std::string_view(inline_decode) == "1";
     o.renderer = args.renderer == "software"      ? Video::RendererKind::software
                  : args.renderer == "accelerated" ? Video::RendererKind::accelerated
                                                   : Video::RendererKind::automatic;

@@ -42,6 +42,16 @@ PictureLoader::Result PictureLoader::take(const std::string& path) {
     return r;
 }
 
+PictureLoader::Result PictureLoader::wait_take(const std::string& path) {
+    request(path);
+    std::unique_lock lock(mutex_);
+    decoded_.wait(lock, [&] { return done_.count(path) != 0; });
+    const auto it = done_.find(path);
+    Result r = std::move(it->second);
+    done_.erase(it);
+    return r;
+}
+
 void PictureLoader::work() {
     std::unique_lock lock(mutex_);
     while (true) {
@@ -64,6 +74,7 @@ void PictureLoader::work() {
         lock.lock();
         pending_.erase(path);
         done_[path] = std::move(r);
+        decoded_.notify_all();
     }
 }
 

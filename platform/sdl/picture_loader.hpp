@@ -31,12 +31,15 @@ class PictureLoader {
         std::string error;
     };
     Result take(const std::string& path);
+    // The decoded picture, asked for if it was not, waiting for its decode.
+    Result wait_take(const std::string& path);
 
   private:
     void work();
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable decoded_;
     std::deque<std::string> queue_;
     std::unordered_set<std::string> pending_;       // queued or decoding
     std::unordered_map<std::string, Result> done_;  // decoded, not yet taken

@@ -88,7 +88,9 @@ TextCache::~TextCache() {
 
 void TextCache::clear() {
     for (auto& [key, e] : entries_) {
-        SDL_DestroyTexture(e.texture);
+        if (e.texture != nullptr) {
+            SDL_DestroyTexture(e.texture);
+        }
     }
     entries_.clear();
     lru_.clear();
@@ -205,7 +207,7 @@ SDL_Surface* TextCache::compose(TTF_Font* f, const TextCmd& cmd, int pad) {
     return out;
 }
 
-const TextCache::Entry* TextCache::get(const TextCmd& cmd) {
+void TextCache::make_key(const TextCmd& cmd) {
     key_.assign(cmd.font);
     key_ += '\x1f';
     key_ += cmd.text;
@@ -221,41 +223,73 @@ const TextCache::Entry* TextCache::get(const TextCmd& cmd) {
         key_ += static_cast<char>(cmd.outline->color.b);
         key_ += std::to_string(cmd.outline->px);
     }
-    if (auto it = entries_.find(key_); it != entries_.end()) {
-        it->second.used = frame_;
-        lru_.splice(lru_.begin(), lru_, it->second.lru);
-        return &it->second;
-    }
-    TTF_Font* f = font(cmd.font);
-    if (f == nullptr || cmd.text.empty()) {
+}
+
+bool TextCache::has(const TextCmd& cmd) {
+    make_key(cmd);
+    return entries_.find(key_) != entries_.end();
+}
+
+const TextCache::Entry* TextCache::find(const TextCmd& cmd) {
+    make_key(cmd);
+    const auto it = entries_.find(key_);
+    if (it == entries_.end()) {
         return nullptr;
     }
-    const int pad = cmd.outline ? static_cast<int>(std::lround(cmd.outline->px * scale_)) : 0;
-    SDL_Surface* surface = compose(f, cmd, pad);
-    if (surface == nullptr) {
-        return nullptr;
+    it->second.used = frame_;
+    lru_.splice(lru_.begin(), lru_, it->second.lru);
+    return it->second.texture != nullptr ? &it->second : nullptr;
+}
+
+const TextCache::Entry* TextCache::get(const TextCmd& cmd) {
+    if (has(cmd)) {
+        return find(cmd);
     }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
-    const int w = surface->w, h = surface->h;
-    SDL_FreeSurface(surface);
-    if (tex == nullptr) {
-        return nullptr;
+    // make_key left the key in key_; font() and compose() do not touch it.
+    Entry e;
+    if (TTF_Font* f = font(cmd.font); f != nullptr && !cmd.text.empty()) {
+        e = compose_entry(f, cmd);
     }
-    ++rasterisations_;
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    const std::size_t bytes = e.bytes;
     while (!lru_.empty() && bytes_ + bytes > limit_) {
         drop(entries_.find(lru_.back()));
     }
     lru_.push_front(key_);
     bytes_ += bytes;
-    auto [it, inserted] =
-        entries_.emplace(key_, Entry{tex, w, h, pad, bytes, frame_, lru_.begin()});
-    return &it->second;
+    e.used = frame_;
+    e.lru = lru_.begin();
+    // A text that cannot be drawn is kept too, empty, so it is not tried again every frame.
+    auto [it, inserted] = entries_.emplace(key_, e);
+    return it->second.texture != nullptr ? &it->second : nullptr;
+}
+
+TextCache::Entry TextCache::compose_entry(TTF_Font* f, const TextCmd& cmd) {
+    const int pad = cmd.outline ? static_cast<int>(std::lround(cmd.outline->px * scale_)) : 0;
+    SDL_Surface* surface = compose(f, cmd, pad);
+    if (surface == nullptr) {
+        return {};
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    const int w = surface->w, h = surface->h;
+    SDL_FreeSurface(surface);
+    if (tex == nullptr) {
+        return {};
+    }
+    ++rasterisations_;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    Entry e;
+    e.texture = tex;
+    e.w = w;
+    e.h = h;
+    e.pad = pad;
+    e.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    return e;
 }
 
 void TextCache::drop(std::unordered_map<std::string, Entry>::iterator it) {
-    SDL_DestroyTexture(it->second.texture);
+    if (it->second.texture != nullptr) {
+        SDL_DestroyTexture(it->second.texture);
+    }
     bytes_ -= it->second.bytes;
     lru_.erase(it->second.lru);
     entries_.erase(it);

@@ -43,6 +43,10 @@ class TextCache {
     // The texture for a text command (its colours, gradient and outline composed in), made on
     // first use; nullptr when there is nothing to draw.
     const Entry* get(const TextCmd& cmd);
+    // The texture if it was made, composing nothing.
+    const Entry* find(const TextCmd& cmd);
+    // True once get was asked for the command (drawable or not).
+    bool has(const TextCmd& cmd);
     // Output pixels per logical pixel; a change drops every texture and font.
     void set_scale(double scale);
     double scale() const { return scale_; }
@@ -55,6 +59,8 @@ class TextCache {
 
   private:
     TTF_Font* font(const std::string& name);
+    void make_key(const TextCmd& cmd);
+    Entry compose_entry(TTF_Font* f, const TextCmd& cmd);
     SDL_Surface* compose(TTF_Font* f, const TextCmd& cmd, int pad);
     void drop(std::unordered_map<std::string, Entry>::iterator it);
     void clear();

@@ -29,6 +29,8 @@ class Video {
         bool window = false;           // false: headless
         bool fullscreen = false;
         RendererKind renderer = RendererKind::automatic;
+        // Pictures decode at the end of a frame that asks for them, not on a worker thread.
+        bool decode_inline = false;
         std::string title = "Horror Trivia";
     };
 
