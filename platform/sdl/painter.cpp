@@ -112,7 +112,7 @@ void Painter::prepare_texts_ahead(const DrawList& list) {
         if (budget == 0) {
             return;
         }
-        if (t != nullptr && !t->outline_copy && !t->text.empty() && to_byte(t->alpha) == 0 &&
+        if (t != nullptr && !t->style_copy && !t->text.empty() && to_byte(t->alpha) == 0 &&
             !text_.has(*t)) {
             --budget;
             text_.get(*t);
@@ -166,7 +166,7 @@ bool Painter::visible(const DrawCmd& cmd) const {
         return pictures_.may_show(sp->sprite, frame_index(*sp));
     }
     if (const auto* t = std::get_if<TextCmd>(&cmd)) {
-        return !t->outline_copy && to_byte(t->alpha) != 0 && !t->text.empty();
+        return !t->style_copy && to_byte(t->alpha) != 0 && !t->text.empty();
     }
     if (const auto* r = std::get_if<RectCmd>(&cmd)) {
         return to_byte(r->alpha) != 0;
@@ -224,7 +224,7 @@ void Painter::draw_sprite(const SpriteCmd& cmd) {
 
 void Painter::draw_text(const TextCmd& cmd) {
     const Uint8 alpha = to_byte(cmd.alpha);
-    if (cmd.outline_copy || alpha == 0) {
+    if (cmd.style_copy || alpha == 0) {
         return;
     }
     // A paced frame draws only what prepare composed; the rest follows in the next frames.
@@ -234,14 +234,13 @@ void Painter::draw_text(const TextCmd& cmd) {
         return;
     }
     const double scale = text_.scale();
-    const double pad = t->pad / scale;
     const double w = t->w / scale;
     const double h = t->h / scale;
-    const double fill_left = cmd.align == Align::center ? cmd.x - (w - 2 * pad) / 2.0 : cmd.x;
+    const double fill_left = cmd.align == Align::center ? cmd.x - t->fill_w / scale / 2.0 : cmd.x;
     // Whole pixels, as the triangle rasteriser placed text, so the glyphs land where they did.
-    const SDL_FRect dst{static_cast<float>(std::round(fill_left) - pad),
-                        static_cast<float>(std::round(cmd.y) - pad), static_cast<float>(w),
-                        static_cast<float>(h)};
+    const SDL_FRect dst{static_cast<float>(std::round(fill_left) - t->left / scale),
+                        static_cast<float>(std::round(cmd.y) - t->top / scale),
+                        static_cast<float>(w), static_cast<float>(h)};
     if (!on_surface(dst)) {
         return;
     }

@@ -91,7 +91,7 @@ TEST_F(Painter, AnOutlinedTextComposedOnceMatchesItsCopiesDrawnOneByOne) {
             TextCmd copy = text_cmd("Gill-man (1954)?", 300 + dx, 100 + dy, solid(kWhite));
             copy.alpha = alpha;
             layered.cmds.emplace_back(copy);
-            copy.outline_copy = true;
+            copy.style_copy = true;
             composed.cmds.emplace_back(copy);
         }
         TextCmd fill = text_cmd("Gill-man (1954)?", 300, 100, solid(kRed));
