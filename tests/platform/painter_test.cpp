@@ -113,6 +113,41 @@ TEST_F(Painter, AnOutlinedTextComposedOnceMatchesItsCopiesDrawnOneByOne) {
     }
 }
 
+TEST_F(Painter, AShadowedTextComposedOnceMatchesItsShadowDrawnUnderIt) {
+    // Each shadow as the screens use them: one offset each way, a gradient, with an outline.
+    struct Case {
+        Shadow shadow;
+        std::optional<Outline> outline;
+    };
+    const std::array<Case, 3> cases{{
+        {Shadow{solid(kBlack), 2, 2}, std::nullopt},
+        {Shadow{Gradient{kBlack, kGrey, kBlue, kYellow}, 1, 3}, std::nullopt},
+        {Shadow{solid(kBlue), 3, 3}, Outline{kWhite, 2}},
+    }};
+    for (const Case& c : cases) {
+        for (const Align align : {Align::left, Align::center}) {
+            DrawList layered, composed;
+            for (DrawList* l : {&layered, &composed}) {
+                l->cmds.emplace_back(RectCmd{0, 0, 800, 480, solid(kGrey), 1});
+            }
+            TextCmd shadow =
+                text_cmd("Nosferatu (1922)", 300 + c.shadow.dx, 100 + c.shadow.dy, c.shadow.colors);
+            shadow.align = align;
+            layered.cmds.emplace_back(shadow);
+            TextCmd fill = text_cmd("Nosferatu (1922)", 300, 100, solid(kRed));
+            fill.align = align;
+            fill.outline = c.outline;
+            layered.cmds.emplace_back(fill);
+            fill.shadow = c.shadow;
+            composed.cmds.emplace_back(fill);
+            // The same pixels but for the blender's rounding where the shadow meets the fill.
+            EXPECT_LE(max_difference(video.render_pixels(layered), video.render_pixels(composed)),
+                      4)
+                << c.shadow.dx << "," << c.shadow.dy;
+        }
+    }
+}
+
 TEST_F(Painter, AGradientTextTakesTheColoursOfTheGradientRectangleBehindIt) {
     const Gradient g{kBlue, kWhite, kYellow, kRed};
     DrawList white, text;
