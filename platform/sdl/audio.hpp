@@ -10,8 +10,10 @@
 
 namespace ht {
 
-// Opens the sound device and loads every sound under `sounds_dir` (NAME.ogg); the names in
-// `music` are streamed on the music channel. No device: nullptr and one line on stderr.
+// The sound device with every sound under `sounds_dir` (NAME.ogg), each decoded when first
+// played; the names in `music` are streamed on the music channel. On a desktop the device opens
+// on a thread of its own and sound starts once it is open; no device: the game plays silent,
+// with one line on stderr.
 std::unique_ptr<Audio> open_sdl_audio(const std::filesystem::path& sounds_dir,
                                       const std::vector<std::string>& music);
 
