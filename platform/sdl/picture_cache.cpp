@@ -308,6 +308,9 @@ SDL_Texture* PictureCache::spark() {
     SDL_FreeSurface(dot);
     if (spark_ != nullptr) {
         SDL_SetTextureBlendMode(spark_, SDL_BLENDMODE_BLEND);
+        // A spark is a few pixels across: a nearest copy looks the same, and the software
+        // renderer blends it straight, where a smoothed one goes through a new surface each.
+        SDL_SetTextureScaleMode(spark_, SDL_ScaleModeNearest);
     }
     return spark_;
 }
