@@ -19,30 +19,6 @@ constexpr std::uint64_t kForgetFrameAfter = 600;  // frames
 constexpr std::uint64_t kForgetSweepEvery = 30;   // frames
 constexpr int kLookAhead = 3;                     // frames of a strip decoded ahead
 
-// Alpha of every pixel of a region of an ARGB8888 surface: none visible, all opaque, or mixed.
-struct Coverage {
-    bool clear = true;
-    bool opaque = true;
-};
-
-Coverage coverage(const SDL_Surface* s, const SDL_Rect& r) {
-    Coverage c;
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
-                                                   static_cast<std::ptrdiff_t>(y) * s->pitch);
-        for (int x = r.x; x < r.x + r.w; ++x) {
-            const std::uint32_t a = row[x] >> 24;
-            c.clear = c.clear && a == 0;
-            c.opaque = c.opaque && a == 255;
-        }
-        if (!c.clear && !c.opaque) {
-            break;
-        }
-    }
-    return c;
-}
-
 }  // namespace
 
 PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path assets,
@@ -64,6 +40,7 @@ PictureCache::~PictureCache() {
             if (f.texture != nullptr) {
                 SDL_DestroyTexture(f.texture);
             }
+            SDL_FreeSurface(f.decoded);
         }
     }
     for (auto& [file, t] : banners_) {
@@ -78,7 +55,7 @@ std::size_t PictureCache::bytes() const {
     for (std::size_t id = 0; id < pictures_.size(); ++id) {
         const SpriteInfo& s = sprites_.at(static_cast<int>(id));
         for (const Frame& f : pictures_[id].frames) {
-            if (f.texture != nullptr) {
+            if (f.texture != nullptr || f.decoded != nullptr) {
                 n += static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height) * 4;
             }
         }
@@ -86,34 +63,12 @@ std::size_t PictureCache::bytes() const {
     return n;
 }
 
-void PictureCache::upload_frame(Frame& frame, SDL_Surface* file, const SDL_Rect& r,
-                                const std::string& path) {
-    frame.loaded = true;
-    frame.used = frame_;
-    if (r.x + r.w > file->w || r.y + r.h > file->h) {
-        warn_("picture " + path + " is smaller than its frame plan");
-        return;
-    }
-    // One frame at a time in the blitter's fastest format: a sheet is never copied whole.
-    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (part == nullptr) {
-        return;
-    }
-    SDL_SetSurfaceBlendMode(file, SDL_BLENDMODE_NONE);
-    SDL_Rect from = r;
-    SDL_BlitSurface(file, &from, part, nullptr);
-    // A file without an alpha channel is opaque throughout: no pixel needs looking at.
-    const Coverage c = file->format->Amask == 0 && file->format->palette == nullptr &&
-                               SDL_HasColorKey(file) == SDL_FALSE
-                           ? Coverage{false, true}
-                           : coverage(part, SDL_Rect{0, 0, r.w, r.h});
-    if (!c.clear) {  // a clear frame has nothing to draw, ever
-        frame.texture = SDL_CreateTextureFromSurface(renderer_, part);
-    }
-    SDL_FreeSurface(part);
-    if (frame.texture != nullptr) {
-        frame.opaque = c.opaque;
-        SDL_SetTextureBlendMode(frame.texture, SDL_BLENDMODE_BLEND);
+void PictureCache::upload(Frame& f) {
+    f.texture = SDL_CreateTextureFromSurface(renderer_, f.decoded);
+    SDL_FreeSurface(f.decoded);
+    f.decoded = nullptr;
+    if (f.texture != nullptr) {
+        SDL_SetTextureBlendMode(f.texture, SDL_BLENDMODE_BLEND);
     }
 }
 
@@ -121,12 +76,46 @@ std::string PictureCache::path_of(int id, int frame) const {
     return (assets_ / "sprites" / sprites_.at(id).file_of(frame)).string();
 }
 
-void PictureCache::take_file(int id, int wanted, SDL_Surface* file, const std::string& error) {
+std::vector<int> PictureCache::frames_cut(int id, int wanted) const {
+    const SpriteInfo& s = sprites_.at(id);
+    if (!keeps_whole_sheet(s)) {
+        return {wanted};
+    }
+    std::vector<int> all(static_cast<std::size_t>(s.frames));
+    for (int f = 0; f < s.frames; ++f) {
+        all[static_cast<std::size_t>(f)] = f;
+    }
+    return all;
+}
+
+std::vector<SDL_Rect> PictureCache::rects_of(int id, const std::vector<int>& frames) const {
+    const SpriteInfo& s = sprites_.at(id);
+    std::vector<SDL_Rect> rects;
+    rects.reserve(frames.size());
+    for (const int f : frames) {
+        rects.push_back(SDL_Rect{s.frame_x(f), s.frame_y(f), s.width, s.height});
+    }
+    return rects;
+}
+
+std::string PictureCache::key_of(int id, int frame) const {
+    // A whole sheet is cut once for all its frames; a large one frame by frame.
+    const SpriteInfo& s = sprites_.at(id);
+    std::string key = path_of(id, frame);
+    if (s.frame_files.empty() && !keeps_whole_sheet(s)) {
+        key += '#';
+        key += std::to_string(frame);
+    }
+    return key;
+}
+
+void PictureCache::take(int id, int wanted, PictureLoader::Result r) {
     const SpriteInfo& s = sprites_.at(id);
     Picture& pic = picture(id);
     const std::string path = path_of(id, wanted);
-    if (file == nullptr) {
-        warn_("cannot load picture " + path + ": " + error);
+    if (r.parts.empty()) {
+        SDL_FreeSurface(r.surface);
+        warn_("cannot load picture " + path + ": " + r.error);
         if (s.frame_files.empty()) {
             pic.failed = true;
         } else {
@@ -134,22 +123,22 @@ void PictureCache::take_file(int id, int wanted, SDL_Surface* file, const std::s
         }
         return;
     }
-    if (!s.frame_files.empty()) {
-        Frame& f = pic.frames[static_cast<std::size_t>(wanted)];
-        if (!f.loaded) {
-            upload_frame(f, file, SDL_Rect{0, 0, s.width, s.height}, path);
+    const std::vector<int> frames = frames_cut(id, wanted);
+    for (std::size_t i = 0; i < frames.size() && i < r.parts.size(); ++i) {
+        Frame& f = pic.frames[static_cast<std::size_t>(frames[i])];
+        FramePart& part = r.parts[i];
+        if (f.loaded) {
+            SDL_FreeSurface(part.surface);
+            continue;
         }
-        SDL_FreeSurface(file);
-        return;
-    }
-    for (int f = 0; f < s.frames; ++f) {
-        Frame& frame = pic.frames[static_cast<std::size_t>(f)];
-        if (!frame.loaded && (f == wanted || keeps_whole_sheet(s))) {
-            upload_frame(frame, file, SDL_Rect{s.frame_x(f), s.frame_y(f), s.width, s.height},
-                         path);
+        if (!part.fits) {
+            warn_("picture " + path + " is smaller than its frame plan");
         }
+        f.loaded = true;
+        f.used = frame_;
+        f.decoded = part.surface;
+        f.opaque = part.opaque;
     }
-    SDL_FreeSurface(file);
 }
 
 bool PictureCache::keeps_whole_sheet(const SpriteInfo& s) {
@@ -169,8 +158,14 @@ PictureCache::Picture& PictureCache::picture(int id) {
 
 void PictureCache::decode_now(int id, int frame) {
     const std::string path = path_of(id, frame);
-    SDL_Surface* file = IMG_Load(path.c_str());
-    take_file(id, frame, file, file == nullptr ? IMG_GetError() : "");
+    PictureLoader::Result r;
+    r.ready = true;
+    if (SDL_Surface* file = IMG_Load(path.c_str())) {
+        r.parts = cut_frames(file, rects_of(id, frames_cut(id, frame)));
+    } else {
+        r.error = IMG_GetError();
+    }
+    take(id, frame, std::move(r));
 }
 
 const PictureCache::Frame* PictureCache::frame(int id, int frame) {
@@ -202,17 +197,20 @@ const PictureCache::Frame* PictureCache::frame(int id, int frame) {
             asked_.emplace_front(id, frame);
             return nullptr;
         } else {
-            const std::string path = path_of(id, frame);
-            PictureLoader::Result r = loader_->take(path);
+            const std::string key = key_of(id, frame);
+            PictureLoader::Result r = loader_->take(key);
             if (!r.ready) {
-                loader_->request(path);
+                loader_->request(key, path_of(id, frame), rects_of(id, frames_cut(id, frame)));
                 return nullptr;
             }
-            take_file(id, frame, r.surface, r.error);
+            take(id, frame, std::move(r));
         }
         if (pic.failed) {
             return nullptr;
         }
+    }
+    if (f.decoded != nullptr) {
+        upload(f);  // only the frames drawn become textures, one by one as they are
     }
     f.used = frame_;
     return &f;
@@ -227,7 +225,7 @@ bool PictureCache::may_show(int id, int frame) const {
         return !pic.failed;
     }
     const Frame& f = pic.frames[static_cast<std::size_t>(frame)];
-    return !pic.failed && (!f.loaded || f.texture != nullptr);
+    return !pic.failed && (!f.loaded || f.texture != nullptr || f.decoded != nullptr);
 }
 
 void PictureCache::wait(int id, int frame) {
@@ -243,8 +241,9 @@ void PictureCache::wait(int id, int frame) {
     if (loader_ == nullptr) {
         decode_now(id, frame);
     } else {
-        PictureLoader::Result r = loader_->wait_take(path_of(id, frame));
-        take_file(id, frame, r.surface, r.error);
+        take(id, frame,
+             loader_->wait_take(key_of(id, frame), path_of(id, frame),
+                                rects_of(id, frames_cut(id, frame))));
     }
 }
 
@@ -259,7 +258,8 @@ void PictureCache::prefetch(int id, int frame) {
         return;
     }
     if (loader_ != nullptr) {
-        loader_->request(path_of(id, frame));
+        loader_->request(key_of(id, frame), path_of(id, frame),
+                         rects_of(id, frames_cut(id, frame)));
     } else if (decoding_ == Decoding::one_per_frame &&
                std::find(asked_.begin(), asked_.end(), std::pair{id, frame}) == asked_.end()) {
         asked_.emplace_back(id, frame);
@@ -322,6 +322,7 @@ void PictureCache::forget_unused_frames() {
                 if (f.texture != nullptr) {
                     SDL_DestroyTexture(f.texture);
                 }
+                SDL_FreeSurface(f.decoded);
                 f = Frame{};
             }
         }

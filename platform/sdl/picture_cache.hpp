@@ -25,6 +25,7 @@ class PictureCache {
     // One frame of a picture; a frame with no visible pixel (known at load) has no texture.
     struct Frame {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* decoded = nullptr;  // cut from its file, made a texture when first drawn
         bool opaque = false;
         bool loaded = false;
         std::uint64_t used = 0;
@@ -72,9 +73,13 @@ class PictureCache {
     Picture& picture(int id);
     std::string path_of(int id, int frame) const;
     static bool keeps_whole_sheet(const SpriteInfo& s);
-    // Makes textures of a decoded file (owned, freed here; nullptr: it failed with `error`).
-    void take_file(int id, int wanted, SDL_Surface* file, const std::string& error);
-    void upload_frame(Frame& frame, SDL_Surface* file, const SDL_Rect& r, const std::string& path);
+    // The frames cut from a file when one is wanted: all of a small sheet, else that one.
+    std::vector<int> frames_cut(int id, int wanted) const;
+    std::vector<SDL_Rect> rects_of(int id, const std::vector<int>& frames) const;
+    std::string key_of(int id, int frame) const;
+    // Keeps what a decode gave (its parts are owned here from now on).
+    void take(int id, int wanted, PictureLoader::Result r);
+    void upload(Frame& f);
     void decode_now(int id, int frame);
     void forget_unused_frames();
 
