@@ -46,7 +46,8 @@ class PictureLoader {
         std::vector<FramePart> parts;  // asked for by frames: the surface is cut into these
     };
     Result take(const std::string& key);
-    // The decoded picture, asked for if it was not, waiting for its decode.
+    // The decoded picture, asked for if it was not, waiting for its decode (or, if the worker
+    // has not started it, decoding it on the calling thread).
     Result wait_take(const std::string& key, const std::string& path, std::vector<SDL_Rect> frames);
 
   private:
@@ -54,6 +55,7 @@ class PictureLoader {
         std::string key, path;
         std::vector<SDL_Rect> frames;
     };
+    static Result decode(const Job& job);
     void work();
 
     std::mutex mutex_;
