@@ -121,7 +121,8 @@ class Bench:
         }
         # As shipped: the first frame is whole, its pictures decoded on the worker meanwhile;
         # the sound opens on its own thread.
-        starts = {"game_start": (self.game_cmd(*sw), "step 1\nquit\n", DUMMY),
+        # Counted with every picture decoded on the drawing thread, it is all the start's work.
+        starts = {"game_start": (self.game_cmd(*sw), "step 1\nquit\n", COUNTED),
                   "shipped_start": (self.shipped_cmd("--script", "-"), "step 1\nquit\n",
                                     dict(DUMMY, **NO_SOUND)),
                   "floor_start": floor(1)}
@@ -328,8 +329,10 @@ def report(ins, mem, xv):
     row("instructions per frame during the fade cycle", *ins["fade"], mi, "<= 2.0x")
     row("instructions per frame on the winner screen, fireworks", *ins["fireworks"], mi,
         "<= 1.5x")
-    row("instructions from exec to the first frame", *ins["start"], mi, "<= 1.5x")
-    row("the same, as shipped: no flags, no sound device", *ins["shipped_start"], mi, "<= 1.5x")
+    row("instructions from exec to the first frame, every picture decoded on the drawing thread",
+        *ins["start"], mi, "<= 1.5x")
+    row("the same as shipped, no flags, no sound device: the drawing thread (its pictures decode "
+        "on the worker meanwhile)", *ins["shipped_start"], mi, "<= 1.5x")
     row("peak resident memory, 300 frames on GAME", *mem["rss"], mb, "<= 3.0x")
     first, last = mem["session"]
     print(f"| resident memory after 300 frames / after a long session | {mb(first)} / {mb(last)} "

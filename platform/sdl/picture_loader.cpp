@@ -4,8 +4,6 @@
 
 #include <SDL_image.h>
 
-#include <algorithm>
-
 namespace ht {
 
 namespace {
@@ -112,35 +110,10 @@ PictureLoader::Result PictureLoader::take(const std::string& key) {
     return r;
 }
 
-PictureLoader::Result PictureLoader::decode(const Job& job) {
-    Result r;
-    r.ready = true;
-    r.surface = IMG_Load(job.path.c_str());
-    if (r.surface == nullptr) {
-        r.error = IMG_GetError();
-    } else if (!job.frames.empty()) {
-        r.parts = cut_frames(r.surface, job.frames);
-        r.surface = nullptr;
-    }
-    return r;
-}
-
 PictureLoader::Result PictureLoader::wait_take(const std::string& key, const std::string& path,
                                                std::vector<SDL_Rect> frames) {
     request(key, path, std::move(frames));
     std::unique_lock lock(mutex_);
-    // Still queued: decoded here, so the waiting thread and the worker share the work.
-    const auto queued =
-        std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.key == key; });
-    if (queued != queue_.end()) {
-        const Job job = std::move(*queued);
-        queue_.erase(queued);
-        lock.unlock();
-        Result r = decode(job);
-        lock.lock();
-        pending_.erase(key);
-        return r;
-    }
     decoded_.wait(lock, [&] { return done_.count(key) != 0; });
     const auto it = done_.find(key);
     Result r = std::move(it->second);
@@ -161,7 +134,15 @@ void PictureLoader::work() {
         const Job job = std::move(queue_.front());
         queue_.pop_front();
         lock.unlock();
-        Result r = decode(job);
+        Result r;
+        r.ready = true;
+        r.surface = IMG_Load(job.path.c_str());
+        if (r.surface == nullptr) {
+            r.error = IMG_GetError();
+        } else if (!job.frames.empty()) {
+            r.parts = cut_frames(r.surface, job.frames);
+            r.surface = nullptr;
+        }
         lock.lock();
         pending_.erase(job.key);
         done_[job.key] = std::move(r);

@@ -46,8 +46,7 @@ class PictureLoader {
         std::vector<FramePart> parts;  // asked for by frames: the surface is cut into these
     };
     Result take(const std::string& key);
-    // The decoded picture, asked for if it was not, waiting for its decode (or, if the worker
-    // has not started it, decoding it on the calling thread).
+    // The decoded picture, asked for if it was not, waiting for its decode.
     Result wait_take(const std::string& key, const std::string& path, std::vector<SDL_Rect> frames);
 
   private:
@@ -55,7 +54,6 @@ class PictureLoader {
         std::string key, path;
         std::vector<SDL_Rect> frames;
     };
-    static Result decode(const Job& job);
     void work();
 
     std::mutex mutex_;
