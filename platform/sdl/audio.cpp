@@ -1,6 +1,6 @@
-// SDL_mixer sound: the music stream and effect channels with priorities. On a desktop the mixer
-// library is loaded, and the device opened, on a thread of their own once the game has started:
-// neither its linking nor a device that cannot open costs the first frame anything.
+// SDL_mixer sound: the music stream and effect channels with priorities; the music ducks while
+// a sting plays. The game's own run loads the mixer library, and opens the device, on a thread
+// of their own: neither its linking nor a device that cannot open costs the first frame.
 #include "platform/sdl/audio.hpp"
 
 #include <SDL.h>
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <iostream>
 #include <mutex>
 #include <optional>
@@ -19,6 +20,8 @@ namespace ht {
 namespace {
 
 constexpr int kChannels = 16;
+// The music drops 6 dB under a sting, so the sting is heard over it without being louder.
+constexpr int kDuckedMusicVolume = MIX_MAX_VOLUME / 2;
 
 // The mixer's calls the game makes, bound at run time (or, in a browser, at link time).
 struct Mixer {
@@ -40,6 +43,8 @@ struct Mixer {
     void (*Resume)(int) = nullptr;
     void (*PauseMusic)() = nullptr;
     void (*ResumeMusic)() = nullptr;
+    int (*VolumeMusic)(int) = nullptr;
+    int (*RegisterEffect)(int, Mix_EffectFunc_t, Mix_EffectDone_t, void*) = nullptr;
     void* library = nullptr;  // SDL_LoadObject's handle; none when linked in
 };
 
@@ -64,6 +69,8 @@ std::optional<Mixer> load_mixer() {
     m.Resume = Mix_Resume;
     m.PauseMusic = Mix_PauseMusic;
     m.ResumeMusic = Mix_ResumeMusic;
+    m.VolumeMusic = Mix_VolumeMusic;
+    m.RegisterEffect = Mix_RegisterEffect;
     return m;
 }
 #else
@@ -99,7 +106,9 @@ std::optional<Mixer> load_mixer() {
         bind(l, m.PlayChannelTimed, "Mix_PlayChannelTimed") &&
         bind(l, m.PlayMusic, "Mix_PlayMusic") && bind(l, m.Playing, "Mix_Playing") &&
         bind(l, m.Pause, "Mix_Pause") && bind(l, m.Resume, "Mix_Resume") &&
-        bind(l, m.PauseMusic, "Mix_PauseMusic") && bind(l, m.ResumeMusic, "Mix_ResumeMusic");
+        bind(l, m.PauseMusic, "Mix_PauseMusic") && bind(l, m.ResumeMusic, "Mix_ResumeMusic") &&
+        bind(l, m.VolumeMusic, "Mix_VolumeMusic") &&
+        bind(l, m.RegisterEffect, "Mix_RegisterEffect");
     if (!all) {
         SDL_UnloadObject(m.library);
         return std::nullopt;
@@ -165,6 +174,7 @@ class SdlAudio final : public Audio {
         mix_.HaltChannel(channel);
         if (mix_.PlayChannelTimed(channel, chunk, 0, -1) >= 0) {
             priorities_[static_cast<std::size_t>(channel)] = priority;
+            duck_while_playing(channel);
         }
     }
 
@@ -213,6 +223,24 @@ class SdlAudio final : public Audio {
     }
 
   private:
+    // SDL_mixer drops a channel's effects when it finishes or is halted, calling their done
+    // hook on the audio thread: a pass-through effect is how we learn a sting is over.
+    void duck_while_playing(int channel) {
+        if (mix_.RegisterEffect(channel, pass_through, sting_done, this) == 0) {
+            return;
+        }
+        if (stings_.fetch_add(1) == 0) {
+            mix_.VolumeMusic(kDuckedMusicVolume);
+        }
+    }
+    static void pass_through(int, void*, int, void*) {}
+    static void sting_done(int, void* self) {
+        auto* audio = static_cast<SdlAudio*>(self);
+        if (audio->stings_.fetch_sub(1) == 1) {
+            audio->mix_.VolumeMusic(MIX_MAX_VOLUME);
+        }
+    }
+
     struct Sound {
         std::string path;
         bool is_music = false;
@@ -239,6 +267,7 @@ class SdlAudio final : public Audio {
     }
 
     Mixer mix_;
+    std::atomic<int> stings_{0};
     bool music_on_ = true;
     bool effects_on_ = true;
     std::unordered_map<std::string, Sound> sounds_;
@@ -358,6 +387,11 @@ class LateAudio final : public Audio {
 
 std::unique_ptr<Audio> open_sdl_audio(const std::filesystem::path& sounds_dir,
                                       const std::vector<std::string>& music) {
+    return open_device(sounds_dir, music);
+}
+
+std::unique_ptr<Audio> open_sdl_audio_later(const std::filesystem::path& sounds_dir,
+                                            const std::vector<std::string>& music) {
 #ifdef __EMSCRIPTEN__
     // No threads: the device opens here (a page is silent until its first touch anyway).
     return open_device(sounds_dir, music);
