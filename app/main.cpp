@@ -1,5 +1,6 @@
 // Horror Trivia: reads the command line, chooses the folders, and hands them to one session.
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -69,6 +70,9 @@ Session::Options session_options(const Args& args, const std::filesystem::path& 
     o.seed = args.seed;
     o.output = args.headless ? Session::Output::offscreen : Session::Output::window;
     o.fullscreen = args.fullscreen;
+    // HT_DECODE_INLINE=1: the benchmark's instruction counts repeat exactly.
+    const char* inline_decode = std::getenv("HT_DECODE_INLINE");
+    o.decode_inline = inline_decode != nullptr && std::string_view(inline_decode) == "1";
     o.renderer = args.renderer == "software"      ? Video::RendererKind::software
                  : args.renderer == "accelerated" ? Video::RendererKind::accelerated
                                                   : Video::RendererKind::automatic;

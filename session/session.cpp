@@ -91,6 +91,7 @@ std::unique_ptr<Video> open_video(const Session::Options& o, const SpriteCatalog
     v.assets = o.assets;
     v.window = o.output == Session::Output::window;
     v.fullscreen = o.fullscreen;
+    v.decode_inline = o.decode_inline;
     v.renderer = o.renderer;
     v.gamepad_mappings = storage.path_of("gamecontrollerdb.txt");
     return std::make_unique<Video>(v, sprites);
@@ -109,7 +110,7 @@ Session::Session(Options options)
       random_(own_clock_ ? *own_clock_ : *options_.clock),
       video_(open_video(options_, sprites_, storage_)),
       device_(options_.sound_device && !options_.mute
-                  ? open_sdl_audio(options_.assets / "sounds", music_names())
+                  ? open_sdl_audio_later(options_.assets / "sounds", music_names())
                   : nullptr),
       audio_(device_.get()),
       browser_(options_.output == Output::window ? RecordingBrowser::Opener{open_in_system_browser}

@@ -34,6 +34,7 @@ class Session {
         Clock* clock = nullptr;  // the seed source; null: from `seed`, else the wall clock
         Output output = Output::none;
         bool fullscreen = false;
+        bool decode_inline = false;  // pictures decode in the frame that needs them
         Video::RendererKind renderer = Video::RendererKind::automatic;
         bool sound_device = false;  // plays through the machine's sound device
         bool mute = false;          // silent for this run; the saved switches stay
