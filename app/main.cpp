@@ -16,6 +16,7 @@
 #include "quiz/game.hpp"
 #include "scores/high_scores.hpp"
 #include "screens/screen_table.hpp"
+#include "stats/stats_file.hpp"
 
 namespace {
 
@@ -138,10 +139,13 @@ class App {
                                  : RecordingBrowser::Opener{open_in_system_browser}),
           ads_(browser_, settings_),
           display_([this] { video_.keep_awake(); }),
-          services_{audio_, storage_, random_, ads_, browser_, display_, settings_},
+          clipboard_(args.headless ? RecordingClipboard::Writer{}
+                                   : RecordingClipboard::Writer{put_on_system_clipboard}),
+          services_{audio_,   storage_,  random_,    ads_,     browser_,
+                    display_, settings_, clipboard_, calendar_},
           game_(sprites_, services_) {
         // Saves that a crash cut short leave their temporary files; nothing else removes them.
-        storage_.remove_stale_temp_files({kBankFileName, kScoresFileName});
+        storage_.remove_stale_temp_files({kBankFileName, kScoresFileName, kStatsFileName});
         storage_.set_after_save(flush_user_storage);
         random_.seed(args.seed ? *args.seed : clock_->seed_value(0));
         audio_.set_on(SoundKind::music, settings_.music);
@@ -217,6 +221,7 @@ class App {
             return video_.screenshot(game_.rt().draw_list(), file);
         };
         hooks.step = [this] { script_step(); };
+        hooks.clipboard = [this] { return clipboard_.last(); };
         hooks.play = [this]() -> std::optional<std::string> {
             if (args_.headless) {
                 return std::string("play needs a window");
@@ -257,6 +262,8 @@ class App {
     RecordingBrowser browser_;
     HouseAds ads_;
     Display display_;
+    RecordingClipboard clipboard_;
+    Calendar calendar_;
     Services services_;
     Game game_;
     std::unique_ptr<ScriptRunner> runner_;

@@ -9,8 +9,10 @@
 namespace ht {
 
 namespace {
-constexpr int kBannerSizeKind = 2;  // the standard 320 x 50 phone banner
-constexpr double kAwardSize = 80;   // px, the award pictures' frame
+constexpr int kBannerSizeKind = 2;     // the standard 320 x 50 phone banner
+constexpr double kAwardSize = 80;      // px, the award pictures' frame
+constexpr int kShareNoteSteps = 75;    // how long the share control's note shows
+constexpr double kShareNoteRise = 26;  // px above the control
 }  // namespace
 
 void PictureControl::on_create() {
@@ -31,6 +33,31 @@ void btn_mainmenu::on_key(std::string_view key) {
     if (key == "Escape") {
         on_release();
     }
+}
+
+void btn_share::on_release() {
+    for (const Element* e : rt().elements()) {
+        if (const auto* source = dynamic_cast<const ShareSource*>(e)) {
+            const bool put = game().svc().clipboard.put(source->share_text());
+            note_ = put ? "Copied: ready to paste" : "Could not copy";
+            set_timer(0, kShareNoteSteps);
+            return;
+        }
+    }
+}
+
+void btn_share::on_timer(int) {
+    note_.clear();
+}
+
+void btn_share::on_draw(DrawContext& d) {
+    Element::on_draw(d);
+    if (note_.empty()) {
+        return;
+    }
+    const double cx = x + rt().box(*this).w / 2;
+    d.text("font_small", note_, cx + 1, y - kShareNoteRise + 1, Align::center, 1, kBlack);
+    d.text("font_small", note_, cx, y - kShareNoteRise, Align::center, 1, kWhite);
 }
 
 void ContinueControl::on_key(std::string_view key) {
@@ -97,6 +124,7 @@ void remove_banner_if_shown(Game& game) {
 
 void register_shared_kinds(Runtime& rt) {
     rt.register_kind<btn_mainmenu>("btn_mainmenu", depth::kControl);
+    rt.register_kind<btn_share>("btn_share", depth::kControl);
     rt.register_kind<show_reward>("show_reward", depth::kText);
     rt.register_kind<award_knife>("award_knife", depth::kIndicator);
     rt.register_kind<award_hatchet>("award_hatchet", depth::kIndicator);

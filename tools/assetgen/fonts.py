@@ -9,6 +9,8 @@ from PIL import ImageFont
 FONTS = {
     "font_bobcat": ("fonts-lato", "/usr/share/fonts/truetype/lato/Lato-Bold.ttf",
                     "/usr/share/doc/fonts-lato/copyright"),
+    "font_small": ("fonts-lato", "/usr/share/fonts/truetype/lato/Lato-Bold.ttf",
+                   "/usr/share/doc/fonts-lato/copyright"),
     "font_wood": ("fonts-gamaliel", "/usr/share/fonts/truetype/gamaliel/Gamaliel.ttf",
                   "/usr/share/doc/fonts-gamaliel/copyright"),
 }
@@ -27,6 +29,7 @@ assert all(len(line) == 42 for line in WIDE_LINES)
 WIDE_LINES_36 = [line[:36] for line in WIDE_LINES]
 LINE_PITCH = 40          # the game draws quiz lines 40 px apart
 MAX_W_42, MAX_W_36 = 600, 520
+SMALL_SIZE = 17          # labels and lines of the statistics screens, readable at 800x480
 WOOD_TARGET_CAP = 40     # "LEVEL 7" caption: cap height about 40 px (font size ~56-64)
 
 
@@ -71,7 +74,8 @@ def build(out_dir):
         base = os.path.basename(src)
         shutil.copyfile(src, os.path.join(fdir, base))
         shutil.copyfile(lic, os.path.join(fdir, os.path.splitext(base)[0] + ".LICENSE.txt"))
-        size = pick_bobcat_size(src) if name == "font_bobcat" else pick_wood_size(src)
+        size = (pick_bobcat_size(src) if name == "font_bobcat"
+                else SMALL_SIZE if name == "font_small" else pick_wood_size(src))
         table[name] = {"file": base, "size": size}
     with open(os.path.join(fdir, "fonts.json"), "w", newline="\n") as fh:
         json.dump(table, fh, indent=2)
