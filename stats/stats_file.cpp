@@ -2,6 +2,7 @@
 #include "stats/stats_file.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -15,121 +16,100 @@ using Json = nlohmann::ordered_json;
 constexpr long long kMaxCount = 1'000'000'000'000LL;  // beyond this a number is damage
 constexpr int kMaxGameValue = 1'000'000'000;
 
-struct Damaged : std::runtime_error {
-    Damaged() : std::runtime_error("damaged") {}
-};
-
-const Json& member(const Json& j, const char* name) {
-    if (!j.is_object() || !j.contains(name)) {
-        throw Damaged();
+// Bytes in a well-formed UTF-8 sequence at the start of `s` (its first byte is not ASCII), or
+// 0 when there is none.
+std::size_t utf8_length(std::string_view s) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char c = b(0);
+    const std::size_t n = c >= 0xF0 && c <= 0xF4  ? 4
+                          : c >= 0xE0 && c < 0xF0 ? 3
+                          : c >= 0xC2 && c < 0xE0 ? 2
+                                                  : 0;
+    if (n == 0 || n > s.size()) {
+        return 0;
     }
-    return j.at(name);
-}
-
-long long count_of(const Json& j, long long max = kMaxCount) {
-    if (!j.is_number_integer()) {
-        throw Damaged();
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((b(i) & 0xC0) != 0x80) {
+            return 0;
+        }
     }
-    const long long n = j.get<long long>();
-    if (n < 0 || n > max) {
-        throw Damaged();
+    // No overlong forms, no surrogates, nothing past U+10FFFF.
+    if ((n == 3 && c == 0xE0 && b(1) < 0xA0) || (n == 3 && c == 0xED && b(1) >= 0xA0) ||
+        (n == 4 && c == 0xF0 && b(1) < 0x90) || (n == 4 && c == 0xF4 && b(1) >= 0x90)) {
+        return 0;
     }
     return n;
-}
-
-int int_of(const Json& j) {
-    return static_cast<int>(count_of(j, kMaxGameValue));
-}
-
-bool bool_of(const Json& j) {
-    if (!j.is_boolean()) {
-        throw Damaged();
-    }
-    return j.get<bool>();
-}
-
-std::string string_of(const Json& j, std::size_t max) {
-    if (!j.is_string()) {
-        throw Damaged();
-    }
-    std::string s = j.get<std::string>();
-    if (s.size() > max) {
-        s.resize(max);
-    }
-    return s;
 }
 
 const char* mode_name(GameMode m) {
     return m == GameMode::daily ? "daily" : "ordinary";
 }
 
-GameMode mode_of(const Json& j) {
-    const std::string s = string_of(j, 16);
-    if (s == "ordinary") {
-        return GameMode::ordinary;
+// A game is one row, its fields in the order the file names under "game_fields".
+constexpr std::array<const char*, 8> kGameFields{"when",  "mode", "score",  "level",
+                                                 "right", "won",  "cheats", "seconds"};
+
+// --- the writer: by hand, a few times faster than building the document first -------------
+
+// A JSON string; bytes that are not UTF-8 (a question set is ASCII, but a file may not be)
+// become '?', so the file always reads back.
+void put_string(std::string& out, std::string_view s) {
+    out += '"';
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+            ++i;
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+            ++i;
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+        } else {
+            const std::size_t n = utf8_length(s.substr(i));
+            if (n == 0) {
+                out += '?';
+                ++i;
+            } else {
+                out.append(s.substr(i, n));
+                i += n;
+            }
+        }
     }
-    if (s == "daily") {
-        return GameMode::daily;
-    }
-    throw Damaged();
+    out += '"';
 }
 
-Json totals_json(const ModeTotals& t) {
-    return Json{{"games", t.games},
-                {"wins", t.wins},
-                {"best", t.best},
-                {"score_sum", t.score_sum},
-                {"answered", t.answered},
-                {"right", t.right},
-                {"longest_run", t.longest_run},
-                {"levels", t.levels}};
+void put_number(std::string& out, long long n) {
+    out += std::to_string(n);
 }
 
-ModeTotals totals_from(const Json& j) {
-    ModeTotals t;
-    t.games = count_of(member(j, "games"));
-    t.wins = count_of(member(j, "wins"));
-    t.best = count_of(member(j, "best"));
-    t.score_sum = count_of(member(j, "score_sum"));
-    t.answered = count_of(member(j, "answered"));
-    t.right = count_of(member(j, "right"));
-    t.longest_run = count_of(member(j, "longest_run"));
-    const Json& levels = member(j, "levels");
-    if (!levels.is_array() || levels.size() != t.levels.size()) {
-        throw Damaged();
-    }
+void put_totals(std::string& out, const ModeTotals& t) {
+    out += "{\"games\":";
+    put_number(out, t.games);
+    out += ",\"wins\":";
+    put_number(out, t.wins);
+    out += ",\"best\":";
+    put_number(out, t.best);
+    out += ",\"score_sum\":";
+    put_number(out, t.score_sum);
+    out += ",\"answered\":";
+    put_number(out, t.answered);
+    out += ",\"right\":";
+    put_number(out, t.right);
+    out += ",\"longest_run\":";
+    put_number(out, t.longest_run);
+    out += ",\"levels\":[";
     for (std::size_t i = 0; i < t.levels.size(); ++i) {
-        t.levels[i] = count_of(levels[i]);
+        if (i > 0) {
+            out += ',';
+        }
+        put_number(out, t.levels[i]);
     }
-    return t;
-}
-
-Json game_json(const GameRecord& g) {
-    Json j{{"when", g.when}, {"mode", mode_name(g.mode)}};
-    if (g.practice) {
-        j["practice"] = true;
-    }
-    j["score"] = g.score;
-    j["level"] = g.level;
-    j["right"] = g.right;
-    j["won"] = g.won;
-    j["cheats"] = g.cheats;
-    j["seconds"] = g.seconds;
-    return j;
-}
-
-GameRecord game_from(const Json& j) {
-    GameRecord g;
-    g.when = string_of(member(j, "when"), 32);
-    g.mode = mode_of(member(j, "mode"));
-    g.practice = j.contains("practice") && bool_of(j.at("practice"));
-    g.score = int_of(member(j, "score"));
-    g.level = int_of(member(j, "level"));
-    g.right = int_of(member(j, "right"));
-    g.won = bool_of(member(j, "won"));
-    g.cheats = int_of(member(j, "cheats"));
-    g.seconds = int_of(member(j, "seconds"));
-    return g;
+    out += "]}";
 }
 
 void fnv(std::uint64_t& h, std::string_view s) {
@@ -229,84 +209,410 @@ double right_rate(const ModeTotals& t) {
     return t.answered > 0 ? static_cast<double>(t.right) / static_cast<double>(t.answered) : 0;
 }
 
-ParsedStats parse_stats(std::string_view text) {
-    ParsedStats out;
-    const Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        out.status = StatsRead::damaged;
-        return out;
+namespace {
+
+// Reads the file in one pass over its text, with no document built first (several times
+// faster): each value is checked and stored by its place in the file's one shape. Anything
+// else marks the file damaged; reading goes on only to find a newer version's number.
+class StatsReader {
+  public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    bool null() { return scalar(Value{}); }
+    bool boolean(bool b) { return scalar(Value{Value::boolean, b ? 1 : 0}); }
+    bool number_integer(number_integer_t n) {
+        return n < 0 ? bad() : scalar(Value{Value::number, static_cast<long long>(n)});
     }
-    try {
-        const long long version = count_of(member(j, "version"));
-        if (version > kStatsVersion) {
+    bool number_unsigned(number_unsigned_t n) {
+        return n > static_cast<number_unsigned_t>(kMaxCount)
+                   ? bad()
+                   : scalar(Value{Value::number, static_cast<long long>(n)});
+    }
+    bool number_float(number_float_t, const string_t&) { return bad(); }
+    bool string(string_t& v) { return scalar(Value{Value::text, 0, &v}); }
+    bool binary(binary_t&) { return bad(); }
+    bool key(string_t& k) {
+        stack_.back().key = k;
+        return true;
+    }
+    bool start_object(std::size_t) { return open(false); }
+    bool start_array(std::size_t) { return open(true); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+        return false;
+    }
+
+    ParsedStats result(bool parsed) {
+        ParsedStats out;
+        if (version_ > kStatsVersion) {
             out.status = StatsRead::newer;
             return out;
         }
-        if (version < 1) {
-            throw Damaged();
+        constexpr unsigned kSections = 0x3F;
+        if (!parsed || damaged_ || version_ < 1 || sections_ != kSections ||
+            totals_seen_[0] != kTotalsFields || totals_seen_[1] != kTotalsFields ||
+            fields_named_ != kGameFields.size()) {
+            out.status = StatsRead::damaged;
+            return out;
         }
-        Stats& s = out.stats;
-        const Json& games = member(j, "games");
-        if (!games.is_array()) {
-            throw Damaged();
+        if (stats_.games.size() > kKeptGames) {
+            stats_.games.erase(stats_.games.begin(),
+                               stats_.games.end() - static_cast<std::ptrdiff_t>(kKeptGames));
         }
-        const std::size_t skip = games.size() > kKeptGames ? games.size() - kKeptGames : 0;
-        for (std::size_t i = skip; i < games.size(); ++i) {
-            s.games.push_back(game_from(games[i]));
-        }
-        const Json& totals = member(j, "totals");
-        s.ordinary = totals_from(member(totals, "ordinary"));
-        s.daily = totals_from(member(totals, "daily"));
-        const Json& questions = member(j, "questions");
-        if (!questions.is_object() || questions.size() > kMaxQuestionEntries) {
-            throw Damaged();
-        }
-        for (const auto& [key, q] : questions.items()) {
-            s.questions[key] =
-                QuestionTally{string_of(member(q, "text"), kMaxQuestionText),
-                              count_of(member(q, "asked")), count_of(member(q, "missed"))};
-        }
-        const Json& daily = member(j, "daily");
-        if (!daily.is_object() || daily.size() > kMaxDailyDates) {
-            throw Damaged();
-        }
-        for (const auto& [date, score] : daily.items()) {
-            const auto d = parse_date(date);
-            if (!d) {
-                throw Damaged();
-            }
-            s.daily_scores[*d] = int_of(score);
-        }
-    } catch (const Damaged&) {
-        out = ParsedStats{StatsRead::damaged, {}};
-    } catch (const nlohmann::json::exception&) {
-        out = ParsedStats{StatsRead::damaged, {}};
+        out.stats = std::move(stats_);
+        return out;
     }
-    return out;
+
+  private:
+    struct Value {
+        enum Kind { none, boolean, number, text } kind = none;
+        long long n = 0;
+        string_t* s = nullptr;
+    };
+    struct Frame {
+        bool array = false;
+        std::string key;        // an object's last key
+        std::size_t index = 0;  // an array's next index
+        std::string slot;       // where this container stands in its parent
+        unsigned seen = 0;      // fields met, one bit each
+    };
+    // Fields of a totals object: seven counts and the levels.
+    static constexpr unsigned kTotalsFields = 0xFF;
+    static constexpr std::size_t kMaxDepth = 8;
+
+    bool bad() {
+        damaged_ = true;
+        return true;
+    }
+
+    // The place of the next value in its container: its key, or its index as text.
+    std::string next_slot() {
+        Frame& f = stack_.back();
+        return f.array ? std::to_string(f.index++) : f.key;
+    }
+
+    std::size_t depth() const { return stack_.size(); }
+    const std::string& at(std::size_t level) const { return stack_[level].slot; }
+
+    bool open(bool array) {
+        if (stack_.size() >= kMaxDepth) {
+            return false;  // no file of ours nests this deep: damage, and no time spent on it
+        }
+        Frame f;
+        f.array = array;
+        if (!stack_.empty()) {
+            f.slot = next_slot();
+        }
+        stack_.push_back(std::move(f));
+        if (damaged_) {
+            return true;
+        }
+        // The one shape: which containers stand where.
+        const std::size_t d = depth();
+        const std::string& top = d >= 2 ? at(1) : f.slot;
+        bool fits = false;
+        if (d == 1) {
+            fits = !array;
+        } else if (d == 2) {
+            const bool is_array = top == "game_fields" || top == "games";
+            fits = array == is_array &&
+                   (top == "totals" || top == "daily" || top == "questions" || is_array);
+            sections_ |= section_bit(top);
+        } else if (d == 3) {
+            fits = (top == "totals" && !array && (at(2) == "ordinary" || at(2) == "daily")) ||
+                   (top == "questions" && !array) || (top == "games" && array);
+            if (fits && top == "questions") {
+                question_ = QuestionTally{};
+                if (stats_.questions.size() >= kMaxQuestionEntries) {
+                    fits = false;
+                }
+            }
+            if (fits && top == "games") {
+                game_ = GameRecord{};
+            }
+        } else if (d == 4) {
+            fits = top == "totals" && array && stack_[2].key == "levels";
+        }
+        return fits ? true : bad();
+    }
+
+    bool close() {
+        Frame f = std::move(stack_.back());
+        stack_.pop_back();
+        if (damaged_) {
+            return true;
+        }
+        const std::size_t d = stack_.size() + 1;
+        const std::string& top = d >= 2 ? at(1) : f.slot;
+        if (d == 3 && top == "questions") {
+            if (f.seen != 0x7) {
+                return bad();
+            }
+            stats_.questions[f.slot] = std::move(question_);
+        } else if (d == 3 && top == "games") {
+            if (f.seen != 0xFF) {
+                return bad();
+            }
+            stats_.games.push_back(std::move(game_));
+        } else if (d == 3 && top == "totals") {
+            totals_seen_[f.slot == "daily" ? 1 : 0] |= f.seen;
+        } else if (d == 4) {
+            if (f.index != kStatsLevels) {
+                return bad();
+            }
+            stack_.back().seen |= 0x80;
+        }
+        return true;
+    }
+
+    static unsigned section_bit(const std::string& name) {
+        static constexpr std::array<const char*, 6> kNames{"version",   "totals",      "daily",
+                                                           "questions", "game_fields", "games"};
+        for (std::size_t i = 0; i < kNames.size(); ++i) {
+            if (name == kNames[i]) {
+                return 1u << i;
+            }
+        }
+        return 0;
+    }
+
+    // One field, once: bit `bit` of the container on top.
+    bool first_time(unsigned bit) {
+        unsigned& seen = stack_.back().seen;
+        if ((seen & bit) != 0) {
+            return false;
+        }
+        seen |= bit;
+        return true;
+    }
+
+    long long count(const Value& v, long long max) {
+        if (v.kind != Value::number || v.n > max) {
+            damaged_ = true;
+            return 0;
+        }
+        return v.n;
+    }
+
+    std::string text(const Value& v, std::size_t max) {
+        if (v.kind != Value::text) {
+            damaged_ = true;
+            return {};
+        }
+        std::string out = std::move(*v.s);
+        if (out.size() > max) {
+            out.resize(max);
+        }
+        return out;
+    }
+
+    bool scalar(const Value& v) {
+        if (stack_.empty()) {
+            return bad();
+        }
+        const std::string slot = next_slot();
+        if (damaged_ && !(depth() == 1 && slot == "version")) {
+            return true;
+        }
+        const std::size_t d = depth();
+        const std::string& top = d >= 2 ? at(1) : slot;
+        if (d == 1 && slot == "version") {
+            sections_ |= section_bit(slot);
+            version_ = count(v, kMaxCount);
+            return true;
+        }
+        if (d == 2 && top == "daily") {
+            const auto date = parse_date(slot);
+            if (!date || stats_.daily_scores.size() >= kMaxDailyDates) {
+                return bad();
+            }
+            stats_.daily_scores[*date] = static_cast<int>(count(v, kMaxGameValue));
+            return true;
+        }
+        if (d == 2 && top == "game_fields") {
+            const std::size_t i = fields_named_++;
+            return v.kind == Value::text && i < kGameFields.size() && *v.s == kGameFields[i]
+                       ? true
+                       : bad();
+        }
+        if (d == 3 && top == "totals") {
+            return total(at(2) == "daily" ? stats_.daily : stats_.ordinary, slot, v);
+        }
+        if (d == 4 && top == "totals") {
+            ModeTotals& t = at(2) == "daily" ? stats_.daily : stats_.ordinary;
+            const std::size_t i = stack_.back().index - 1;
+            if (i >= t.levels.size()) {
+                return bad();
+            }
+            t.levels[i] = count(v, kMaxCount);
+            return true;
+        }
+        if (d == 3 && top == "questions") {
+            if (slot == "text" && first_time(1)) {
+                question_.text = text(v, kMaxQuestionText);
+            } else if (slot == "asked" && first_time(2)) {
+                question_.asked = count(v, kMaxCount);
+            } else if (slot == "missed" && first_time(4)) {
+                question_.missed = count(v, kMaxCount);
+            } else {
+                return bad();
+            }
+            return true;
+        }
+        if (d == 3 && top == "games") {
+            return game_field(stack_.back().index - 1, v);
+        }
+        return bad();
+    }
+
+    bool total(ModeTotals& t, const std::string& name, const Value& v) {
+        static constexpr std::array<std::pair<const char*, long long ModeTotals::*>, 7> kFields{{
+            {"games", &ModeTotals::games},
+            {"wins", &ModeTotals::wins},
+            {"best", &ModeTotals::best},
+            {"score_sum", &ModeTotals::score_sum},
+            {"answered", &ModeTotals::answered},
+            {"right", &ModeTotals::right},
+            {"longest_run", &ModeTotals::longest_run},
+        }};
+        for (std::size_t i = 0; i < kFields.size(); ++i) {
+            if (name == kFields[i].first && first_time(1u << i)) {
+                t.*kFields[i].second = count(v, kMaxCount);
+                return true;
+            }
+        }
+        return bad();
+    }
+
+    bool game_field(std::size_t i, const Value& v) {
+        if (i >= kGameFields.size()) {
+            return bad();
+        }
+        stack_.back().seen |= 1u << i;
+        GameRecord& g = game_;
+        switch (i) {
+            case 0:
+                g.when = text(v, 32);
+                break;
+            case 1: {
+                const std::string mode = text(v, 16);
+                g.mode = mode == "ordinary" ? GameMode::ordinary : GameMode::daily;
+                g.practice = mode == "practice";
+                if (mode != "ordinary" && mode != "daily" && mode != "practice") {
+                    return bad();
+                }
+                break;
+            }
+            case 2:
+                g.score = static_cast<int>(count(v, kMaxGameValue));
+                break;
+            case 3:
+                g.level = static_cast<int>(count(v, kMaxGameValue));
+                break;
+            case 4:
+                g.right = static_cast<int>(count(v, kMaxGameValue));
+                break;
+            case 5:
+                if (v.kind != Value::boolean) {
+                    return bad();
+                }
+                g.won = v.n != 0;
+                break;
+            case 6:
+                g.cheats = static_cast<int>(count(v, kMaxGameValue));
+                break;
+            default:
+                g.seconds = static_cast<int>(count(v, kMaxGameValue));
+                break;
+        }
+        return true;
+    }
+
+    std::vector<Frame> stack_;
+    Stats stats_;
+    QuestionTally question_;
+    GameRecord game_;
+    long long version_ = 0;
+    unsigned sections_ = 0;
+    std::array<unsigned, 2> totals_seen_{};
+    std::size_t fields_named_ = 0;
+    bool damaged_ = false;
+};
+
+}  // namespace
+
+ParsedStats parse_stats(std::string_view text) {
+    StatsReader reader;
+    const bool parsed = Json::sax_parse(text, &reader);
+    return reader.result(parsed);
 }
 
 std::string serialize_stats(const Stats& s) {
-    Json games = Json::array();
-    for (const GameRecord& g : s.games) {
-        games.push_back(game_json(g));
-    }
-    Json questions = Json::object();
-    for (const auto& [key, q] : s.questions) {
-        questions[key] = Json{{"text", q.text}, {"asked", q.asked}, {"missed", q.missed}};
-    }
-    Json daily = Json::object();
+    std::string out;
+    out.reserve(256 + s.games.size() * 64 + s.questions.size() * 128 + s.daily_scores.size() * 20);
+    out += "{\"version\":";
+    put_number(out, kStatsVersion);
+    out += ",\n\"totals\":{\"ordinary\":";
+    put_totals(out, s.ordinary);
+    out += ",\"daily\":";
+    put_totals(out, s.daily);
+    out += "},\n\"daily\":{";
+    bool first = true;
     for (const auto& [date, score] : s.daily_scores) {
-        daily[format_date(date)] = score;
+        out += first ? "" : ",";
+        first = false;
+        put_string(out, format_date(date));
+        out += ':';
+        put_number(out, score);
     }
-    const Json j{
-        {"version", kStatsVersion},
-        {"totals", {{"ordinary", totals_json(s.ordinary)}, {"daily", totals_json(s.daily)}}},
-        {"daily", daily},
-        {"questions", questions},
-        {"games", games}};
-    // One game a line keeps the file readable and diffable without much size.
-    std::string out = j.dump(-1, ' ', false, Json::error_handler_t::replace);
-    return out + "\n";
+    out += "},\n\"questions\":{";
+    first = true;
+    for (const auto& [key, q] : s.questions) {
+        out += first ? "\n" : ",\n";
+        first = false;
+        put_string(out, key);
+        out += ":{\"text\":";
+        put_string(out, q.text);
+        out += ",\"asked\":";
+        put_number(out, q.asked);
+        out += ",\"missed\":";
+        put_number(out, q.missed);
+        out += '}';
+    }
+    out += "},\n\"game_fields\":[";
+    for (std::size_t i = 0; i < kGameFields.size(); ++i) {
+        out += i > 0 ? ",\"" : "\"";
+        out += kGameFields[i];
+        out += '"';
+    }
+    // One game a line keeps the file readable and diffable at little cost in size.
+    out += "],\n\"games\":[";
+    first = true;
+    for (const GameRecord& g : s.games) {
+        out += first ? "\n[" : ",\n[";
+        first = false;
+        put_string(out, g.when);
+        out += ",\"";
+        out += g.practice ? "practice" : mode_name(g.mode);
+        out += "\",";
+        put_number(out, g.score);
+        out += ',';
+        put_number(out, g.level);
+        out += ',';
+        put_number(out, g.right);
+        out += g.won ? ",true," : ",false,";
+        put_number(out, g.cheats);
+        out += ',';
+        put_number(out, g.seconds);
+        out += ']';
+    }
+    out += "]}\n";
+    return out;
 }
 
 void stats_startup(Stats& stats, StatsFileState& file, const Storage& storage) {
