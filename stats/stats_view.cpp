@@ -134,8 +134,9 @@ StatsSummary summarize(const Stats& stats, const Date& today) {
         {"Games", std::to_string(o.games)},
         {"Wins", std::to_string(o.wins)},
         {"Best", std::to_string(o.best)},
-        {"Mean score", fixed(mean_score(o), 1)},
-        {"Right answers", fixed(100 * right_rate(o), 0) + "%"},
+        // A rate of nothing is no rate: a dash until there is a game to count.
+        {"Mean score", o.games > 0 ? fixed(mean_score(o), 1) : "-"},
+        {"Right answers", o.answered > 0 ? fixed(100 * right_rate(o), 0) + "%" : "-"},
         {"Longest run", std::to_string(o.longest_run)},
         {"Daily rounds", std::to_string(stats.daily.games)},
         {"Day streak", std::to_string(day_streak(stats.daily_scores, today))},
