@@ -150,7 +150,7 @@ TEST(DailyRound, TheLocalDateIsSetOnlyToARealDate) {
         EXPECT_TRUE(s.ask(std::string("set today ") + bad).contains("error")) << bad;
     }
     EXPECT_EQ(s.ask("clipboard")["clipboard"], "");
-    s.send("quit");
+    EXPECT_EQ(s.quit(), 1);  // errors were replied
 }
 
 }  // namespace
