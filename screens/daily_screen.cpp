@@ -86,12 +86,17 @@ class daily_result_board final : public GameElement, public ShareSource {
   public:
     std::string share_text() const override {
         const DailyRound& r = game().daily;
-        return daily_share_text(r.date, r.marks, r.practice);
+        return r.finished ? daily_share_text(r.date, r.marks, r.practice) : std::string();
     }
     void on_draw(DrawContext& d) override {
         const DailyRound& r = game().daily;
         panel(d);
         shadowed(d, kTitleFont, "DAILY ROUND", 28, kWhite);
+        if (!r.finished) {
+            // Reached without a round (a script's goto): nothing to show or share.
+            shadowed(d, kFont, "No daily round played in this run yet.", 200, kWhite);
+            return;
+        }
         shadowed(d, kFont, format_date(r.date) + (r.practice ? "  (practice)" : ""), 96, kGold);
         const auto n = static_cast<double>(r.marks.size());
         const double left = kCentreX - (n * kMarkSize + (n - 1) * kMarkGap) / 2;

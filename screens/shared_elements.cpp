@@ -38,8 +38,11 @@ void btn_mainmenu::on_key(std::string_view key) {
 void btn_share::on_release() {
     for (const Element* e : rt().elements()) {
         if (const auto* source = dynamic_cast<const ShareSource*>(e)) {
-            const bool put = game().svc().clipboard.put(source->share_text());
-            note_ = put ? "Copied: ready to paste" : "Could not copy";
+            const std::string text = source->share_text();
+            const bool put = !text.empty() && game().svc().clipboard.put(text);
+            note_ = put            ? "Copied: ready to paste"
+                    : text.empty() ? "Nothing to share yet"
+                                   : "Could not copy";
             set_timer(0, kShareNoteSteps);
             return;
         }

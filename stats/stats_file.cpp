@@ -223,17 +223,17 @@ class StatsReader {
     using binary_t = Json::binary_t;
 
     bool null() { return scalar(Value{}); }
-    bool boolean(bool b) { return scalar(Value{Value::boolean, b ? 1 : 0}); }
+    bool boolean(bool b) { return scalar(Value{Value::a_bool, b ? 1 : 0}); }
     bool number_integer(number_integer_t n) {
-        return n < 0 ? bad() : scalar(Value{Value::number, static_cast<long long>(n)});
+        return n < 0 ? bad() : scalar(Value{Value::a_number, static_cast<long long>(n)});
     }
     bool number_unsigned(number_unsigned_t n) {
         return n > static_cast<number_unsigned_t>(kMaxCount)
                    ? bad()
-                   : scalar(Value{Value::number, static_cast<long long>(n)});
+                   : scalar(Value{Value::a_number, static_cast<long long>(n)});
     }
     bool number_float(number_float_t, const string_t&) { return bad(); }
-    bool string(string_t& v) { return scalar(Value{Value::text, 0, &v}); }
+    bool string(string_t& v) { return scalar(Value{Value::a_text, 0, &v}); }
     bool binary(binary_t&) { return bad(); }
     bool key(string_t& k) {
         stack_.back().key = k;
@@ -270,7 +270,7 @@ class StatsReader {
 
   private:
     struct Value {
-        enum Kind { none, boolean, number, text } kind = none;
+        enum Kind { no_kind, a_bool, a_number, a_text } kind = no_kind;
         long long n = 0;
         string_t* s = nullptr;
     };
@@ -392,7 +392,7 @@ class StatsReader {
     }
 
     long long count(const Value& v, long long max) {
-        if (v.kind != Value::number || v.n > max) {
+        if (v.kind != Value::a_number || v.n > max) {
             damaged_ = true;
             return 0;
         }
@@ -400,7 +400,7 @@ class StatsReader {
     }
 
     std::string text(const Value& v, std::size_t max) {
-        if (v.kind != Value::text) {
+        if (v.kind != Value::a_text) {
             damaged_ = true;
             return {};
         }
@@ -436,7 +436,7 @@ class StatsReader {
         }
         if (d == 2 && top == "game_fields") {
             const std::size_t i = fields_named_++;
-            return v.kind == Value::text && i < kGameFields.size() && *v.s == kGameFields[i]
+            return v.kind == Value::a_text && i < kGameFields.size() && *v.s == kGameFields[i]
                        ? true
                        : bad();
         }
@@ -518,7 +518,7 @@ class StatsReader {
                 g.right = static_cast<int>(count(v, kMaxGameValue));
                 break;
             case 5:
-                if (v.kind != Value::boolean) {
+                if (v.kind != Value::a_bool) {
                     return bad();
                 }
                 g.won = v.n != 0;

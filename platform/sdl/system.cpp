@@ -44,13 +44,14 @@ void open_in_system_browser(const std::string& url) {
 // The page's share sheet where there is one (phones), else the clipboard. Both need the
 // player's touch; browsers allow a few seconds after it, and the step runs within them.
 EM_JS(int, share_text, (const char* text), {
-    const t = UTF8ToString(text);
+    var t = UTF8ToString(text);
+    var ignore = function(){};
     if (navigator.share) {
-        navigator.share({text : t}).catch(() = > {});
+        navigator.share({"text" : t}).catch(ignore);
         return 1;
     }
     if (navigator.clipboard && navigator.clipboard.writeText) {
-        navigator.clipboard.writeText(t).catch(() = > {});
+        navigator.clipboard.writeText(t).catch(ignore);
         return 1;
     }
     return 0;
