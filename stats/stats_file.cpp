@@ -359,6 +359,11 @@ class StatsReader {
                 return bad();
             }
             stats_.games.push_back(std::move(game_));
+            // A file with millions of rows keeps no more than twice the kept number in memory.
+            if (stats_.games.size() >= 2 * kKeptGames) {
+                stats_.games.erase(stats_.games.begin(),
+                                   stats_.games.begin() + static_cast<std::ptrdiff_t>(kKeptGames));
+            }
         } else if (d == 3 && top == "totals") {
             totals_seen_[f.slot == "daily" ? 1 : 0] |= f.seen;
         } else if (d == 4) {
