@@ -197,10 +197,6 @@ void record_game(Stats& stats, const FinishedGame& game) {
     }
 }
 
-const ModeTotals& totals_of(const Stats& stats, GameMode mode) {
-    return mode == GameMode::daily ? stats.daily : stats.ordinary;
-}
-
 double mean_score(const ModeTotals& t) {
     return t.games > 0 ? static_cast<double>(t.score_sum) / static_cast<double>(t.games) : 0;
 }

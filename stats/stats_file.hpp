@@ -93,7 +93,6 @@ std::string question_text(const QuestionRecord& record);
 // mode, the questions it asked, and a scored daily round's date.
 void record_game(Stats& stats, const FinishedGame& game);
 
-const ModeTotals& totals_of(const Stats& stats, GameMode mode);
 // Mean score and right-answer rate, 0 with no games or answers.
 double mean_score(const ModeTotals& t);
 double right_rate(const ModeTotals& t);
