@@ -166,3 +166,27 @@ TEST_F(Flow, TheNewMenuControlsLeadToTheirScreensAndBack) {
 
 }  // namespace
 }  // namespace ht::test
+
+namespace ht::test {
+namespace {
+
+TEST_F(Flow, TheScoreScreensShareControlCopiesTheResultAndSaysSoForAMoment) {
+    gs().current_score = 150;
+    gs().current_level = 6;
+    go("Highscores");
+    steps(20);
+    touch("btn_share");
+    EXPECT_EQ(clipboard.last(),
+              "Horror Trivia: I scored 150 and reached level 6. Better than your friend scores!");
+    steps(1);
+    const auto shown = [&] {
+        const auto t = texts();
+        return std::find(t.begin(), t.end(), "Copied: ready to paste") != t.end();
+    };
+    EXPECT_TRUE(shown());
+    steps(80);
+    EXPECT_FALSE(shown());
+}
+
+}  // namespace
+}  // namespace ht::test
