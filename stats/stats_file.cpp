@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -207,6 +209,333 @@ double right_rate(const ModeTotals& t) {
 
 namespace {
 
+// A strict JSON reader (RFC 8259) that hands each value to its handler as it meets it, in the
+// handler interface nlohmann's SAX reader uses; several times faster than that reader on a
+// file of small numbers. Strings must be UTF-8; nesting past kMaxNesting is refused.
+class JsonScanner {
+  public:
+    explicit JsonScanner(std::string_view text) : t_(text) {}
+
+    template <class Handler>
+    bool run(Handler& h) {
+        skip_space();
+        if (!value(h, 0)) {
+            return false;
+        }
+        skip_space();
+        return i_ == t_.size();
+    }
+
+  private:
+    static constexpr int kMaxNesting = 64;
+
+    void skip_space() {
+        while (i_ < t_.size() &&
+               (t_[i_] == ' ' || t_[i_] == '\n' || t_[i_] == '\r' || t_[i_] == '\t')) {
+            ++i_;
+        }
+    }
+
+    bool literal(std::string_view word) {
+        if (t_.substr(i_, word.size()) != word) {
+            return false;
+        }
+        i_ += word.size();
+        return true;
+    }
+
+    template <class Handler>
+    bool value(Handler& h, int depth) {
+        if (i_ >= t_.size()) {
+            return false;
+        }
+        switch (t_[i_]) {
+            case '{':
+                return depth < kMaxNesting && object(h, depth + 1);
+            case '[':
+                return depth < kMaxNesting && array(h, depth + 1);
+            case '"':
+                return string(buf_) && h.string(buf_);
+            case 't':
+                return literal("true") && h.boolean(true);
+            case 'f':
+                return literal("false") && h.boolean(false);
+            case 'n':
+                return literal("null") && h.null();
+            default:
+                return number(h);
+        }
+    }
+
+    template <class Handler>
+    bool object(Handler& h, int depth) {
+        ++i_;
+        if (!h.start_object(0)) {
+            return false;
+        }
+        skip_space();
+        if (i_ < t_.size() && t_[i_] == '}') {
+            ++i_;
+            return h.end_object();
+        }
+        while (true) {
+            skip_space();
+            if (i_ >= t_.size() || t_[i_] != '"' || !string(buf_) || !h.key(buf_)) {
+                return false;
+            }
+            skip_space();
+            if (i_ >= t_.size() || t_[i_] != ':') {
+                return false;
+            }
+            ++i_;
+            skip_space();
+            if (!value(h, depth)) {
+                return false;
+            }
+            skip_space();
+            if (i_ < t_.size() && t_[i_] == ',') {
+                ++i_;
+                continue;
+            }
+            if (i_ < t_.size() && t_[i_] == '}') {
+                ++i_;
+                return h.end_object();
+            }
+            return false;
+        }
+    }
+
+    template <class Handler>
+    bool array(Handler& h, int depth) {
+        ++i_;
+        if (!h.start_array(0)) {
+            return false;
+        }
+        skip_space();
+        if (i_ < t_.size() && t_[i_] == ']') {
+            ++i_;
+            return h.end_array();
+        }
+        while (true) {
+            skip_space();
+            if (!value(h, depth)) {
+                return false;
+            }
+            skip_space();
+            if (i_ < t_.size() && t_[i_] == ',') {
+                ++i_;
+                continue;
+            }
+            if (i_ < t_.size() && t_[i_] == ']') {
+                ++i_;
+                return h.end_array();
+            }
+            return false;
+        }
+    }
+
+    static bool digit(char c) { return c >= '0' && c <= '9'; }
+
+    template <class Handler>
+    bool number(Handler& h) {
+        const std::size_t start = i_;
+        const bool negative = t_[i_] == '-';
+        i_ += negative ? 1 : 0;
+        if (i_ >= t_.size() || !digit(t_[i_])) {
+            return false;
+        }
+        bool overflow = false;
+        std::uint64_t n = 0;
+        if (t_[i_] == '0') {
+            ++i_;
+        } else {
+            while (i_ < t_.size() && digit(t_[i_])) {
+                const auto d = static_cast<std::uint64_t>(t_[i_] - '0');
+                overflow = overflow || n > (~std::uint64_t{0} - d) / 10;
+                n = n * 10 + d;
+                ++i_;
+            }
+        }
+        bool fraction = false;
+        if (i_ < t_.size() && t_[i_] == '.') {
+            fraction = true;
+            ++i_;
+            if (i_ >= t_.size() || !digit(t_[i_])) {
+                return false;
+            }
+            while (i_ < t_.size() && digit(t_[i_])) {
+                ++i_;
+            }
+        }
+        if (i_ < t_.size() && (t_[i_] == 'e' || t_[i_] == 'E')) {
+            fraction = true;
+            ++i_;
+            if (i_ < t_.size() && (t_[i_] == '+' || t_[i_] == '-')) {
+                ++i_;
+            }
+            if (i_ >= t_.size() || !digit(t_[i_])) {
+                return false;
+            }
+            while (i_ < t_.size() && digit(t_[i_])) {
+                ++i_;
+            }
+        }
+        if (fraction || overflow || (negative && n > (std::uint64_t{1} << 63))) {
+            // The file holds whole numbers only; any other number is handed on as one, unread.
+            return h.number_float(0, std::string(t_.substr(start, i_ - start)));
+        }
+        if (negative) {
+            return h.number_integer(n == (std::uint64_t{1} << 63)
+                                        ? std::numeric_limits<std::int64_t>::min()
+                                        : -static_cast<std::int64_t>(n));
+        }
+        return h.number_unsigned(n);
+    }
+
+    static int hex(char c) {
+        if (c >= '0' && c <= '9') {
+            return c - '0';
+        }
+        if (c >= 'a' && c <= 'f') {
+            return c - 'a' + 10;
+        }
+        if (c >= 'A' && c <= 'F') {
+            return c - 'A' + 10;
+        }
+        return -1;
+    }
+
+    bool hex4(unsigned& out) {
+        if (i_ + 4 > t_.size()) {
+            return false;
+        }
+        out = 0;
+        for (int k = 0; k < 4; ++k) {
+            const int v = hex(t_[i_++]);
+            if (v < 0) {
+                return false;
+            }
+            out = out * 16 + static_cast<unsigned>(v);
+        }
+        return true;
+    }
+
+    static void put_utf8(std::string& out, unsigned cp) {
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+
+    bool escape(std::string& out) {
+        if (i_ >= t_.size()) {
+            return false;
+        }
+        const char c = t_[i_++];
+        switch (c) {
+            case '"':
+                out += '"';
+                return true;
+            case '\\':
+                out += '\\';
+                return true;
+            case '/':
+                out += '/';
+                return true;
+            case 'b':
+                out += '\b';
+                return true;
+            case 'f':
+                out += '\f';
+                return true;
+            case 'n':
+                out += '\n';
+                return true;
+            case 'r':
+                out += '\r';
+                return true;
+            case 't':
+                out += '\t';
+                return true;
+            case 'u': {
+                unsigned cp = 0;
+                if (!hex4(cp)) {
+                    return false;
+                }
+                if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                    return false;  // a low surrogate alone
+                }
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    unsigned low = 0;
+                    if (!literal("\\u") || !hex4(low) || low < 0xDC00 || low > 0xDFFF) {
+                        return false;
+                    }
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                }
+                put_utf8(out, cp);
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+
+    bool string(std::string& out) {
+        out.clear();
+        ++i_;  // the opening quote
+        while (i_ < t_.size()) {
+            const auto c = static_cast<unsigned char>(t_[i_]);
+            if (c == '"') {
+                ++i_;
+                return true;
+            }
+            if (c == '\\') {
+                ++i_;
+                if (!escape(out)) {
+                    return false;
+                }
+            } else if (c < 0x20) {
+                return false;
+            } else if (c < 0x80) {
+                // A run of plain characters goes in at once.
+                std::size_t end = i_ + 1;
+                while (end < t_.size()) {
+                    const auto e = static_cast<unsigned char>(t_[end]);
+                    if (e == '"' || e == '\\' || e < 0x20 || e >= 0x80) {
+                        break;
+                    }
+                    ++end;
+                }
+                out.append(t_.substr(i_, end - i_));
+                i_ = end;
+            } else {
+                const std::size_t n = utf8_length(t_.substr(i_));
+                if (n == 0) {
+                    return false;
+                }
+                out.append(t_.substr(i_, n));
+                i_ += n;
+            }
+        }
+        return false;
+    }
+
+    std::string_view t_;
+    std::size_t i_ = 0;
+    std::string buf_;
+};
+
 // Reads the file in one pass over its text, with no document built first (several times
 // faster): each value is checked and stored by its place in the file's one shape. Anything
 // else marks the file damaged; reading goes on only to find a newer version's number.
@@ -270,30 +599,40 @@ class StatsReader {
         long long n = 0;
         string_t* s = nullptr;
     };
+    // The file's top-level members, each a bit of `sections_` once met.
+    enum Section : int { kNoSection, kVersion, kTotals, kDaily, kQuestions, kFieldNames, kGames };
     struct Frame {
         bool array = false;
         std::string key;        // an object's last key
         std::size_t index = 0;  // an array's next index
-        std::string slot;       // where this container stands in its parent
+        std::string slot;       // the key this container stands under in an object
         unsigned seen = 0;      // fields met, one bit each
+        int section = kNoSection;
     };
     // Fields of a totals object: seven counts and the levels.
     static constexpr unsigned kTotalsFields = 0xFF;
     static constexpr std::size_t kMaxDepth = 8;
+
+    static int section_of(const std::string& name) {
+        static constexpr std::array<const char*, 6> kNames{"version",   "totals",      "daily",
+                                                           "questions", "game_fields", "games"};
+        for (std::size_t i = 0; i < kNames.size(); ++i) {
+            if (name == kNames[i]) {
+                return static_cast<int>(i) + 1;
+            }
+        }
+        return kNoSection;
+    }
+    static unsigned section_bit(int section) {
+        return section == kNoSection ? 0 : 1u << (section - 1);
+    }
 
     bool bad() {
         damaged_ = true;
         return true;
     }
 
-    // The place of the next value in its container: its key, or its index as text.
-    std::string next_slot() {
-        Frame& f = stack_.back();
-        return f.array ? std::to_string(f.index++) : f.key;
-    }
-
     std::size_t depth() const { return stack_.size(); }
-    const std::string& at(std::size_t level) const { return stack_[level].slot; }
 
     bool open(bool array) {
         if (stack_.size() >= kMaxDepth) {
@@ -302,37 +641,48 @@ class StatsReader {
         Frame f;
         f.array = array;
         if (!stack_.empty()) {
-            f.slot = next_slot();
+            Frame& parent = stack_.back();
+            if (parent.array) {
+                ++parent.index;
+            } else {
+                f.slot = parent.key;
+            }
+            f.section = stack_.size() == 1 ? section_of(parent.key) : parent.section;
         }
         stack_.push_back(std::move(f));
         if (damaged_) {
             return true;
         }
         // The one shape: which containers stand where.
-        const std::size_t d = depth();
-        const std::string& top = d >= 2 ? at(1) : f.slot;
+        const Frame& top = stack_.back();
         bool fits = false;
-        if (d == 1) {
-            fits = !array;
-        } else if (d == 2) {
-            const bool is_array = top == "game_fields" || top == "games";
-            fits = array == is_array &&
-                   (top == "totals" || top == "daily" || top == "questions" || is_array);
-            sections_ |= section_bit(top);
-        } else if (d == 3) {
-            fits = (top == "totals" && !array && (at(2) == "ordinary" || at(2) == "daily")) ||
-                   (top == "questions" && !array) || (top == "games" && array);
-            if (fits && top == "questions") {
-                question_ = QuestionTally{};
-                if (stats_.questions.size() >= kMaxQuestionEntries) {
-                    fits = false;
+        switch (depth()) {
+            case 1:
+                fits = !array;
+                break;
+            case 2:
+                sections_ |= section_bit(top.section);
+                fits =
+                    (top.section == kTotals || top.section == kDaily || top.section == kQuestions)
+                        ? !array
+                        : (top.section == kFieldNames || top.section == kGames) && array;
+                break;
+            case 3:
+                if (top.section == kTotals) {
+                    fits = !array && (top.slot == "ordinary" || top.slot == "daily");
+                } else if (top.section == kQuestions) {
+                    fits = !array && stats_.questions.size() < kMaxQuestionEntries;
+                    question_ = QuestionTally{};
+                } else if (top.section == kGames) {
+                    fits = array;
+                    game_ = GameRecord{};
                 }
-            }
-            if (fits && top == "games") {
-                game_ = GameRecord{};
-            }
-        } else if (d == 4) {
-            fits = top == "totals" && array && stack_[2].key == "levels";
+                break;
+            case 4:
+                fits = top.section == kTotals && array && top.slot == "levels";
+                break;
+            default:
+                break;
         }
         return fits ? true : bad();
     }
@@ -344,13 +694,12 @@ class StatsReader {
             return true;
         }
         const std::size_t d = stack_.size() + 1;
-        const std::string& top = d >= 2 ? at(1) : f.slot;
-        if (d == 3 && top == "questions") {
+        if (d == 3 && f.section == kQuestions) {
             if (f.seen != 0x7) {
                 return bad();
             }
             stats_.questions[f.slot] = std::move(question_);
-        } else if (d == 3 && top == "games") {
+        } else if (d == 3 && f.section == kGames) {
             if (f.seen != 0xFF) {
                 return bad();
             }
@@ -360,7 +709,7 @@ class StatsReader {
                 stats_.games.erase(stats_.games.begin(),
                                    stats_.games.begin() + static_cast<std::ptrdiff_t>(kKeptGames));
             }
-        } else if (d == 3 && top == "totals") {
+        } else if (d == 3 && f.section == kTotals) {
             totals_seen_[f.slot == "daily" ? 1 : 0] |= f.seen;
         } else if (d == 4) {
             if (f.index != kStatsLevels) {
@@ -369,17 +718,6 @@ class StatsReader {
             stack_.back().seen |= 0x80;
         }
         return true;
-    }
-
-    static unsigned section_bit(const std::string& name) {
-        static constexpr std::array<const char*, 6> kNames{"version",   "totals",      "daily",
-                                                           "questions", "game_fields", "games"};
-        for (std::size_t i = 0; i < kNames.size(); ++i) {
-            if (name == kNames[i]) {
-                return 1u << i;
-            }
-        }
-        return 0;
     }
 
     // One field, once: bit `bit` of the container on top.
@@ -416,59 +754,65 @@ class StatsReader {
         if (stack_.empty()) {
             return bad();
         }
-        const std::string slot = next_slot();
-        if (damaged_ && !(depth() == 1 && slot == "version")) {
-            return true;
-        }
+        Frame& top = stack_.back();
+        const std::size_t index = top.array ? top.index++ : 0;
         const std::size_t d = depth();
-        const std::string& top = d >= 2 ? at(1) : slot;
-        if (d == 1 && slot == "version") {
-            sections_ |= section_bit(slot);
+        if (d == 1) {
+            // The version is read even in a damaged file: a newer one is told apart.
+            if (top.key != "version") {
+                return bad();
+            }
+            sections_ |= section_bit(kVersion);
             version_ = count(v, kMaxCount);
             return true;
         }
-        if (d == 2 && top == "daily") {
-            const auto date = parse_date(slot);
-            if (!date || stats_.daily_scores.size() >= kMaxDailyDates) {
-                return bad();
-            }
-            stats_.daily_scores[*date] = static_cast<int>(count(v, kMaxGameValue));
+        if (damaged_) {
             return true;
         }
-        if (d == 2 && top == "game_fields") {
-            const std::size_t i = fields_named_++;
-            return v.kind == Value::a_text && i < kGameFields.size() && *v.s == kGameFields[i]
-                       ? true
-                       : bad();
-        }
-        if (d == 3 && top == "totals") {
-            return total(at(2) == "daily" ? stats_.daily : stats_.ordinary, slot, v);
-        }
-        if (d == 4 && top == "totals") {
-            ModeTotals& t = at(2) == "daily" ? stats_.daily : stats_.ordinary;
-            const std::size_t i = stack_.back().index - 1;
-            if (i >= t.levels.size()) {
-                return bad();
+        switch (top.section) {
+            case kDaily: {
+                const auto date = parse_date(top.key);
+                if (d != 2 || !date || stats_.daily_scores.size() >= kMaxDailyDates) {
+                    return bad();
+                }
+                stats_.daily_scores[*date] = static_cast<int>(count(v, kMaxGameValue));
+                return true;
             }
-            t.levels[i] = count(v, kMaxCount);
-            return true;
-        }
-        if (d == 3 && top == "questions") {
-            if (slot == "text" && first_time(1)) {
-                question_.text = text(v, kMaxQuestionText);
-            } else if (slot == "asked" && first_time(2)) {
-                question_.asked = count(v, kMaxCount);
-            } else if (slot == "missed" && first_time(4)) {
-                question_.missed = count(v, kMaxCount);
-            } else {
-                return bad();
+            case kFieldNames:
+                return d == 2 && v.kind == Value::a_text && index < kGameFields.size() &&
+                               *v.s == kGameFields[index]
+                           ? (++fields_named_, true)
+                           : bad();
+            case kTotals: {
+                if (d == 3) {
+                    return total(top.slot == "daily" ? stats_.daily : stats_.ordinary, top.key, v);
+                }
+                ModeTotals& t = stack_[2].slot == "daily" ? stats_.daily : stats_.ordinary;
+                if (d != 4 || index >= t.levels.size()) {
+                    return bad();
+                }
+                t.levels[index] = count(v, kMaxCount);
+                return true;
             }
-            return true;
+            case kQuestions:
+                if (d != 3) {
+                    return bad();
+                }
+                if (top.key == "text" && first_time(1)) {
+                    question_.text = text(v, kMaxQuestionText);
+                } else if (top.key == "asked" && first_time(2)) {
+                    question_.asked = count(v, kMaxCount);
+                } else if (top.key == "missed" && first_time(4)) {
+                    question_.missed = count(v, kMaxCount);
+                } else {
+                    return bad();
+                }
+                return true;
+            case kGames:
+                return d == 3 ? game_field(index, v) : bad();
+            default:
+                return bad();
         }
-        if (d == 3 && top == "games") {
-            return game_field(stack_.back().index - 1, v);
-        }
-        return bad();
     }
 
     bool total(ModeTotals& t, const std::string& name, const Value& v) {
@@ -549,7 +893,7 @@ class StatsReader {
 
 ParsedStats parse_stats(std::string_view text) {
     StatsReader reader;
-    const bool parsed = Json::sax_parse(text, &reader);
+    const bool parsed = JsonScanner(text).run(reader);
     return reader.result(parsed);
 }
 
