@@ -107,6 +107,24 @@ TEST(StatsFile, RefusesTextItCannotTrust) {
     for (const Case& c : cases) {
         EXPECT_EQ(parse_stats(c.text).status, c.status) << c.text;
     }
+    // The JSON itself: what a strict reader refuses, anywhere in the file.
+    const auto with_text = [&](const std::string& json_text) {
+        Stats one;
+        one.questions["k"] = QuestionTally{"x", 1, 0};
+        std::string t = serialize_stats(one);
+        t.replace(t.find("\"x\""), 3, json_text);
+        return t;
+    };
+    ASSERT_EQ(parse_stats(with_text("\"x\"")).status, StatsRead::ok);
+    for (const std::string bad : {"\"\xC3\"", "\"\xED\xA0\x80\"", "\"a\tb\"", "\"\\x\"",
+                                  "\"\\uDC00\"", "\"open", "1.5", "01", "\"x\" \"y\""}) {
+        EXPECT_EQ(parse_stats(with_text(bad)).status, StatsRead::damaged) << bad;
+    }
+    EXPECT_EQ(parse_stats(good + "x").status, StatsRead::damaged);
+    // Escapes read as the characters they stand for.
+    const ParsedStats escaped = parse_stats(with_text(R"("\u00e9\ud83d\udc80 \"q\" \\ \/")"));
+    ASSERT_EQ(escaped.status, StatsRead::ok);
+    EXPECT_EQ(escaped.stats.questions.at("k").text, "\xC3\xA9\xF0\x9F\x92\x80 \"q\" \\ /");
     // One bad field anywhere spoils the file: a date that is no date, a negative count.
     std::string bad_date = good;
     bad_date.replace(bad_date.find("\"daily\":{}"), 10, "\"daily\":{\"2026-02-30\":3}");
