@@ -787,8 +787,11 @@ class StatsReader {
                 if (d == 3) {
                     return total(top.slot == "daily" ? stats_.daily : stats_.ordinary, top.key, v);
                 }
+                if (d != 4) {
+                    return bad();
+                }
                 ModeTotals& t = stack_[2].slot == "daily" ? stats_.daily : stats_.ordinary;
-                if (d != 4 || index >= t.levels.size()) {
+                if (index >= t.levels.size()) {
                     return bad();
                 }
                 t.levels[index] = count(v, kMaxCount);

@@ -101,6 +101,8 @@ TEST(StatsFile, RefusesTextItCannotTrust) {
         {"{\"version\":\"1\"}", StatsRead::damaged},
         {good.substr(0, good.size() / 2), StatsRead::damaged},
         {R"({"version":1,"totals":{"ordinary":{"games":-1}}})", StatsRead::damaged},
+        {R"({"version":1,"totals":{"games":1}})", StatsRead::damaged},
+        {R"({"version":1,"totals":{"ordinary":{"levels":[[1]]}}})", StatsRead::damaged},
         {R"({"version":2,"something":"new"})", StatsRead::newer},
         {R"({"version":99})", StatsRead::newer},
     };
