@@ -82,56 +82,21 @@ class Bench:
 
     def stats_file_figures(self, stats_bench):
         """Loading and saving stats.json of 1,000 games against a plain read and write of the
-        same bytes (Google Benchmark, wall time)."""
+        same bytes (Google Benchmark, wall time). The fastest of the repetitions: an fsync on a
+        shared disk now and then waits for another program's writes, which is not our cost."""
+        reps = 2 if self.quick else 7
         out = subprocess.run([stats_bench, "--benchmark_format=json",
-                              "--benchmark_repetitions=3" if not self.quick else
-                              "--benchmark_repetitions=1"],
+                              f"--benchmark_repetitions={reps}"],
                              capture_output=True, text=True, check=True).stdout
         runs = {}
         for b in json.loads(out)["benchmarks"]:
-            if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            if b.get("run_type") == "aggregate":
                 continue
-            runs[b["run_name"]] = (b["real_time"] * 1e-6, b.get("file_bytes", 0))
+            name = b["run_name"]
+            seconds = b["real_time"] * 1e-6
+            best = runs.get(name, (float("inf"), 0))[0]
+            runs[name] = (min(best, seconds), b.get("file_bytes", 0))
         return runs
-
-    # --- instruction counts -------------------------------------------------------------------
-
-    def callgrind(self, cmd, stdin_text, env, dump_before=None):
-        """Instructions of a whole run, or of its first part up to the first call of dump_before:
-        (main thread, other threads)."""
-        self.runs += 1
-        out = os.path.join(self.tmp, f"cg{self.runs}.out")
-        args = ["valgrind", "--tool=callgrind", "--separate-threads=yes",
-                f"--callgrind-out-file={out}"]
-        if dump_before:
-            args.append(f"--dump-before={dump_before}")
-        subprocess.run(args + cmd, input=stdin_text, text=True, env=self.env(env),
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-        prefix = out + ".1" if dump_before else out
-        main = others = 0
-        for f in glob.glob(prefix + "-*"):
-            if f[len(prefix):].count(".") or not f[len(prefix) + 1:].isdigit():
-                continue
-            n = self.instructions(f)
-            if f.endswith("-01"):
-                main += n
-            else:
-                others += n
-        return main, others
-
-    @staticmethod
-    def instructions(path):
-        with open(path) as f:
-            for line in f:
-                if line.startswith(("summary:", "totals:")):
-                    return int(line.split()[1])
-        raise RuntimeError(f"no totals in {path}")
-
-    def right_answer(self):
-        script = f"goto GAME\nstep {WARM}\nstate\nquit\n"
-        out = subprocess.run(self.game_cmd("--headless", "--script", "-"), input=script, text=True,
-                             capture_output=True, check=True).stdout
-        return ANSWER_CONTROLS[json.loads(out.splitlines()[0])["game"]["currentanswer"]]
 
     def instruction_figures(self):
         sw = ["--renderer", "software", "--script", "-"]
