@@ -69,6 +69,7 @@ class daily_rules final : public GameElement {
 // Starts the round and goes to the quiz screen behind the menu fade.
 class btn_play final : public PictureControl {
   public:
+    bool is_first_focus() const override { return true; }
     void on_release() override {
         start_daily_round(game());
         start_menu_fade(rt());

@@ -24,6 +24,8 @@ class menu_title final : public GameElement {
 // A new game: the reset, a start jingle, then the level fade to the first level screen.
 class btn_start final : public PictureControl {
   public:
+    // Return on the menu starts a game, whatever stands before START in reading order.
+    bool is_first_focus() const override { return true; }
     void on_release() override {
         Game& g = game();
         reset_for_new_game(g);
@@ -108,6 +110,11 @@ class SoundSwitch : public PictureControl {
         if (key == key_) {
             on_release();
         }
+    }
+    std::string label() const override {
+        const bool on = game().svc().audio.is_on(kind_);
+        return std::string(kind_ == SoundKind::music ? "Music" : "Sound effects") +
+               (on ? ": on" : ": off");
     }
 
   private:

@@ -17,6 +17,7 @@ class PictureControl : public GameElement {
   public:
     bool pressable() const override { return true; }
     void on_create() override;
+    std::string label() const override;
 };
 
 // A continue control: Return or Space takes it once it is shown, through its touch handler.
@@ -29,6 +30,8 @@ class ContinueControl : public PictureControl {
 // once, fades the screen and goes to Main 15 steps after the last release.
 class btn_mainmenu final : public PictureControl {
   public:
+    // A result screen's share control stands before it; the way back stays the first focus.
+    bool is_first_focus() const override { return true; }
     void on_release() override;
     // Escape, through the same handler as a touch.
     void on_key(std::string_view key) override;
