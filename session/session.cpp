@@ -13,6 +13,7 @@
 #include "scores/high_scores.hpp"
 #include "screens/narrator.hpp"
 #include "screens/screen_table.hpp"
+#include "stats/stats_file.hpp"
 
 namespace ht {
 
@@ -122,7 +123,12 @@ Session::Session(Options options)
               video_->keep_awake();
           }
       }),
-      services_{audio_, storage_, random_, ads_, browser_, display_, settings_},
+      clipboard_(options_.output == Output::window
+                     ? RecordingClipboard::Writer{put_on_system_clipboard}
+                     : RecordingClipboard::Writer{}),
+      calendar_(options_.now),
+      services_{audio_,   storage_,  random_,    ads_,     browser_,
+                display_, settings_, clipboard_, calendar_},
       game_(sprites_, services_),
       // The page's screen reader and motion preference belong to a window; a test or a headless
       // run has neither (under node there is no page at all).
@@ -132,7 +138,7 @@ Session::Session(Options options)
         narrator_.emplace(game_, *page_announcer_);
     }
     // Saves that a crash cut short leave their temporary files; nothing else removes them.
-    storage_.remove_stale_temp_files({kBankFileName, kScoresFileName});
+    storage_.remove_stale_temp_files({kBankFileName, kScoresFileName, kStatsFileName});
     storage_.set_after_save(flush_user_storage);
     random_.seed(options_.seed ? *options_.seed
                                : (own_clock_ ? *own_clock_ : *options_.clock).seed_value(0));
@@ -230,6 +236,7 @@ ScriptHooks Session::script_hooks() {
         return video_->screenshot(game_.rt().draw_list(), file);
     };
     hooks.step = [this] { script_step(); };
+    hooks.clipboard = [this] { return clipboard_.last(); };
     hooks.play = [this]() -> std::optional<std::string> {
         if (options_.output != Output::window) {
             return std::string("play needs a window");

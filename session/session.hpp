@@ -45,6 +45,8 @@ class Session {
         // A catalog shared by the many sessions of one process (tests, fuzzing); null: the
         // session loads the manifest under `assets`.
         const SpriteCatalog* sprites = nullptr;
+        // The calendar's clock (a test's fixed day); null: the machine's.
+        Calendar::Now now;
         // Steps before the run ends by itself (fuzzing); negative: no end.
         long long step_budget = -1;
     };
@@ -78,6 +80,8 @@ class Session {
     RecordingBrowser& browser() { return browser_; }
     HouseAds& ads() { return ads_; }
     Display& display() { return display_; }
+    RecordingClipboard& clipboard() { return clipboard_; }
+    Calendar& calendar() { return calendar_; }
     Services& services() { return services_; }
     // The frames' output, or null under Output::none.
     Video* video() { return video_.get(); }
@@ -101,6 +105,8 @@ class Session {
     RecordingBrowser browser_;
     HouseAds ads_;
     Display display_;
+    RecordingClipboard clipboard_;
+    Calendar calendar_;
     Services services_;
     Game game_;
     std::unique_ptr<Announcer> page_announcer_;

@@ -163,6 +163,7 @@ std::span<const ScriptRunner::Command> ScriptRunner::commands() {
         {"sounds",     &ScriptRunner::cmd_sounds},
         {"ads",        &ScriptRunner::cmd_ads},
         {"browser",    &ScriptRunner::cmd_browser},
+        {"clipboard",  &ScriptRunner::cmd_clipboard},
         {"screenshot", &ScriptRunner::cmd_screenshot},
         {"play",       &ScriptRunner::cmd_play},
         {"quit",       &ScriptRunner::cmd_quit},
@@ -359,6 +360,15 @@ bool ScriptRunner::cmd_browser(Args a, std::ostream& out) {
         return usage(out, "browser");
     }
     reply(out, nlohmann::ordered_json{{"opened", browser_.opened()}});
+    return true;
+}
+
+bool ScriptRunner::cmd_clipboard(Args a, std::ostream& out) {
+    if (!a.empty()) {
+        return usage(out, "clipboard");
+    }
+    reply(out, nlohmann::ordered_json{
+                   {"clipboard", hooks_.clipboard ? hooks_.clipboard() : std::string()}});
     return true;
 }
 

@@ -40,6 +40,8 @@ struct ScriptHooks {
     // Hands the game to the real-time loop until the window closes; an error message when
     // there is no window.
     std::function<std::optional<std::string>()> play;
+    // The text last put on the clipboard.
+    std::function<std::string()> clipboard;
 };
 
 class ScriptRunner {
@@ -78,6 +80,7 @@ class ScriptRunner {
     bool cmd_sounds(Args a, std::ostream& out);
     bool cmd_ads(Args a, std::ostream& out);
     bool cmd_browser(Args a, std::ostream& out);
+    bool cmd_clipboard(Args a, std::ostream& out);
     bool cmd_screenshot(Args a, std::ostream& out);
     bool cmd_play(Args a, std::ostream& out);
     bool cmd_quit(Args a, std::ostream& out);

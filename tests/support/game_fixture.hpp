@@ -99,6 +99,8 @@ struct GameFixture {
           settings(session.settings()),
           ads(session.ads()),
           display(session.display()),
+          clipboard(session.clipboard()),
+          calendar(session.calendar()),
           services(session.services()) {}
 
     static Session::Options options(const std::filesystem::path& folder, Clock& clock,
@@ -110,6 +112,7 @@ struct GameFixture {
         o.clock = &clock;
         o.screens = screens;
         o.sprites = &real_sprites();
+        o.now = [] { return std::time_t{1798200000}; };  // 2026-12-25 noon UTC
         return o;
     }
 
@@ -127,6 +130,8 @@ struct GameFixture {
     Settings& settings;
     HouseAds& ads;
     Display& display;
+    RecordingClipboard& clipboard;
+    Calendar& calendar;
     Services& services;
 };
 
