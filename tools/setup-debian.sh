@@ -11,7 +11,7 @@ packages=(
   python3 python3-pil python3-cairo python3-numpy python3-fonttools vorbis-tools sox libsox-fmt-base
   fonts-lato fonts-gamaliel xvfb xauth valgrind
   desktop-file-utils appstream
-  help2man dpkg-dev fakeroot lintian man-db xz-utils
+  help2man man-db dpkg-dev file lintian
 )
 
 missing=()
