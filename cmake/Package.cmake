@@ -6,18 +6,6 @@ set(HT_DEB_REVISION 1)
 
 set(doc_dir "${CMAKE_INSTALL_DATADIR}/doc/horror-trivia")
 
-# The two fonts are the files of Debian's fonts-lato and fonts-gamaliel, byte for byte: relative
-# links to them, as Debian wants, in place of second copies.
-set(font_links "${CMAKE_BINARY_DIR}/font-links")
-file(MAKE_DIRECTORY ${font_links})
-foreach(font "lato/Lato-Bold.ttf" "gamaliel/Gamaliel.ttf")
-  get_filename_component(name ${font} NAME)
-  file(RELATIVE_PATH target "${CMAKE_INSTALL_FULL_DATADIR}/horror-trivia/assets/fonts"
-       "${CMAKE_INSTALL_FULL_DATADIR}/fonts/truetype/${font}")
-  file(CREATE_LINK ${target} ${font_links}/${name} SYMBOLIC)
-  install(FILES ${font_links}/${name} DESTINATION ${HT_ASSETS_INSTALL_DIR}/fonts)
-endforeach()
-
 # The upstream release notes, and Debian's changelog: an entry per released version.
 set(changelog "${CMAKE_BINARY_DIR}/changelog.gz")
 add_custom_command(OUTPUT ${changelog}
@@ -59,7 +47,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://horror-trivia.example/")
 # Run-time dependencies come from the binary's own libraries (dpkg-shlibdeps).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-lato, fonts-gamaliel")
+# The font packages its font links point into (DebianFonts.cmake).
+string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${HT_FONT_PACKAGES}")
 # The menu's WEBSITE opens the page through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

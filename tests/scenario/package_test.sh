@@ -14,15 +14,26 @@ lintian --fail-on error,warning "$deb" || fail "lintian"
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "section $(field Section)"
 depends=$(field Depends)
-# Computed from the binary by dpkg-shlibdeps, and the two fonts the package links to.
+depends_on() { [[ ", $depends," == *", $1 "* || ", $depends," == *", $1,"* ]]; }
+# Computed from the binary by dpkg-shlibdeps.
 for dep in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 \
-           libsimpleini1 libstdc++6 fonts-lato fonts-gamaliel; do
-  [[ ", $depends," == *", $dep "* || ", $depends," == *", $dep,"* ]] || fail "no $dep in $depends"
+           libsimpleini1 libstdc++6; do
+  depends_on "$dep" || fail "no $dep in $depends"
 done
 
 root="$work/root"
 dpkg -x "$deb" "$root"
+# A font that is a link points into a font package the package depends on; that package is
+# installed here (the build took its file from it), so the throw-away root borrows this machine's.
 ln -s /usr/share/fonts "$root/usr/share/fonts"
+for font in "$root"/usr/share/horror-trivia/assets/fonts/*.ttf; do
+  [ -L "$font" ] || continue
+  target=$(readlink "$font")
+  [[ "$target" == ../* ]] || fail "$font links to $target, not relatively"
+  installed=$(realpath -m -s "$(dirname "$font")/$target")
+  owner=$(dpkg-query -S "${installed#"$root"}" | cut -d: -f1)
+  depends_on "$owner" || fail "$(basename "$font") is $owner's, not in $depends"
+done
 game="$root/usr/games/horror-trivia"
 share="$root/usr/share"
 app=io.github.horror_trivia.HorrorTrivia
