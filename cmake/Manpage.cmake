@@ -2,7 +2,11 @@
 
 # A browser build has no binary to ask, and no manual.
 if(HT_MANPAGE AND NOT EMSCRIPTEN)
-  find_program(HT_HELP2MAN help2man REQUIRED)
+  find_program(HT_HELP2MAN help2man)
+  if(NOT HT_HELP2MAN)
+    message(FATAL_ERROR "The manual page needs help2man (tools/setup-debian.sh installs it), "
+                        "or configure with -DHT_MANPAGE=OFF")
+  endif()
   set(man "${CMAKE_BINARY_DIR}/horror-trivia.6")
   # The version is given, not asked: a manual that names the commit would differ every commit.
   add_custom_command(OUTPUT ${man}.gz
