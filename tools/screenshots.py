@@ -15,7 +15,8 @@ import tempfile
 
 SEED = 3
 RIGHT_ANSWERS = 13  # past level 1 (ten), so one award lights
-KEY_OF_CODE = {1: "A", 2: "B", 3: "C", 4: "D", 5: "T", 6: "F"}
+# Touches, not keys: a key would bring up the keyboard's focus frame in the pictures.
+CONTROL_OF_CODE = {1: "btn_A", 2: "btn_B", 3: "btn_C", 4: "btn_D", 5: "btn_true", 6: "btn_false"}
 
 
 class Game:
@@ -90,12 +91,12 @@ def main():
             state = game.step_until(
                 lambda s: question_ready(s) or continue_shown(s), what="the next question")
             if continue_shown(state):
-                game.send("key Return")
+                game.send("release ad_continue_to_game")
                 state = game.step_until(question_ready, what="the quiz after the level")
             code = state["game"]["currentanswer"]
             if right == RIGHT_ANSWERS:  # the wrong answer beside the right one
                 code = code % 4 + 1 if code <= 4 else 11 - code
-            game.send("key " + KEY_OF_CODE[code])
+            game.send("release " + CONTROL_OF_CODE[code])
             game.send("step")
         game.step_until(lambda s: s["screen"] == "Highscores", what="the score screen")
         game.send("step 60")
