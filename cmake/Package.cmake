@@ -47,8 +47,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://horror-trivia.example/")
 # Run-time dependencies come from the binary's own libraries (dpkg-shlibdeps).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The font packages its font links point into (DebianFonts.cmake).
-string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${HT_FONT_PACKAGES}")
+# The mixer is loaded when the sound device opens (SDL_LoadObject), so dpkg-shlibdeps cannot see
+# it: it is named here, at the version the game was linked against before; then the font
+# packages the font links point into (DebianFonts.cmake).
+set(depends "libsdl2-mixer-2.0-0 (>= 2.6.0)" ${HT_FONT_PACKAGES})
+string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${depends}")
 # The menu's WEBSITE opens the page through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

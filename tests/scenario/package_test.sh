@@ -15,7 +15,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "section $(field Section)"
 depends=$(field Depends)
 depends_on() { [[ ", $depends," == *", $1 "* || ", $depends," == *", $1,"* ]]; }
-# Computed from the binary by dpkg-shlibdeps.
+# Computed from the binary by dpkg-shlibdeps; the mixer, loaded at run time, named by hand.
 for dep in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 \
            libsimpleini1 libstdc++6; do
   depends_on "$dep" || fail "no $dep in $depends"
