@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "build_info.hpp"
 #include "platform/sdl/system.hpp"
 #include "platform/services/temp_folder.hpp"
 #include "session/session.hpp"
@@ -102,22 +103,29 @@ int run(Session& session, const Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Horror Trivia: a trivia game about horror films."};
+    CLI::App cli{"Horror Trivia: a trivia game about horror films.", "horror-trivia"};
     Args args;
-    cli.add_option("--storage", args.storage, "Folder for scores and the question bank");
+    cli.add_option("--storage", args.storage, "Folder for scores and the question bank")
+        ->type_name("DIR");
     cli.add_option("--assets", args.assets, "Folder holding the game's pictures, fonts and sounds")
-        ->check(CLI::ExistingDirectory);
-    cli.add_option("--seed", args.seed, "Seed the random source: runs replay exactly");
+        ->type_name("DIR")
+        ->check(CLI::ExistingDirectory.description(""));
+    cli.add_option("--seed", args.seed, "Seed the random source: runs replay exactly")
+        ->type_name("N");
     cli.add_flag("--headless", args.headless, "Run without a window (with --script)");
-    cli.add_option("--script", args.script, "Read commands from FILE, or - for standard input");
+    cli.add_option("--script", args.script, "Read commands from FILE, or - for standard input")
+        ->type_name("FILE|-");
     cli.add_option("--renderer", args.renderer, "software, accelerated or auto")
         ->check(CLI::IsMember({"software", "accelerated", "auto"}));
     cli.add_flag("--fullscreen", args.fullscreen, "Fill the screen");
     cli.add_flag("--mute", args.mute, "No sound");
-    cli.add_option("--ad-unit-id", args.ad_unit_id, "Ad unit identifier for the banner service");
+    cli.add_option("--ad-unit-id", args.ad_unit_id, "Ad unit identifier for the banner service")
+        ->type_name("ID");
     cli.add_option("--website-url", args.website_url,
-                   "Web page opened from the menu (http/https; default: the game's about page)");
-    cli.set_version_flag("--version", std::string("horror-trivia ") + HT_VERSION);
+                   "Web page opened from the menu (http/https; default: the game's about page)")
+        ->type_name("URL");
+    cli.set_version_flag("--version", std::string("horror-trivia ") + HT_VERSION + " (commit " +
+                                          HT_BUILD_COMMIT + ")");
     CLI11_PARSE(cli, argc, argv);
     args.assets = assets_folder(args.assets);
     try {

@@ -11,6 +11,7 @@ packages=(
   python3 python3-pil python3-cairo python3-numpy python3-fonttools vorbis-tools sox libsox-fmt-base
   fonts-lato fonts-gamaliel fonts-bebas-neue fonts-league-spartan xvfb xauth valgrind
   desktop-file-utils appstream
+  help2man man-db dpkg-dev file lintian
 )
 
 missing=()

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <sstream>
 
 #include "scenario/support.hpp"
@@ -52,6 +54,15 @@ TEST(CommandLine, HelpAndVersionPrintToStdoutAndExitZero) {
     const RunResult version = run_game("--version");
     EXPECT_EQ(version.exit_code, 0);
     EXPECT_NE(version.out.find("horror-trivia"), std::string::npos);
+}
+
+TEST(CommandLine, VersionNamesTheProjectVersionAndTheCommit) {
+    const RunResult r = run_game("--version");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::regex form(R"(horror-trivia (\S+) \(commit ([0-9a-f]{12}(-dirty)?|unknown)\)\n)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(r.out, m, form)) << r.out;
+    EXPECT_EQ(m[1], HT_VERSION);
 }
 
 TEST(CommandLine, ScreenshotWritesAPng) {

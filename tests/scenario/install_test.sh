@@ -14,6 +14,9 @@ for size in 48x48 128x128 256x256; do
   test -s "$share/icons/hicolor/$size/apps/$app.png"
 done
 test -s "$share/icons/hicolor/scalable/apps/$app.svg"
+# The manual page, made from --help, renders without a warning.
+man --warnings -l "$share/man/man6/horror-trivia.6.gz" 2>&1 >/dev/null | { ! grep .; }
+man -l "$share/man/man6/horror-trivia.6.gz" | grep -q -- "--storage DIR"
 # Mark the installed copy of the manifest, so the state shows which copy the game read.
 manifest="$share/horror-trivia/assets/sprites/manifest.json"
 python3 - "$manifest" <<'PY'
