@@ -270,7 +270,15 @@ int main(int argc, char** argv) {
     cli.add_option("--storage", args.storage, "Folder for scores and the question bank");
     cli.add_option("--assets", args.assets, "Folder holding the game's pictures, fonts and sounds")
         ->check(CLI::ExistingDirectory);
-    cli.add_option("--seed", args.seed, "Seed the random source: runs replay exactly");
+    cli.add_option_function<std::string>(
+        "--seed",
+        [&args](const std::string& text) {
+            args.seed = parse_seed(text);
+            if (!args.seed) {
+                throw CLI::ConversionError("--seed", std::vector<std::string>{text});
+            }
+        },
+        "Seed the random source (0 to 2^64 - 1): runs replay exactly");
     cli.add_flag("--headless", args.headless, "Run without a window (with --script)");
     cli.add_option("--script", args.script, "Read commands from FILE, or - for standard input");
     cli.add_option("--renderer", args.renderer, "software, accelerated or auto")

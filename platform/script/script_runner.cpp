@@ -258,6 +258,10 @@ bool ScriptRunner::run_line(std::string_view line, std::ostream& out) {
             }
             return false;
         } else if (cmd == "quit") {
+            if (argc != 0) {
+                error(out, "usage: quit");
+                return true;
+            }
             return false;
         } else {
             error(out, "unknown command: " + cmd);

@@ -107,7 +107,11 @@ bool Storage::exists(std::string_view name) const {
 }
 
 std::optional<std::string> Storage::read_text(std::string_view name) const {
-    return read_whole_file(path_of(name), kMaxReadBytes);
+    return read_text(name, kMaxReadBytes);
+}
+
+std::optional<std::string> Storage::read_text(std::string_view name, std::size_t max_bytes) const {
+    return read_whole_file(path_of(name), max_bytes);
 }
 
 bool Storage::write_text(std::string_view name, std::string_view content) const {

@@ -26,6 +26,8 @@ class Storage {
     // Files larger than this are refused on read: stored files are small, and a huge one is
     // damage, not data.
     static constexpr std::size_t kMaxReadBytes = 64u * 1024u * 1024u;
+    // The INI files hold a few lines; parsing a damaged giant costs seconds and hundreds of MB.
+    static constexpr std::size_t kMaxIniBytes = 1024u * 1024u;
 
     // `log` takes the one line the game says about a file it cannot read or write.
     explicit Storage(std::filesystem::path dir);
@@ -38,6 +40,7 @@ class Storage {
     bool exists(std::string_view name) const;
     // The whole file, or nothing when it is missing, unreadable or too large.
     std::optional<std::string> read_text(std::string_view name) const;
+    std::optional<std::string> read_text(std::string_view name, std::size_t max_bytes) const;
     bool write_text(std::string_view name, std::string_view content) const;
     std::filesystem::path path_of(std::string_view name) const;
     // Why the last write failed, in words.

@@ -122,6 +122,23 @@ TEST(Browser, OnlyHttpAndHttpsUrlsWithAHostAreOpened) {
         {"ftp://example.com", false},
         {"example.com", false},
         {"https://example.com/\n", false},
+        // Userinfo hides the host that really opens; characters a URL cannot hold.
+        {"https://a.example@b.example/", false},
+        {"https://user:pw@example.com/", false},
+        {"https://example.com@/", false},
+        {"https://example.com/a@b?c=d@e", true},
+        {"https://example.com:8080/x", true},
+        {"https://example.com:/x", false},
+        {"https://example.com:80a/", false},
+        {"http://[::1]:8000/", true},
+        {"https://a.example\\@b.example/", false},
+        {"https://example.com/<script>", false},
+        {"https://example.com/{x}|^`", false},
+        {"https://example.com/%41%7e", true},
+        {"https://example.com/%4", false},
+        {"https://example.com/%zz", false},
+        {"https://ex\xc3\xa4mple.com/", false},
+        {"https://exa_mple.com/", false},
     };
     for (const auto& [url, ok] : cases) {
         EXPECT_EQ(is_web_url(url), ok) << url;

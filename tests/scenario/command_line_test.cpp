@@ -1,6 +1,8 @@
 // The command line and the scripted contract, through the real executable.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -8,6 +10,11 @@
 
 namespace ht::test {
 namespace {
+
+std::string file_text(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 TEST(CommandLine, StartsOnMainAndGotoTakesEffectAfterOneStep) {
     TempFolder storage;
@@ -79,6 +86,50 @@ TEST(CommandLine, AScreenshotThatCannotBeWrittenInFullIsAnError) {
     }
 }
 
+TEST(CommandLine, ASeedIsTakenOnlyWhenItIsAWholeNumberInRange) {
+    TempFolder storage;
+    const auto run = [&](const std::string& seed) {
+        return run_game("--headless --storage '" + storage.path().string() + "' --seed " + seed +
+                        " --script - ");
+    };
+    const RunResult refused = run("abc");
+    ASSERT_NE(refused.exit_code, 0);
+    // Out of range, signed or fractional seeds are refused as "abc" is, never clamped onto
+    // another seed's game.
+    for (const char* seed :
+         {"18446744073709551616", "99999999999999999999999", "-1", "+5", "1.5", "0x10", "''"}) {
+        const RunResult r = run(seed);
+        EXPECT_EQ(r.exit_code, refused.exit_code) << seed;
+        EXPECT_NE(r.err.find("--seed"), std::string::npos) << seed << ": " << r.err;
+    }
+    for (const char* seed : {"0", "18446744073709551615", "007"}) {
+        EXPECT_EQ(run(seed).exit_code, 0) << seed;
+    }
+}
+
+TEST(CommandLine, QuitWithWordsAfterItIsRefusedAndTheRunGoesOn) {
+    TempFolder storage;
+    const RunResult r = run_script("quit now\nstate\nquit\nstate\n", storage.path());
+    EXPECT_EQ(r.exit_code, 1);
+    ASSERT_EQ(r.replies.size(), 2u) << r.out;
+    EXPECT_EQ(r.replies[0]["error"], "usage: quit");
+    EXPECT_EQ(r.replies[1]["screen"], "Main");
+}
+
+TEST(CommandLine, WithNoDisplayTheGameSaysItCannotOpenAWindow) {
+    TempFolder storage;
+    const auto err = storage.path() / "err.txt";
+    // Bounded: the fault was a game running unseen until killed.
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 '" +
+                            std::string(HT_GAME_EXE) + "' --mute --storage '" +
+                            storage.path().string() + "' 2>'" + err.string() + "' </dev/null";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_NE(WEXITSTATUS(status), 124) << "still running after 20 s";
+    EXPECT_NE(file_text(err).find("cannot open a window"), std::string::npos) << file_text(err);
+}
+
 TEST(CommandLine, ABadWebsiteUrlIsRefusedOnStderr) {
     TempFolder storage;
     const RunResult r = run_script("quit\n", storage.path(), "--website-url file:///etc/passwd");
@@ -106,11 +157,6 @@ TEST(CommandLine, ATapOnTheBannerOpensTheWebsiteAndReachesNothingBeneath) {
     ASSERT_EQ(r.replies.size(), 2u) << r.out;
     EXPECT_EQ(r.replies[0]["opened"], nlohmann::json::array({"https://example.org/"}));
     EXPECT_EQ(r.replies[1]["screen"], "adscreen");
-}
-
-std::string file_text(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(SoundSwitches, AreRestoredAtTheNextStartAndMuteTouchesNothing) {

@@ -162,7 +162,7 @@ TEST_F(ScoresTest, HostileFilesReadAsZerosAndTheNextGameRepairsThem) {
     for (int i = 0; i < 4096; ++i) {
         junk += static_cast<char>(i % 256);
     }
-    const std::string cases[] = {junk, std::string(10'000'000, '['),
+    const std::string cases[] = {junk, std::string(Storage::kMaxIniBytes, '['),
                                  "[past_scores]\n0 = " + std::string(100'000, '9') + "\n"};
     for (const std::string& content : cases) {
         put(content);
