@@ -12,6 +12,7 @@
 #include "platform/sdl/loop.hpp"
 #include "platform/sdl/system.hpp"
 #include "platform/sdl/video.hpp"
+#include "platform/services/storage_lock.hpp"
 #include "platform/services/temp_folder.hpp"
 #include "quiz/game.hpp"
 #include "scores/high_scores.hpp"
@@ -125,6 +126,7 @@ class App {
         : args_(args),
           sprites_(load_sprites(args.assets)),
           storage_(storage_folder(args, temp_)),
+          lock_(storage_.dir()),
           settings_(load_settings(storage_, args)),
           clock_(make_clock(args)),
           random_(*clock_),
@@ -141,7 +143,8 @@ class App {
           services_{audio_, storage_, random_, ads_, browser_, display_, settings_},
           game_(sprites_, services_) {
         // Saves that a crash cut short leave their temporary files; nothing else removes them.
-        storage_.remove_stale_temp_files({kBankFileName, kScoresFileName});
+        // Only under the lock: another game's save in progress looks just the same.
+        storage_.remove_stale_temp_files({kBankFileName, kScoresFileName, Settings::kFileName});
         storage_.set_after_save(flush_user_storage);
         random_.seed(args.seed ? *args.seed : clock_->seed_value(0));
         audio_.set_on(SoundKind::music, settings_.music);
@@ -248,6 +251,7 @@ class App {
     SpriteCatalog sprites_;
     std::unique_ptr<TempFolder> temp_;
     Storage storage_;
+    StorageLock lock_;  // before anything reads or writes the folder
     Settings settings_;
     std::unique_ptr<Clock> clock_;
     Random random_;
@@ -296,6 +300,9 @@ int main(int argc, char** argv) {
         return app->run();
     } catch (const std::exception& e) {
         std::cerr << "horror-trivia: " << e.what() << "\n";
+        if (!args.headless) {
+            tell_in_window(e.what());
+        }
         return 2;
     }
 }

@@ -38,6 +38,38 @@ Module.htFromFragment = function (hash) {
 Module.htLaunch = Module.htFromFragment(typeof location === 'undefined' ? '' : location.hash);
 Module.arguments = Module.htLaunch.args;
 
+// Tabs of one address share one IndexedDB: two games would write over each other's saves. The
+// first tab holds a Web Lock for its life (released when the tab goes, a crash included); a
+// second tab says so and does not start. Without Web Locks (plain http off localhost) the game
+// starts as before.
+Module.htHoldStorage = function (start) {
+  if (typeof navigator === 'undefined' || !navigator.locks) {
+    start();
+    return;
+  }
+  navigator.locks.request('horror-trivia-storage', {ifAvailable: true}, function (lock) {
+    if (lock === null) {
+      Module.htElsewhere();
+      return undefined;
+    }
+    start();
+    return new Promise(function () {});  // held until the page goes
+  });
+};
+
+Module.htElsewhere = function () {
+  Module.monitorRunDependencies = function () {};
+  if (Module.setStatus) {
+    Module.setStatus('');
+  }
+  Module.setStatus = function () {};
+  if (typeof document !== 'undefined') {
+    document.getElementById('canvas').hidden = true;
+    document.getElementById('elsewhere').hidden = false;
+  }
+  console.warn('horror-trivia: the game is open in another tab');
+};
+
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   // SDL keeps the per-user folder under /libsdl; IndexedDB holds it between visits. The game
@@ -45,11 +77,13 @@ Module.preRun.push(function () {
   FS.mkdir('/libsdl');
   FS.mount(IDBFS, {}, '/libsdl');
   addRunDependency('ht-saves');
-  FS.syncfs(true, function (err) {
-    if (err) {
-      console.warn('horror-trivia: cannot read the saved files', err);
-    }
-    removeRunDependency('ht-saves');
+  Module.htHoldStorage(function () {
+    FS.syncfs(true, function (err) {
+      if (err) {
+        console.warn('horror-trivia: cannot read the saved files', err);
+      }
+      removeRunDependency('ht-saves');
+    });
   });
   if (Module.htLaunch.lines) {
     FS.mkdirTree('/tmp/shots');

@@ -16,6 +16,10 @@ std::optional<std::filesystem::path> user_storage_dir();
 // The folder `relative` to the folder of the running binary, if it exists.
 std::optional<std::filesystem::path> beside_binary(const std::filesystem::path& relative);
 
+// A message the player must read before the game closes (it cannot start, or a save is lost):
+// a dialog over the desktop; nothing where there is no display to show it on.
+void tell_in_window(const std::string& message);
+
 // Makes saved files outlive the page (a browser's file store); nothing to do on a desktop.
 void flush_user_storage();
 

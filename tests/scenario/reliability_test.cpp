@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "scenario/support.hpp"
 
@@ -80,6 +81,47 @@ TEST(Reliability, WithStorageThatCannotBeWrittenTheRunKeepsItsScoresAcrossVisits
     EXPECT_EQ(game["scores"][0], 40);
     EXPECT_EQ(game["scores"][1], 25);
     EXPECT_EQ(s.quit(), 0);
+}
+
+std::string file_text(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Reliability, ASecondGameOnTheSameFolderIsRefusedAndTheFirstKeepsEverything) {
+    TempFolder storage;
+    Session first(storage.path());
+    first.send("goto GAME");
+    first.send("step 5");
+    ASSERT_EQ(first.state()["screen"], "GAME");  // running, and holding the folder
+    // The second start finds the first's save in progress (a temporary file): it must neither
+    // remove it nor write anything.
+    const fs::path in_progress = storage.path() / ".scores.ini.tmp-Ab3dE9";
+    std::ofstream(in_progress) << "half a save";
+    const std::string bank_before = file_text(storage.path() / "qbank22.txt");
+    const RunResult second = run_script("goto GAME\nstep 5\nquit\n", storage.path());
+    EXPECT_NE(second.exit_code, 0);
+    EXPECT_NE(second.err.find("already running"), std::string::npos) << second.err;
+    EXPECT_TRUE(second.replies.empty()) << second.out;
+    EXPECT_TRUE(fs::exists(in_progress));
+    EXPECT_EQ(file_text(storage.path() / "qbank22.txt"), bank_before);
+
+    first.send("set current_score 77");
+    first.send("release " + wrong_control(first.game()));
+    first.send("step 5");
+    const int used = first.game()["numberofusedquestions"];
+    EXPECT_EQ(first.quit(), 0);
+    EXPECT_NE(file_text(storage.path() / "scores.ini").find("0 = 77"), std::string::npos);
+    const std::string bank = file_text(storage.path() / "qbank22.txt");
+    int marks = 0;
+    for (std::size_t at = 0; (at = bank.find("\n2\n", at)) != std::string::npos; ++at) {
+        ++marks;
+    }
+    EXPECT_GE(marks, used);
+
+    // The lock ends with the game that held it (a killed one too: the kernel drops it).
+    const RunResult after = run_script("quit\n", storage.path());
+    EXPECT_EQ(after.exit_code, 0) << after.err;
 }
 
 }  // namespace
