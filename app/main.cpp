@@ -146,6 +146,7 @@ class App {
         // Only under the lock: another game's save in progress looks just the same.
         storage_.remove_stale_temp_files({kBankFileName, kScoresFileName, Settings::kFileName});
         storage_.set_after_save(flush_user_storage);
+        storage_.write_in_background();  // no fsync inside a step (a browser keeps them there)
         random_.seed(args.seed ? *args.seed : clock_->seed_value(0));
         audio_.set_on(SoundKind::music, settings_.music);
         audio_.set_on(SoundKind::effects, settings_.effects);
@@ -153,7 +154,22 @@ class App {
         game_.rt().enter_screen(kStartScreen);
     }
 
+    // A save still failing at exit is said, in the window too, and fails the run.
     int run() {
+        const int code = run_game();
+        const auto lost = storage_.saves_lost_at_exit();
+        if (!lost) {
+            return code;
+        }
+        storage_.warn(*lost);
+        if (!args_.headless) {
+            tell_in_window(*lost);
+        }
+        return code == 0 ? 1 : code;
+    }
+
+  private:
+    int run_game() {
         if (!args_.script.empty()) {
             return run_script();
         }
@@ -165,7 +181,6 @@ class App {
         return 0;
     }
 
-  private:
     void tap(double x, double y) { game_.tap(x, y); }
     void key(std::string name) { game_.key(std::move(name)); }
 
@@ -220,6 +235,7 @@ class App {
             return video_.screenshot(game_.rt().draw_list(), file);
         };
         hooks.step = [this] { script_step(); };
+        hooks.before_reply = [this] { storage_.flush(); };
         hooks.play = [this]() -> std::optional<std::string> {
             if (args_.headless) {
                 return std::string("play needs a window");

@@ -90,6 +90,9 @@ ScriptRunner::ScriptRunner(Runtime& rt, RecordingAudio& audio, const HouseAds& a
     : rt_(rt), audio_(audio), ads_(ads), browser_(browser), hooks_(std::move(hooks)) {}
 
 void ScriptRunner::reply(std::ostream& out, const nlohmann::ordered_json& j) {
+    if (hooks_.before_reply) {
+        hooks_.before_reply();
+    }
     // Text set by a script or read from a damaged file need not be UTF-8; a reply still is.
     out << j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n'
         << std::flush;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,27 @@ class Storage {
     // `log` takes the one line the game says about a file it cannot read or write.
     explicit Storage(std::filesystem::path dir);
     Storage(std::filesystem::path dir, std::ostream& log);
+    // Every save handed over is finished (or failed and said) first.
+    ~Storage();
+    Storage(const Storage&) = delete;
+    Storage& operator=(const Storage&) = delete;
+
+    // From now on a save leaves the step: write_text hands the text to a worker thread, which
+    // writes it atomically as before, the newest text of a file replacing one still waiting.
+    // Until it is on disk, reads and existence checks of that file see the text handed over,
+    // so the game sees what it saved whatever the disk is doing; a save that fails is said
+    // once and kept for a retry. Without this call saves are written in the calling step (the
+    // browser build, whose page has no threads, and the unit tests).
+    void write_in_background();
+    // Waits until every save handed over so far is on disk or has failed.
+    void flush() const;
+    // Writes again every save that failed and is still the newest text of its file (in the
+    // background when saves are written there, without waiting for them).
+    void retry_failed_saves() const;
+    // The saves still failing after a last retry at exit, as a sentence for the player; none
+    // when all are on disk. A folder that was missing at the start was said then (nothing is
+    // saved this run), so its saves are not news at exit.
+    std::optional<std::string> saves_lost_at_exit() const;
 
     const std::filesystem::path& dir() const { return dir_; }
     // A bare file name: no folder parts, not empty, not "." or "..".
@@ -54,10 +76,14 @@ class Storage {
     void set_after_save(std::function<void()> after_save) { after_save_ = std::move(after_save); }
 
   private:
+    struct Writer;
+
     std::filesystem::path dir_;
+    bool folder_at_start_;
     std::function<void()> after_save_;
     std::ostream* log_;
     mutable std::string last_error_;
+    std::unique_ptr<Writer> writer_;  // the saves not yet on disk, and the thread writing them
 };
 
 }  // namespace ht

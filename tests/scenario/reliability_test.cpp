@@ -124,5 +124,46 @@ TEST(Reliability, ASecondGameOnTheSameFolderIsRefusedAndTheFirstKeepsEverything)
     EXPECT_EQ(after.exit_code, 0) << after.err;
 }
 
+TEST(Reliability, AScoreWhoseSaveFailedIsSavedOnTheWayToTheMenuOrAtExitElseTheRunFails) {
+    // The folder taken away mid-game makes every save fail, as a full disk does; putting it
+    // back is the space coming back.
+    enum class Back { at_menu, at_exit, never };
+    for (const Back back : {Back::at_menu, Back::at_exit, Back::never}) {
+        TempFolder parent;
+        const fs::path dir = parent.path() / "storage";
+        const fs::path away = parent.path() / "away";
+        fs::create_directory(dir);
+        Session s(dir);
+        s.send("goto GAME");
+        s.send("step 5");
+        ASSERT_EQ(s.state()["screen"], "GAME");
+        fs::rename(dir, away);
+        s.send("set current_score 64");
+        s.send("release " + wrong_control(s.game()));
+        s.send("step 5");
+        ASSERT_EQ(s.game()["scores"][0], 64);  // the reply waited for the failed save
+        const auto saved = [&] {
+            return file_text(dir / "scores.ini").find("0 = 64") != std::string::npos;
+        };
+        if (back != Back::never) {
+            fs::rename(away, dir);
+        }
+        if (back == Back::at_menu) {
+            s.send("goto Main");
+            s.send("step 2");
+            s.state();
+            EXPECT_TRUE(saved());
+        }
+        const int code = s.quit();
+        if (back == Back::never) {
+            EXPECT_NE(code, 0);
+            EXPECT_EQ(file_text(away / "scores.ini").find("0 = 64"), std::string::npos);
+        } else {
+            EXPECT_EQ(code, 0);
+            EXPECT_TRUE(saved());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ht::test
