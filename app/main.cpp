@@ -83,9 +83,7 @@ std::filesystem::path storage_folder(const Args& args, std::unique_ptr<TempFolde
 // Built-in defaults, then settings.ini, then the command line.
 Settings load_settings(const Storage& storage, const Args& args) {
     Settings settings;
-    if (const auto ini = storage.read_text(Settings::kFileName)) {
-        settings.apply_ini(*ini, std::cerr);
-    }
+    apply_settings_file(settings, storage, std::cerr);
     if (!args.ad_unit_id.empty()) {
         settings.set_ad_unit_id(args.ad_unit_id, std::cerr);
     }

@@ -163,6 +163,40 @@ TEST(Settings, IniValuesApplyAndABadWebsiteIsRefusedKeepingTheDefault) {
     EXPECT_EQ(s.website_url, "https://example.org/horror");
 }
 
+TEST(Settings, ASwitchRewriteChangesOnlyItsOwnLines) {
+    struct Case {
+        const char* before;
+        bool music, effects;
+        const char* after;
+    };
+    const Case cases[] = {
+        // Every other line stays byte for byte: comments, a line the reader skips, other
+        // sections, CR LF ends; of a duplicated key the last one (the one read) changes.
+        {"; mine\r\n[settings]\r\nmusic=1\r\n  a continuation\r\nMusic = 1\r\n"
+         "website_url = https://a.example/\r\neffects=1\r\n[other]\r\nmusic=1\r\n",
+         false, true,
+         "; mine\r\n[settings]\r\nmusic=1\r\n  a continuation\r\nMusic = 0\r\n"
+         "website_url = https://a.example/\r\neffects=1\r\n[other]\r\nmusic=1\r\n"},
+        // Missing keys join the end of the [settings] section, with the file's line ends.
+        {"[settings]\r\nad_unit_id = x\r\n\r\n[other]\r\nk = v", true, false,
+         "[settings]\r\nad_unit_id = x\r\nmusic = 1\r\neffects = 0\r\n\r\n[other]\r\nk = v"},
+        {"[ Settings ]\nmusic =\tloud", false, false, "[ Settings ]\nmusic =\t0\neffects = 0\n"},
+        {"", true, true, "[settings]\nmusic = 1\neffects = 1\n"},
+        {"[other]\nmusic = 1\n# end", false, true,
+         "[other]\nmusic = 1\n# end\n[settings]\nmusic = 0\neffects = 1\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string after = with_sound_switches(c.before, c.music, c.effects);
+        EXPECT_EQ(after, c.after) << c.before;
+        // What the rewrite says is what the reader reads back.
+        Settings read;
+        std::ostringstream err;
+        read.apply_ini(after, err);
+        EXPECT_EQ(read.music, c.music) << after;
+        EXPECT_EQ(read.effects, c.effects) << after;
+    }
+}
+
 TEST(Audio, ANewSoundTakesAFreeChannelOrOutranksTheLowest) {
     struct Case {
         std::vector<bool> busy;

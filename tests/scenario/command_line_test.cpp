@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -189,6 +190,29 @@ TEST(SoundSwitches, ADamagedSettingsFileGivesTheDefaultsAndStaysUntilASwitchChan
     EXPECT_EQ(file_text(ini), damaged);
     r = run_script("key S\nstep\nquit\n", storage.path());
     EXPECT_NE(file_text(ini).find("effects = 0"), std::string::npos);
+}
+
+TEST(SoundSwitches, ASettingsFileThatCannotBeReadIsKeptAndSaidOnceAndTheSwitchHolds) {
+    TempFolder storage;
+    const auto ini = storage.path() / "settings.ini";
+    {
+        std::ofstream out(ini, std::ios::binary);
+        out << "[settings]\nwebsite_url = https://mine.example/\n";
+        out << std::string(1024 * 1024, ';');  // over an INI file's 1 MiB
+    }
+    const std::string before = file_text(ini);
+    // A save of the file that a crash cut short goes at the start, like the others'.
+    const auto stale = storage.path() / ".settings.ini.tmp-Xy12Zw";
+    std::ofstream(stale) << "[settings]\nmusic = 0\n";
+    const RunResult r = run_script(
+        "sounds\nkey M\nkey S\nstep\nrelease btn_start\nstep\nsounds\nquit\n", storage.path());
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(file_text(ini), before);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    ASSERT_EQ(r.replies.size(), 2u) << r.out;
+    EXPECT_EQ(r.replies[1]["sounds"], nlohmann::json::array());  // both off for this run
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("cannot read settings.ini"), std::string::npos) << r.err;
 }
 
 }  // namespace
