@@ -8,6 +8,7 @@
 
 #include "bank/question_bank.hpp"
 #include "platform/script/script_runner.hpp"
+#include "platform/sdl/asset_check.hpp"
 #include "platform/sdl/audio.hpp"
 #include "platform/sdl/loop.hpp"
 #include "platform/sdl/system.hpp"
@@ -16,6 +17,7 @@
 #include "platform/services/temp_folder.hpp"
 #include "quiz/game.hpp"
 #include "scores/high_scores.hpp"
+#include "screens/asset_names.hpp"
 #include "screens/screen_table.hpp"
 
 namespace {
@@ -48,13 +50,18 @@ std::string assets_folder(const std::string& given) {
     return HT_DEFAULT_ASSETS_DIR;
 }
 
+// The sprite manifest, with every asset the screens name checked before any window opens: a
+// missing or damaged file stops the start with its name, never a half-drawn game.
 SpriteCatalog load_sprites(const std::filesystem::path& assets) {
-    if (const auto manifest =
-            read_whole_file(assets / "sprites" / "manifest.json", Storage::kMaxReadBytes)) {
-        return SpriteCatalog::parse(*manifest);
+    const auto manifest_file = assets / "sprites" / "manifest.json";
+    const auto manifest = read_whole_file(manifest_file, Storage::kMaxReadBytes);
+    if (!manifest) {
+        throw std::runtime_error("damaged or missing asset " + manifest_file.string() +
+                                 ": cannot read it");
     }
-    std::cerr << "horror-trivia: no sprite manifest under " << assets << "; pictures are missing\n";
-    return {};
+    SpriteCatalog sprites = SpriteCatalog::parse(*manifest);
+    check_assets(assets, sprites, sprite_names_used(), font_names_used());
+    return sprites;
 }
 
 // --storage, else the per-user folder; a headless run, or a machine with no per-user folder,

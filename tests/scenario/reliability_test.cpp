@@ -1,6 +1,7 @@
 // Storage that fails or was left half-written, through the real executable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -162,6 +163,61 @@ TEST(Reliability, AScoreWhoseSaveFailedIsSavedOnTheWayToTheMenuOrAtExitElseTheRu
             EXPECT_EQ(code, 0);
             EXPECT_TRUE(saved());
         }
+    }
+}
+
+// The shipped assets as links, one file at a time, so a case can put a damaged file in place.
+void link_assets(const fs::path& to) {
+    const fs::path from = HT_SOURCE_DIR "/assets";
+    for (const auto& entry : fs::recursive_directory_iterator(from)) {
+        const fs::path target = to / fs::relative(entry.path(), from);
+        if (entry.is_directory()) {
+            fs::create_directories(target);
+        } else {
+            fs::create_symlink(entry.path(), target);
+        }
+    }
+}
+
+void replace_file(const fs::path& file, const std::string& content) {
+    fs::remove(file);
+    std::ofstream(file, std::ios::binary) << content;
+}
+
+TEST(Reliability, AMissingOrDamagedAssetStopsTheStartNamingTheFile) {
+    const fs::path shipped = HT_SOURCE_DIR "/assets";
+    const std::string font = file_text(shipped / "fonts" / "Lato-Bold.ttf");
+    std::string manifest = file_text(shipped / "sprites" / "manifest.json");
+    const std::string cheat = "\"spr_cheat\"";
+    manifest.replace(manifest.find(cheat), cheat.size(), "\"spr_cheat_old\"");
+    struct Case {
+        const char* name;
+        const char* file;  // under the assets folder
+        std::string content;
+        const char* said;  // in the one line on stderr
+    };
+    const Case cases[] = {
+        {"half a font", "fonts/Lato-Bold.ttf", font.substr(0, font.size() / 2), "Lato-Bold.ttf"},
+        {"a junk font", "fonts/Gamaliel.ttf", std::string(40000, 'x'), "Gamaliel.ttf"},
+        {"a font manifest without a font the screens use", "fonts/fonts.json",
+         R"({"font_bobcat": {"file": "Lato-Bold.ttf", "size": 26}})", "font_wood"},
+        {"a sprite manifest without a name the screens use", "sprites/manifest.json", manifest,
+         "spr_cheat"},
+        {"a picture file missing", "sprites/spr_trophy.png", "", "spr_trophy.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder assets;
+        link_assets(assets.path());
+        replace_file(assets.path() / c.file, c.content);
+        TempFolder storage;
+        const RunResult r = run_script("state\nquit\n", storage.path(),
+                                       "--assets '" + assets.path().string() + "'");
+        EXPECT_NE(r.exit_code, 0);
+        EXPECT_TRUE(r.replies.empty()) << r.out;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        EXPECT_TRUE(fs::is_empty(storage.path())) << "the game began before the check";
     }
 }
 
