@@ -149,7 +149,8 @@ class App {
           game_(sprites_, services_) {
         // Saves that a crash cut short leave their temporary files; nothing else removes them.
         // Only under the lock: another game's save in progress looks just the same.
-        storage_.remove_stale_temp_files({kBankFileName, kScoresFileName, Settings::kFileName});
+        storage_.remove_stale_temp_files(
+            {kBankFileName, kScoresFileName, Settings::kFileName, kShownFileName});
         storage_.set_after_save(flush_user_storage);
         storage_.write_in_background();  // no fsync inside a step (a browser keeps them there)
         random_.seed(args.seed ? *args.seed : clock_->seed_value(0));

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <set>
+#include <sstream>
 
 #include "scenario/support.hpp"
 
@@ -113,12 +116,14 @@ TEST(Reliability, ASecondGameOnTheSameFolderIsRefusedAndTheFirstKeepsEverything)
     const int used = first.game()["numberofusedquestions"];
     EXPECT_EQ(first.quit(), 0);
     EXPECT_NE(file_text(storage.path() / "scores.ini").find("0 = 77"), std::string::npos);
-    const std::string bank = file_text(storage.path() / "qbank22.txt");
+    // Every question the first drew is marked on disk (field 10 of a record reads 2).
+    std::istringstream bank(file_text(storage.path() / "qbank22.txt"));
     int marks = 0;
-    for (std::size_t at = 0; (at = bank.find("\n2\n", at)) != std::string::npos; ++at) {
-        ++marks;
+    int line_number = 0;
+    for (std::string line; std::getline(bank, line); ++line_number) {
+        marks += line_number % 10 == 9 && line == "2" ? 1 : 0;
     }
-    EXPECT_GE(marks, used);
+    EXPECT_EQ(marks, used);
 
     // The lock ends with the game that held it (a killed one too: the kernel drops it).
     const RunResult after = run_script("quit\n", storage.path());
@@ -219,6 +224,68 @@ TEST(Reliability, AMissingOrDamagedAssetStopsTheStartNamingTheFile) {
         EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
         EXPECT_TRUE(fs::is_empty(storage.path())) << "the game began before the check";
     }
+}
+
+std::string right_control(const nlohmann::json& game) {
+    const int right = game["currentanswer"];
+    if (right >= 5) {
+        return right == 5 ? "btn_true" : "btn_false";
+    }
+    return std::string("btn_") + static_cast<char>('A' + right - 1);
+}
+
+TEST(Rotation, NoQuestionIsSeenTwiceBeforeEveryQuestionHasBeenSeenAcrossRestarts) {
+    // 1,000 games over many runs on one folder, each run a new seed as a new clock would be.
+    // Runs end between games, while a question is on show, and while the opening strip still
+    // covers a question nobody saw.
+    constexpr int kGames = 1000;
+    constexpr std::size_t kQuestions = 227;
+    TempFolder storage;
+    std::mt19937 rng(2024);
+    std::set<std::string> round;
+    int rounds = 0;
+    int seen = 0;
+    int games = 0;
+    for (int run = 1; games < kGames; ++run) {
+        Session s(storage.path(), run);
+        bool ended = false;
+        for (int g = 0; g < 12 && !ended && games < kGames; ++g, ++games) {
+            s.send("goto GAME");
+            if (rng() % 25 == 0) {
+                s.send("step 3");  // the first question, drawn under the strip
+                ended = true;
+                break;
+            }
+            s.send("step 6");
+            for (;;) {
+                const nlohmann::json game = s.game();
+                const std::string question = game["questionline1"].get<std::string>() + "|" +
+                                             game["questionline2"].get<std::string>() + "|" +
+                                             game["questionline3"].get<std::string>();
+                ++seen;
+                ASSERT_TRUE(round.insert(question).second)
+                    << "seen again after " << round.size() << " of round " << rounds + 1 << ": "
+                    << question;
+                if (round.size() == kQuestions) {
+                    round.clear();
+                    ++rounds;
+                }
+                if (rng() % 30 == 0) {
+                    ended = true;  // the player leaves with the question on show
+                    break;
+                }
+                const bool right = game["numbercorrect"] < 9 && rng() % 2 == 0;
+                s.send("release " + (right ? right_control(game) : wrong_control(game)));
+                if (!right) {
+                    s.send("step 70");
+                    break;
+                }
+                s.send("step 64");
+            }
+        }
+        ASSERT_EQ(s.quit(), 0);
+    }
+    EXPECT_GE(rounds, 5) << seen << " questions seen";
 }
 
 }  // namespace
