@@ -40,34 +40,41 @@ Module.arguments = Module.htLaunch.args;
 
 // Tabs of one address share one IndexedDB: two games would write over each other's saves. The
 // first tab holds a Web Lock for its life (released when the tab goes, a crash included); a
-// second tab says so and does not start. Without Web Locks (plain http off localhost) the game
-// starts as before.
+// second tab says the game is open in another tab, and starts once that one is closed.
+// Without Web Locks (plain http off localhost) the game starts as before.
 Module.htHoldStorage = function (start) {
   if (typeof navigator === 'undefined' || !navigator.locks) {
     start();
     return;
   }
-  navigator.locks.request('horror-trivia-storage', {ifAvailable: true}, function (lock) {
-    if (lock === null) {
-      Module.htElsewhere();
-      return undefined;
-    }
+  // A moment's grace: a reloading page's lock is let go as its old document goes.
+  const elsewhere = setTimeout(function () { Module.htElsewhere(true); }, 1000);
+  navigator.locks.request('horror-trivia-storage', function () {
+    clearTimeout(elsewhere);
+    Module.htElsewhere(false);
     start();
     return new Promise(function () {});  // held until the page goes
   });
 };
 
-Module.htElsewhere = function () {
-  Module.monitorRunDependencies = function () {};
-  if (Module.setStatus) {
-    Module.setStatus('');
+Module.htElsewhere = function (shown) {
+  if (typeof document === 'undefined' || Module.htElsewhereShown === shown) {
+    return;
   }
-  Module.setStatus = function () {};
-  if (typeof document !== 'undefined') {
-    document.getElementById('canvas').hidden = true;
-    document.getElementById('elsewhere').hidden = false;
+  Module.htElsewhereShown = shown;
+  if (shown) {
+    console.warn('horror-trivia: the game is open in another tab');
+    if (Module.setStatus) {
+      Module.setStatus('');
+    }
+    // The loading status would cover the message while this tab waits.
+    Module.htSetStatus = Module.setStatus;
+    Module.setStatus = function () {};
+  } else if (Module.htSetStatus) {
+    Module.setStatus = Module.htSetStatus;
   }
-  console.warn('horror-trivia: the game is open in another tab');
+  document.getElementById('canvas').hidden = shown;
+  document.getElementById('elsewhere').hidden = !shown;
 };
 
 Module.preRun = Module.preRun || [];

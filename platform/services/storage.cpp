@@ -194,6 +194,10 @@ void Storage::write_in_background() {
 #endif
 }
 
+bool Storage::writes_in_background() const {
+    return writer_->background;
+}
+
 void Storage::flush() const {
     Writer& w = *writer_;
     if (!w.background) {

@@ -45,6 +45,7 @@ class Storage {
     // once and kept for a retry. Without this call saves are written in the calling step (the
     // browser build, whose page has no threads, and the unit tests).
     void write_in_background();
+    bool writes_in_background() const;
     // Waits until every save handed over so far is on disk or has failed.
     void flush() const;
     // Writes again every save that failed and is still the newest text of its file (in the

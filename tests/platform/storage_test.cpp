@@ -138,6 +138,9 @@ TEST_F(StorageTest, ABackgroundSaveThatFailsIsSaidOnceKeptAndWrittenByARetry) {
     std::ostringstream log;
     Storage s(dir, log);
     s.write_in_background();
+    if (!s.writes_in_background()) {
+        GTEST_SKIP() << "no threads here (a browser build): saves are written in the step";
+    }
     fs::create_directories(dir / "scores.ini" / "child");  // a folder where the file must go
     s.write_text("scores.ini", "first");
     s.write_text("scores.ini", "second");
