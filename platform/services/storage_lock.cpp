@@ -23,8 +23,9 @@ StorageLock::StorageLock(const std::filesystem::path& dir) {
         const bool taken = errno == EWOULDBLOCK;
         ::close(fd);
         if (taken) {
-            throw AlreadyRunning("the game is already running with its files in " + dir.string() +
-                                 "; close the other window first");
+            throw AlreadyRunning("Horror Trivia is already running with its files in " +
+                                 dir.string() +
+                                 ": play in that window, or close it and start again");
         }
         return;  // a file system without locks: play on as before
     }
