@@ -142,9 +142,8 @@ std::optional<std::string_view> key_of(std::string_view line) {
     return trimmed(line.substr(0, eq));
 }
 
-}  // namespace
-
-std::string with_sound_switches(std::string_view ini_text, bool music, bool effects) {
+// The edit itself, on text without NUL bytes.
+std::string edit_switches(std::string_view ini_text, bool music, bool effects) {
     const std::vector<Line> lines = split_lines(ini_text);
     const std::string_view eol =
         ini_text.find("\r\n") != std::string_view::npos ? std::string_view("\r\n") : "\n";
@@ -218,6 +217,28 @@ std::string with_sound_switches(std::string_view ini_text, bool music, bool effe
     }
     add_block(lines.size());
     return out;
+}
+
+}  // namespace
+
+std::string with_sound_switches(std::string_view ini_text, bool music, bool effects) {
+    // The reader stops at a NUL byte (damage): the edit goes into what it reads, and the bytes
+    // from the NUL on follow as they were.
+    const std::string_view rest = ini_text.substr(std::min(ini_text.find('\0'), ini_text.size()));
+    const std::string edited =
+        edit_switches(ini_text.substr(0, ini_text.size() - rest.size()), music, effects) +
+        std::string(rest);
+    const IniDoc check = IniDoc::parse(edited);
+    if (check.get_number(Settings::kSection, "music", -1) == (music ? 1 : 0) &&
+        check.get_number(Settings::kSection, "effects", -1) == (effects ? 1 : 0)) {
+        return edited;
+    }
+    // Damage the line edit cannot follow (a lone '[' makes the reader swallow the next line):
+    // the file in the reader's own form, which reads back as the switches were set.
+    IniDoc doc = IniDoc::parse(ini_text);
+    doc.set_number(Settings::kSection, "music", music ? 1 : 0);
+    doc.set_number(Settings::kSection, "effects", effects ? 1 : 0);
+    return doc.to_string();
 }
 
 }  // namespace ht

@@ -164,10 +164,11 @@ TEST(Settings, IniValuesApplyAndABadWebsiteIsRefusedKeepingTheDefault) {
 }
 
 TEST(Settings, ASwitchRewriteChangesOnlyItsOwnLines) {
+    using namespace std::string_literals;
     struct Case {
-        const char* before;
+        std::string before;
         bool music, effects;
-        const char* after;
+        std::string after;
     };
     const Case cases[] = {
         // Every other line stays byte for byte: comments, a line the reader skips, other
@@ -184,6 +185,11 @@ TEST(Settings, ASwitchRewriteChangesOnlyItsOwnLines) {
         {"", true, true, "[settings]\nmusic = 1\neffects = 1\n"},
         {"[other]\nmusic = 1\n# end", false, true,
          "[other]\nmusic = 1\n# end\n[settings]\nmusic = 0\neffects = 1\n"},
+        // The reader stops at a NUL: the keys go before it, the rest stays.
+        {"[settings]\nmusic = 1\n\0junk\n"s, false, false,
+         "[settings]\nmusic = 0\neffects = 0\n\0junk\n"s},
+        // A lone '[' makes the reader swallow the next line: written in the reader's own form.
+        {"[\n", false, true, "[settings]\nmusic = 0\neffects = 1\n"},
     };
     for (const Case& c : cases) {
         const std::string after = with_sound_switches(c.before, c.music, c.effects);
