@@ -44,11 +44,15 @@ std::string test_text() {
     return text;
 }
 
-void check_font(const std::filesystem::path& file, int size) {
-    TTF_Font* font = TTF_OpenFont(file.c_str(), size);
+// Small and unhinted: the check needs ink from every glyph, not crisp pixels; size and hinting
+// are most of a glyph's cost, and the start pays for this.
+void check_font(const std::filesystem::path& file) {
+    constexpr int kCheckSize = 10;  // px
+    TTF_Font* font = TTF_OpenFont(file.c_str(), kCheckSize);
     if (font == nullptr) {
         refuse(file, TTF_GetError());
     }
+    TTF_SetFontHinting(font, TTF_HINTING_NONE);
     SDL_Surface* text =
         TTF_RenderUTF8_Blended(font, test_text().c_str(), SDL_Color{255, 255, 255, 255});
     const bool drawn = text != nullptr && any_ink(text);
@@ -77,7 +81,7 @@ void check_fonts(const std::filesystem::path& folder, std::span<const std::strin
     }
     try {
         for (const auto& [name, spec] : fonts) {
-            check_font(folder / spec.file, spec.size);
+            check_font(folder / spec.file);
         }
     } catch (...) {
         TTF_Quit();
