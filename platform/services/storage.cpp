@@ -248,8 +248,9 @@ std::optional<std::string> Storage::saves_lost_at_exit() const {
         names += (names.empty() ? "" : ", ") + name;
         why = save.error;
     }
+    const bool one = writer_->failed.size() == 1;
     return "cannot save " + names + " in " + dir_.string() + " (" + why +
-           "), even at exit: the latest scores or questions asked of this run are lost";
+           "), even at exit: this run's latest changes to " + (one ? "it" : "them") + " are lost";
 }
 
 bool Storage::is_bare_name(std::string_view name) {
