@@ -73,7 +73,8 @@ class Storage {
     // Removes the temporary files that saves of `names` cut short by a crash left behind.
     void remove_stale_temp_files(std::initializer_list<std::string_view> names) const;
 
-    // Run after every successful save (a browser build flushes its file store there).
+    // Run after every successful save (a browser build flushes its file store there); set it
+    // before write_in_background, whose worker runs it.
     void set_after_save(std::function<void()> after_save) { after_save_ = std::move(after_save); }
 
   private:
