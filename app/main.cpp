@@ -13,6 +13,7 @@
 #include "platform/sdl/loop.hpp"
 #include "platform/sdl/system.hpp"
 #include "platform/sdl/video.hpp"
+#include "platform/services/browser.hpp"
 #include "platform/services/storage_lock.hpp"
 #include "platform/services/temp_folder.hpp"
 #include "quiz/game.hpp"
@@ -87,8 +88,25 @@ std::filesystem::path storage_folder(const Args& args, std::unique_ptr<TempFolde
     return dir;
 }
 
+// The page behind WEBSITE and the banner unless settings.ini names another: the about page
+// shipped with the assets, as a file:// URL of this copy; in a browser, the page's own file
+// beside the game's page. Empty when this copy has none.
+std::string about_page_url(const std::string& assets) {
+#ifdef __EMSCRIPTEN__
+    static_cast<void>(assets);
+    return "about.html";
+#else
+    std::error_code ec;
+    const auto page = std::filesystem::absolute(std::filesystem::path(assets) / "about.html", ec);
+    if (ec || !std::filesystem::is_regular_file(page, ec)) {
+        return {};
+    }
+    return file_url(page.lexically_normal());
+#endif
+}
+
 // Built-in defaults, then settings.ini, then the command line.
-Settings load_settings(const Storage& storage, const Args& args) {
+Settings load_settings(const Storage& storage, const Args& args, const std::string& about_url) {
     Settings settings;
     apply_settings_file(settings, storage, std::cerr);
     if (!args.ad_unit_id.empty()) {
@@ -96,6 +114,9 @@ Settings load_settings(const Storage& storage, const Args& args) {
     }
     if (!args.website_url.empty()) {
         settings.set_website_url(args.website_url, std::cerr);
+    }
+    if (settings.website_url.empty()) {
+        settings.website_url = about_url;
     }
     if (args.mute) {
         // Silent for this run only: the player's saved switches stay as they are.
@@ -132,7 +153,8 @@ class App {
           sprites_(load_sprites(args.assets)),
           storage_(storage_folder(args, temp_)),
           lock_(storage_.dir()),
-          settings_(load_settings(storage_, args)),
+          about_url_(about_page_url(args.assets)),
+          settings_(load_settings(storage_, args, about_url_)),
           clock_(make_clock(args)),
           random_(*clock_),
           video_(video_options(args), sprites_),
@@ -142,7 +164,8 @@ class App {
                   : open_sdl_audio(std::filesystem::path(args_.assets) / "sounds", music_names())),
           audio_(device_.get()),
           browser_(args.headless ? RecordingBrowser::Opener{}
-                                 : RecordingBrowser::Opener{open_in_system_browser}),
+                                 : RecordingBrowser::Opener{open_in_system_browser},
+                   about_url_),
           ads_(browser_, settings_),
           display_([this] { video_.keep_awake(); }),
           services_{audio_, storage_, random_, ads_, browser_, display_, settings_},
@@ -158,6 +181,7 @@ class App {
         audio_.set_on(SoundKind::effects, settings_.effects);
         install_screens(game_);
         game_.rt().enter_screen(kStartScreen);
+        video_.on_pointer([this](std::optional<PointerAt> at) { game_.rt().set_pointer(at); });
     }
 
     // A save still failing at exit is said, in the window too, and fails the run.
@@ -274,6 +298,7 @@ class App {
     std::unique_ptr<TempFolder> temp_;
     Storage storage_;
     StorageLock lock_;  // before anything reads or writes the folder
+    std::string about_url_;
     Settings settings_;
     std::unique_ptr<Clock> clock_;
     Random random_;
@@ -312,7 +337,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--fullscreen", args.fullscreen, "Fill the screen");
     cli.add_flag("--mute", args.mute, "No sound");
     cli.add_option("--ad-unit-id", args.ad_unit_id, "Ad unit identifier for the banner service");
-    cli.add_option("--website-url", args.website_url, "Web page opened from the menu (http/https)");
+    cli.add_option("--website-url", args.website_url,
+                   "Web page opened from the menu (http/https; default: the game's about page)");
     cli.set_version_flag("--version", std::string("horror-trivia ") + HT_VERSION);
     CLI11_PARSE(cli, argc, argv);
     args.assets = assets_folder(args.assets);

@@ -197,7 +197,7 @@ pack_assets() {
   (cd "$packed" && find . -type f) | while read -r f; do
     [ -f "assets/$f" ] || rm -f "$packed/$f"
   done
-  find assets -type f ! -name README.md ! -name icon.svg | while read -r f; do
+  find assets -type f ! -name README.md ! -name icon.svg ! -name about.html | while read -r f; do
     local dst="$packed/${f#assets/}"
     mkdir -p "$(dirname "$dst")"
     if [ "${f%.png}" != "$f" ]; then
@@ -230,6 +230,11 @@ echo "web: game and unit tests built in $(($(date +%s) - start)) s"
 # --- The page around it ----------------------------------------------------------------------
 mkdir -p "$out/icons"
 cp web/index.html web/page.css web/page.js web/manifest.webmanifest "$out/"
+# The about page behind WEBSITE, a page of its own beside the game's, with the font licences
+# it links to.
+mkdir -p "$out/fonts"
+cp assets/about.html "$out/"
+cp assets/fonts/*.LICENSE.txt "$out/fonts/"
 cp assets/icons/icon_48.png assets/icons/icon_128.png assets/icons/icon.svg "$out/icons/"
 # Home-screen sizes, drawn by the asset generator's own icon code.
 if [ ! -f "$out/icons/icon_512.png" ] || [ tools/assetgen/icons.py -nt "$out/icons/icon_512.png" ]; then

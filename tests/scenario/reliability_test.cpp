@@ -191,21 +191,26 @@ void replace_file(const fs::path& file, const std::string& content) {
 
 TEST(Reliability, AMissingOrDamagedAssetStopsTheStartNamingTheFile) {
     const fs::path shipped = HT_SOURCE_DIR "/assets";
-    const std::string font = file_text(shipped / "fonts" / "Lato-Bold.ttf");
+    const auto fonts = nlohmann::json::parse(file_text(shipped / "fonts" / "fonts.json"));
+    const std::string text_font = fonts["font_bobcat"]["file"];
+    const std::string title_font = fonts["font_wood"]["file"];
+    const std::string font = file_text(shipped / "fonts" / text_font);
     std::string manifest = file_text(shipped / "sprites" / "manifest.json");
     const std::string cheat = "\"spr_cheat\"";
     manifest.replace(manifest.find(cheat), cheat.size(), "\"spr_cheat_old\"");
+    nlohmann::json without_wood = fonts;
+    without_wood.erase("font_wood");
     struct Case {
         const char* name;
-        const char* file;  // under the assets folder
+        std::string file;  // under the assets folder
         std::string content;
-        const char* said;  // in the one line on stderr
+        std::string said;  // in the one line on stderr
     };
     const Case cases[] = {
-        {"half a font", "fonts/Lato-Bold.ttf", font.substr(0, font.size() / 2), "Lato-Bold.ttf"},
-        {"a junk font", "fonts/Gamaliel.ttf", std::string(40000, 'x'), "Gamaliel.ttf"},
-        {"a font manifest without a font the screens use", "fonts/fonts.json",
-         R"({"font_bobcat": {"file": "Lato-Bold.ttf", "size": 26}})", "font_wood"},
+        {"half a font", "fonts/" + text_font, font.substr(0, font.size() / 2), text_font},
+        {"a junk font", "fonts/" + title_font, std::string(40000, 'x'), title_font},
+        {"a font manifest without a font the screens use", "fonts/fonts.json", without_wood.dump(),
+         "font_wood"},
         {"a sprite manifest without a name the screens use", "sprites/manifest.json", manifest,
          "spr_cheat"},
         {"a picture file missing", "sprites/spr_trophy.png", "", "spr_trophy.png"},
