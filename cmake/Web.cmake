@@ -49,7 +49,7 @@ function(ht_web_game target)
     -lidbfs.js
     -sINITIAL_MEMORY=134217728
     -sEXPORTED_RUNTIME_METHODS=['FS','ccall']
-    -sEXPORTED_FUNCTIONS=['_main','_ht_web_gesture','_ht_web_command','_malloc','_free']
+    -sEXPORTED_FUNCTIONS=['_main','_ht_web_gesture','_ht_web_command','_ht_web_press','_malloc','_free']
     # SDL's audio set-up calls these; a file, since the shell and ninja would eat the '$'.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json"
     -sENVIRONMENT=web)

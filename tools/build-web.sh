@@ -229,7 +229,7 @@ echo "web: game and unit tests built in $(($(date +%s) - start)) s"
 
 # --- The page around it ----------------------------------------------------------------------
 mkdir -p "$out/icons"
-cp web/index.html web/page.css web/page.js web/manifest.webmanifest "$out/"
+cp web/index.html web/page.css web/page.js web/a11y.js web/manifest.webmanifest "$out/"
 # The about page behind WEBSITE, a page of its own beside the game's, with the font licences
 # it links to.
 mkdir -p "$out/fonts"

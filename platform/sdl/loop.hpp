@@ -20,6 +20,8 @@ struct LoopHooks {
     std::function<void()> present;
     // The window went away (true) or came back (false); steps stop meanwhile.
     std::function<void(bool)> pause;
+    // A screen reader's button: a release on the index-th control of a kind (the browser page).
+    std::function<void(const std::string& kind, int index)> press;
     // A script command run between frames, returning its reply (empty when it has none). Set
     // only when the run was scripted; the browser build's page reaches it for its tests.
     std::function<std::string(std::string_view)> command;

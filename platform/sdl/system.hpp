@@ -20,6 +20,10 @@ std::optional<std::filesystem::path> beside_binary(const std::filesystem::path& 
 // a dialog over the desktop; nothing where there is no display to show it on.
 void tell_in_window(const std::string& message);
 
+// The system asks for reduced motion (a browser's prefers-reduced-motion); false where it
+// cannot say.
+bool system_prefers_reduced_motion();
+
 // Makes saved files outlive the page (a browser's file store); nothing to do on a desktop.
 void flush_user_storage();
 
