@@ -233,5 +233,17 @@ TEST_F(ScoresTest, AFailedWriteKeepsTheOldFileAndTheUpdateInMemory) {
     EXPECT_EQ(said().size(), 2u);
 }
 
+TEST_F(ScoresTest, AFileOverAnIniFilesLimitIsKeptAndSaidNotParsed) {
+    // A damaged giant costs seconds and hundreds of MB to parse: over 1 MiB it is not read.
+    const std::string big = ini_with({400, 300}) + std::string(Storage::kMaxIniBytes, ';');
+    put(big);
+    start();
+    EXPECT_EQ(table, ScoreTable{});
+    game_ends(8);
+    EXPECT_EQ(file(), big);
+    ASSERT_EQ(said().size(), 1u);
+    EXPECT_NE(said()[0].find("cannot read scores.ini"), std::string::npos) << said()[0];
+}
+
 }  // namespace
 }  // namespace ht
