@@ -10,9 +10,16 @@
 
 namespace ht {
 
-// Opens the sound device and loads every sound under `sounds_dir` (NAME.ogg); the names in
-// `music` are streamed on the music channel. No device: nullptr and one line on stderr.
+// Opens the sound device with every sound under `sounds_dir` (NAME.ogg), each decoded when
+// first played; the names in `music` are streamed on the music channel. No device: nullptr and
+// one line on stderr.
 std::unique_ptr<Audio> open_sdl_audio(const std::filesystem::path& sounds_dir,
                                       const std::vector<std::string>& music);
+
+// The same, opened on a thread of its own where there are threads: at once a sound that plays
+// once the device is open (what was asked for before is handed on then); no device: silent,
+// with one line on stderr.
+std::unique_ptr<Audio> open_sdl_audio_later(const std::filesystem::path& sounds_dir,
+                                            const std::vector<std::string>& music);
 
 }  // namespace ht
