@@ -23,6 +23,7 @@
 #include "screens/asset_names.hpp"
 #include "screens/narrator.hpp"
 #include "screens/screen_table.hpp"
+#include "stats/stats_file.hpp"
 
 namespace {
 
@@ -175,7 +176,10 @@ class App {
                    about_url_),
           ads_(browser_, settings_),
           display_([this] { video_.keep_awake(); }),
-          services_{audio_, storage_, random_, ads_, browser_, display_, settings_},
+          clipboard_(args.headless ? RecordingClipboard::Writer{}
+                                   : RecordingClipboard::Writer{put_on_system_clipboard}),
+          services_{audio_,   storage_,  random_,    ads_,     browser_,
+                    display_, settings_, clipboard_, calendar_},
           game_(sprites_, services_),
           page_announcer_(make_page_announcer()) {
         // Only a page has a screen reader to tell; elsewhere the narrator would talk to no one.
@@ -185,7 +189,7 @@ class App {
         // Saves that a crash cut short leave their temporary files; nothing else removes them.
         // Only under the lock: another game's save in progress looks just the same.
         storage_.remove_stale_temp_files(
-            {kBankFileName, kScoresFileName, Settings::kFileName, kShownFileName});
+            {kBankFileName, kScoresFileName, kStatsFileName, Settings::kFileName, kShownFileName});
         storage_.set_after_save(flush_user_storage);
         storage_.write_in_background();  // no fsync inside a step (a browser keeps them there)
         random_.seed(args.seed ? *args.seed : clock_->seed_value(0));
@@ -286,6 +290,7 @@ class App {
         };
         hooks.step = [this] { script_step(); };
         hooks.before_reply = [this] { storage_.flush(); };
+        hooks.clipboard = [this] { return clipboard_.last(); };
         hooks.play = [this]() -> std::optional<std::string> {
             if (args_.headless) {
                 return std::string("play needs a window");
@@ -328,6 +333,8 @@ class App {
     RecordingBrowser browser_;
     HouseAds ads_;
     Display display_;
+    RecordingClipboard clipboard_;
+    Calendar calendar_;
     Services services_;
     Game game_;
     std::unique_ptr<Announcer> page_announcer_;

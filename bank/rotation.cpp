@@ -10,7 +10,7 @@
 
 namespace ht {
 
-std::uint64_t question_key(const QuestionRecord& record) {
+std::uint64_t rotation_key(const QuestionRecord& record) {
     // FNV-1a over fields 1 to 9, each closed by a line end.
     std::uint64_t h = 14695981039346656037ull;
     for (std::size_t f = 0; f < kUsedField; ++f) {
@@ -42,7 +42,7 @@ std::string serialize_rotation(const Rotation& rotation, const BankTable& bank) 
     std::string out;
     std::unordered_set<std::uint64_t> written;
     for (const QuestionRecord& record : bank.questionbankarray) {
-        const std::uint64_t key = question_key(record);
+        const std::uint64_t key = rotation_key(record);
         if (rotation.shown.count(key) != 0 && written.insert(key).second) {
             char line[18];
             std::snprintf(line, sizeof line, "%016llx\n", static_cast<unsigned long long>(key));

@@ -28,7 +28,7 @@ struct Rotation {
 
 // A question's identity, from its texts and answers (not its used mark), so it survives the
 // bank's reseeds and any reordering of the file.
-std::uint64_t question_key(const QuestionRecord& record);
+std::uint64_t rotation_key(const QuestionRecord& record);
 
 // Reads the round's file once a run; a missing file is a round just begun.
 void load_rotation(Rotation& rotation, const Storage& storage);

@@ -9,6 +9,11 @@ constexpr std::string_view kSprites[] = {
     "ad_continue_to_game",
     "bgfade",
     "blood_drop",
+    "btn_daily",
+    "btn_play",
+    "btn_share",
+    "btn_stats",
+    "spr_mark",
     "btn_effects",
     "btn_exit",
     "btn_help",
@@ -48,7 +53,7 @@ constexpr std::string_view kSprites[] = {
     "white_box",
 };
 
-constexpr std::string_view kFonts[] = {"font_bobcat", "font_wood"};
+constexpr std::string_view kFonts[] = {"font_bobcat", "font_small", "font_wood"};
 
 }  // namespace
 

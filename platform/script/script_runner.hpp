@@ -42,6 +42,8 @@ struct ScriptHooks {
     // Runs before every reply: the saves of the steps so far reach the disk first, so a
     // program that reads the files after a reply finds them as the game left them.
     std::function<void()> before_reply;
+    // The text last put on the clipboard.
+    std::function<std::string()> clipboard;
 };
 
 class ScriptRunner {

@@ -298,13 +298,13 @@ TEST_F(BankTest, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
 TEST_F(BankTest, TheRoundsFileKeepsTheKeysOfTheBankAndAnUnreadableOneIsLeftAlone) {
     parse_bank(builtin_question_set(), table);
     Rotation rotation;
-    const std::uint64_t first = question_key(table.questionbankarray[0]);
-    const std::uint64_t last = question_key(table.questionbankarray.back());
+    const std::uint64_t first = rotation_key(table.questionbankarray[0]);
+    const std::uint64_t last = rotation_key(table.questionbankarray.back());
     EXPECT_NE(first, last);
     // A used mark is no part of a question's identity.
     QuestionRecord marked = table.questionbankarray[0];
     marked[kUsedField] = "2";
-    EXPECT_EQ(question_key(marked), first);
+    EXPECT_EQ(rotation_key(marked), first);
 
     rotation.shown = {last, first, 0x1234};  // 0x1234 is no question of this bank
     const std::string text = serialize_rotation(rotation, table);

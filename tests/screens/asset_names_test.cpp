@@ -30,7 +30,7 @@ TEST(AssetNames, EveryPictureAndFontNamedInTheCodeIsChecked) {
         nlohmann::json::parse(text_of(HT_SOURCE_DIR "/assets/sprites/manifest.json"));
     const std::regex literal("\"([A-Za-z0-9_]+)\"");
     int seen = 0;
-    for (const char* folder : {"screens", "quiz", "scores"}) {
+    for (const char* folder : {"screens", "quiz", "scores", "stats"}) {
         for (const auto& entry : fs::directory_iterator(fs::path(HT_SOURCE_DIR) / folder)) {
             const std::string code = text_of(entry.path());
             for (std::sregex_iterator m(code.begin(), code.end(), literal), end; m != end; ++m) {
