@@ -8,6 +8,7 @@
 
 #include "build_info.hpp"
 #include "platform/sdl/system.hpp"
+#include "platform/services/random.hpp"
 #include "platform/services/temp_folder.hpp"
 #include "session/session.hpp"
 
@@ -81,10 +82,12 @@ Session::Options session_options(const Args& args, const std::filesystem::path& 
     o.mute = args.mute;
     o.ad_unit_id = args.ad_unit_id;
     o.website_url = args.website_url;
+    o.guard_storage = true;
+    o.check_assets = true;
     return o;
 }
 
-int run(Session& session, const Args& args) {
+int run_game(Session& session, const Args& args) {
     if (args.script == "-") {
         return session.run_script(std::cin, std::cout);
     }
@@ -100,6 +103,20 @@ int run(Session& session, const Args& args) {
     return 0;
 }
 
+// A save still failing at exit is said, in the window too, and fails the run.
+int run(Session& session, const Args& args) {
+    const int code = run_game(session, args);
+    const auto lost = session.storage().saves_lost_at_exit();
+    if (!lost) {
+        return code;
+    }
+    session.storage().warn(*lost);
+    if (!args.headless) {
+        tell_in_window(*lost);
+    }
+    return code == 0 ? 1 : code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,7 +127,15 @@ int main(int argc, char** argv) {
     cli.add_option("--assets", args.assets, "Folder holding the game's pictures, fonts and sounds")
         ->type_name("DIR")
         ->check(CLI::ExistingDirectory.description(""));
-    cli.add_option("--seed", args.seed, "Seed the random source: runs replay exactly")
+    cli.add_option_function<std::string>(
+           "--seed",
+           [&args](const std::string& text) {
+               args.seed = parse_seed(text);
+               if (!args.seed) {
+                   throw CLI::ConversionError("--seed", std::vector<std::string>{text});
+               }
+           },
+           "Seed the random source (0 to 2^64 - 1): runs replay exactly")
         ->type_name("N");
     cli.add_flag("--headless", args.headless, "Run without a window (with --script)");
     cli.add_option("--script", args.script, "Read commands from FILE, or - for standard input")
@@ -140,6 +165,9 @@ int main(int argc, char** argv) {
         return run(*session, args);
     } catch (const std::exception& e) {
         std::cerr << "horror-trivia: " << e.what() << "\n";
+        if (!args.headless) {
+            tell_in_window(e.what());
+        }
         return 2;
     }
 }

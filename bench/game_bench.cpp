@@ -2,6 +2,8 @@
 // software renderer (what a window without a GPU pays per frame; text textures are cached).
 #include <benchmark/benchmark.h>
 
+#include "platform/sdl/video.hpp"
+#include "quiz/question_draw.hpp"
 #include "screens/screen_table.hpp"
 #include "session/session.hpp"
 #include "support/game_fixture.hpp"
@@ -42,5 +44,24 @@ void BM_QuizFrameSoftwareRaster(benchmark::State& state) {
     state.counters["text_rasterisations"] = static_cast<double>(video.text_rasterisations());
 }
 BENCHMARK(BM_QuizFrameSoftwareRaster)->Unit(benchmark::kMillisecond);
+
+// The quiz's draw saves the bank (and the round) after every question: written in the step,
+// a save is two fsyncs there; handed to the worker, the step only copies the text.
+void BM_QuestionDrawWithItsSaves(benchmark::State& state) {
+    ht::test::GameFixture f;
+    if (state.range(0) == 1) {
+        f.storage.write_in_background();
+    }
+    ht::install_screens(f.game);
+    f.rt().enter_screen("GAME");
+    f.steps(40);
+    for (auto _ : state) {
+        ht::script_load_question(f.game);
+        ht::note_question_seen(f.game);
+    }
+    f.storage.flush();
+    state.SetLabel(state.range(0) == 1 ? "saves on the worker" : "saves in the step");
+}
+BENCHMARK(BM_QuestionDrawWithItsSaves)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "bank/question_record.hpp"
+#include "bank/rotation.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "platform/services/services.hpp"
 #include "quiz/game_state.hpp"
@@ -47,6 +48,7 @@ class Game final : public RuntimeContext {
 
     GameState state;
     BankTable bank;
+    Rotation rotation;
     ScoreTable scores{};
     ScoreFileState score_file;
     double ad_x = 0;

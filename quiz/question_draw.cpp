@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bank/question_bank.hpp"
+#include "bank/rotation.hpp"
 #include "platform/services/ini.hpp"
 #include "quiz/answer_codes.hpp"
 
@@ -20,17 +21,22 @@ constexpr int kMaxPicks = 100'000;
 constexpr std::size_t kTrueFalseField = 7;
 constexpr std::size_t kTypeField = 8;
 
-// Unused, and laid out soundly: a damaged type would show all six controls with A right, a
-// damaged true/false value would leave no control right.
-bool pickable(const QuestionRecord& r) {
-    if (!field_is_number(r[kUsedField], 1)) {
-        return false;
-    }
+// Laid out soundly: a damaged type would show all six controls with A right, a damaged
+// true/false value would leave no control right. Such a record is never drawn.
+bool showable(const QuestionRecord& r) {
     if (field_is_number(r[kTypeField], 1)) {
         return true;
     }
     return field_is_number(r[kTypeField], 2) &&
            (field_is_number(r[kTrueFalseField], 1) || field_is_number(r[kTrueFalseField], 2));
+}
+
+bool pickable(const QuestionRecord& r) {
+    return field_is_number(r[kUsedField], 1) && showable(r);
+}
+
+bool owed(const Rotation& rotation, const QuestionRecord& r) {
+    return rotation.shown.count(rotation_key(r)) == 0;
 }
 
 // Records the table really holds, whatever the counter says.
@@ -50,13 +56,43 @@ std::vector<int> pickable_records(const BankTable& bank) {
     return out;
 }
 
-// Record index (0-based) of the pick, by independent random picks over the whole table.
+// The candidates the round still owes; when every one it owes carries a used mark (draws that
+// were never seen: the opening's first, or one the screen left before it showed), those marks
+// are given back first. Empty when the round owes nothing that can be drawn.
+std::vector<int> owed_records(Game& game, const std::vector<int>& candidates) {
+    BankTable& bank = game.bank;
+    std::vector<int> out;
+    for (const int i : candidates) {
+        if (owed(game.rotation, bank.questionbankarray[static_cast<std::size_t>(i)])) {
+            out.push_back(i);
+        }
+    }
+    if (!out.empty()) {
+        return out;
+    }
+    const int total = table_size(bank);
+    for (int i = 0; i < total; ++i) {
+        QuestionRecord& r = bank.questionbankarray[static_cast<std::size_t>(i)];
+        if (showable(r) && owed(game.rotation, r)) {
+            r[kUsedField] = "1";
+            out.push_back(i);
+        }
+    }
+    return out;
+}
+
+// Record index (0-based) of the pick, by independent random picks over the whole table until
+// one lands on a candidate.
 int pick_record(Game& game, const std::vector<int>& candidates) {
     BankTable& bank = game.bank;
     const int total = table_size(bank);
+    std::vector<bool> candidate(static_cast<std::size_t>(total), false);
+    for (const int i : candidates) {
+        candidate[static_cast<std::size_t>(i)] = true;
+    }
     for (int tries = 0; tries < kMaxPicks; ++tries) {
         const int i = game.svc().random.irandom(total - 1);
-        if (pickable(bank.questionbankarray[static_cast<std::size_t>(i)])) {
+        if (candidate[static_cast<std::size_t>(i)]) {
             return i;
         }
     }
@@ -148,6 +184,7 @@ void present_daily_question(Game& game) {
 
 void script_load_question(Game& game) {
     if (game.mode().questions() == QuestionSource::daily_picks) {
+        game.rotation.drawn.reset();  // the day's questions are no part of the ordinary round
         present_daily_question(game);
         return;
     }
@@ -165,8 +202,11 @@ void script_load_question(Game& game) {
             return;
         }
     }
-    const int index = pick_record(game, candidates);
+    // The round first: no question comes a second time while one has not been seen.
+    const std::vector<int> owed_now = owed_records(game, candidates);
+    const int index = pick_record(game, owed_now.empty() ? candidates : owed_now);
     QuestionRecord& r = bank.questionbankarray[static_cast<std::size_t>(index)];
+    game.rotation.drawn = rotation_key(r);
     present(game, r);
     r[9] = "2";
     bank.numberofusedquestions += 1;
@@ -174,6 +214,28 @@ void script_load_question(Game& game) {
     // the next opening of the quiz, and the same questions would come round again.
     script_savedatabase(bank, storage);
     game.state.doublescoreprevention = 0;
+}
+
+void note_question_seen(Game& game) {
+    Rotation& rotation = game.rotation;
+    if (!rotation.drawn) {
+        return;
+    }
+    rotation.shown.insert(*rotation.drawn);
+    rotation.drawn.reset();
+    const BankTable& bank = game.bank;
+    const int total = table_size(bank);
+    bool round_done = true;
+    for (int i = 0; i < total && round_done; ++i) {
+        const QuestionRecord& r = bank.questionbankarray[static_cast<std::size_t>(i)];
+        round_done = !showable(r) || !owed(rotation, r);
+    }
+    if (round_done) {
+        rotation.shown.clear();  // every question seen once: the next round begins
+    }
+    if (!rotation.unreadable) {
+        game.svc().storage.write_text(kShownFileName, serialize_rotation(rotation, bank));
+    }
 }
 
 }  // namespace ht

@@ -37,7 +37,7 @@ bool script_hs_load(ScoreTable& table, const Storage& storage) {
     if (!storage.exists(kScoresFileName)) {
         return true;
     }
-    const auto text = storage.read_text(kScoresFileName);
+    const auto text = storage.read_text(kScoresFileName, Storage::kMaxIniBytes);
     if (!text) {
         return false;
     }

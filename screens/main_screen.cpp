@@ -178,6 +178,8 @@ void install_main(Game& game) {
                 [&game](Runtime&) {
                     reset_on_main_opening(game);
                     game.set_mode(ordinary_mode());
+                    // Back at the menu the player may stop here: a save that failed tries again.
+                    game.svc().storage.retry_failed_saves();
                     game.svc().display.keep_awake();
                 }};
     main.backdrop = {"menubg", 0};

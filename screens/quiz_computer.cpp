@@ -2,9 +2,11 @@
 #include "screens/quiz_computer.hpp"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "bank/question_bank.hpp"
+#include "bank/rotation.hpp"
 #include "platform/runtime/tolerance.hpp"
 #include "quiz/question_draw.hpp"
 #include "quiz/resets.hpp"
@@ -38,8 +40,22 @@ void quiz_computer::on_create() {
     reset_on_quiz_opening(g);
     script_check_database(g.bank, g.svc().storage);
     script_load_questionbankarray(g.bank, g.svc().storage);
+    load_rotation(g.rotation, g.svc().storage);
     rt().create("bg_fade", 0, 0);
     script_load_question(g);
+}
+
+void quiz_computer::on_step() {
+    // The opening strip covers the screen on these frames; the first question drawn under it
+    // is never seen.
+    constexpr int kFirstCovering = 14;
+    constexpr int kLastCovering = 15;
+    const Element* strip = rt().first("bg_fade");
+    const int strip_frame = strip != nullptr ? static_cast<int>(std::floor(strip->frame)) : 0;
+    const bool covered = strip_frame >= kFirstCovering && strip_frame <= kLastCovering;
+    if (!covered && gs().alphafadevalue > kTolerance) {
+        note_question_seen(game());
+    }
 }
 
 void quiz_computer::on_timer(int n) {

@@ -11,6 +11,8 @@ inline constexpr double kFadeStepSize = 0.1;  // opacity per tick
 class quiz_computer final : public GameElement {
   public:
     void on_create() override;
+    // Notes the question as seen once its text shows: not faded out, not under the strip.
+    void on_step() override;
     // Timer 0: one fade-out tick; timer 1: one fade-in tick.
     void on_timer(int n) override;
     void on_draw(DrawContext& d) override;

@@ -6,11 +6,14 @@
 #include <stdexcept>
 
 #include "bank/question_bank.hpp"
+#include "bank/rotation.hpp"
+#include "platform/sdl/asset_check.hpp"
 #include "platform/sdl/audio.hpp"
 #include "platform/sdl/loop.hpp"
 #include "platform/sdl/page_announcer.hpp"
 #include "platform/sdl/system.hpp"
 #include "scores/high_scores.hpp"
+#include "screens/asset_names.hpp"
 #include "screens/narrator.hpp"
 #include "screens/screen_table.hpp"
 #include "stats/stats_file.hpp"
@@ -45,9 +48,7 @@ Settings load_settings(const Storage& storage, const Session::Options& o,
                        const std::string& about_url) {
     Settings settings;
     std::ostream& log = log_of(o);
-    if (const auto ini = storage.read_text(Settings::kFileName)) {
-        settings.apply_ini(*ini, log);
-    }
+    apply_settings_file(settings, storage, log);
     if (!o.ad_unit_id.empty()) {
         settings.set_ad_unit_id(o.ad_unit_id, log);
     }
@@ -80,7 +81,25 @@ std::unique_ptr<SpriteCatalog> load_own_sprites(const Session::Options& o) {
     if (o.sprites != nullptr) {
         return nullptr;
     }
-    return std::make_unique<SpriteCatalog>(SpriteCatalog::load(o.assets, log_of(o)));
+    if (!o.check_assets) {
+        return std::make_unique<SpriteCatalog>(SpriteCatalog::load(o.assets, log_of(o)));
+    }
+    const auto manifest_file = o.assets / "sprites" / "manifest.json";
+    const auto manifest = read_whole_file(manifest_file, Storage::kMaxReadBytes);
+    if (!manifest) {
+        throw std::runtime_error("damaged or missing asset " + manifest_file.string() +
+                                 ": cannot read it");
+    }
+    auto sprites = std::make_unique<SpriteCatalog>(SpriteCatalog::parse(*manifest));
+    check_assets(o.assets, *sprites, sprite_names_used(), font_names_used());
+    return sprites;
+}
+
+std::optional<StorageLock> lock_storage(const Session::Options& o) {
+    if (!o.guard_storage) {
+        return std::nullopt;
+    }
+    return std::optional<StorageLock>(std::in_place, o.storage);
 }
 
 std::unique_ptr<Video> open_video(const Session::Options& o, const SpriteCatalog& sprites,
@@ -105,6 +124,7 @@ Session::Session(Options options)
       own_sprites_(load_own_sprites(options_)),
       sprites_(own_sprites_ ? *own_sprites_ : *options_.sprites),
       storage_(options_.storage, log_of(options_)),
+      lock_(lock_storage(options_)),
       about_url_(about_page_url(options_.assets)),
       settings_(load_settings(storage_, options_, about_url_)),
       own_clock_(make_clock(options_)),
@@ -138,8 +158,13 @@ Session::Session(Options options)
         narrator_.emplace(game_, *page_announcer_);
     }
     // Saves that a crash cut short leave their temporary files; nothing else removes them.
-    storage_.remove_stale_temp_files({kBankFileName, kScoresFileName, kStatsFileName});
+    // Only under the lock: another game's save in progress looks just the same.
+    storage_.remove_stale_temp_files(
+        {kBankFileName, kScoresFileName, kStatsFileName, Settings::kFileName, kShownFileName});
     storage_.set_after_save(flush_user_storage);
+    if (options_.guard_storage) {
+        storage_.write_in_background();  // no fsync inside a step (a browser keeps them there)
+    }
     random_.seed(options_.seed ? *options_.seed
                                : (own_clock_ ? *own_clock_ : *options_.clock).seed_value(0));
     audio_.set_on(SoundKind::music, settings_.music);
@@ -236,6 +261,7 @@ ScriptHooks Session::script_hooks() {
         return video_->screenshot(game_.rt().draw_list(), file);
     };
     hooks.step = [this] { script_step(); };
+    hooks.before_reply = [this] { storage_.flush(); };
     hooks.clipboard = [this] { return clipboard_.last(); };
     hooks.play = [this]() -> std::optional<std::string> {
         if (options_.output != Output::window) {

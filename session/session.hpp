@@ -16,6 +16,7 @@
 #include "platform/sdl/video.hpp"
 #include "platform/services/announcer.hpp"
 #include "platform/services/services.hpp"
+#include "platform/services/storage_lock.hpp"
 #include "quiz/game.hpp"
 #include "screens/narrator.hpp"
 
@@ -49,6 +50,13 @@ class Session {
         Calendar::Now now;
         // Steps before the run ends by itself (fuzzing); negative: no end.
         long long step_budget = -1;
+        // The game as shipped: one game per storage folder (a lock held for the run) and saves
+        // written off the step. Tests leave both off: they build many sessions on one folder in
+        // one process and read the files right after a step.
+        bool guard_storage = false;
+        // Every font and picture the screens name checked before any window opens; a missing
+        // or damaged one stops the start with the file's name.
+        bool check_assets = false;
     };
 
     // Throws std::runtime_error when the window or the assets cannot be set up.
@@ -95,6 +103,7 @@ class Session {
     std::unique_ptr<SpriteCatalog> own_sprites_;
     const SpriteCatalog& sprites_;
     Storage storage_;
+    std::optional<StorageLock> lock_;  // before anything reads or writes the folder
     std::string about_url_;
     Settings settings_;
     std::unique_ptr<Clock> own_clock_;

@@ -38,6 +38,45 @@ Module.htFromFragment = function (hash) {
 Module.htLaunch = Module.htFromFragment(typeof location === 'undefined' ? '' : location.hash);
 Module.arguments = Module.htLaunch.args;
 
+// Tabs of one address share one IndexedDB: two games would write over each other's saves. The
+// first tab holds a Web Lock for its life (released when the tab goes, a crash included); a
+// second tab says the game is open in another tab, and starts once that one is closed.
+// Without Web Locks (plain http off localhost) the game starts as before.
+Module.htHoldStorage = function (start) {
+  if (typeof navigator === 'undefined' || !navigator.locks) {
+    start();
+    return;
+  }
+  // A moment's grace: a reloading page's lock is let go as its old document goes.
+  const elsewhere = setTimeout(function () { Module.htElsewhere(true); }, 1000);
+  navigator.locks.request('horror-trivia-storage', function () {
+    clearTimeout(elsewhere);
+    Module.htElsewhere(false);
+    start();
+    return new Promise(function () {});  // held until the page goes
+  });
+};
+
+Module.htElsewhere = function (shown) {
+  if (typeof document === 'undefined' || Module.htElsewhereShown === shown) {
+    return;
+  }
+  Module.htElsewhereShown = shown;
+  if (shown) {
+    console.warn('horror-trivia: the game is open in another tab');
+    if (Module.setStatus) {
+      Module.setStatus('');
+    }
+    // The loading status would cover the message while this tab waits.
+    Module.htSetStatus = Module.setStatus;
+    Module.setStatus = function () {};
+  } else if (Module.htSetStatus) {
+    Module.setStatus = Module.htSetStatus;
+  }
+  document.getElementById('canvas').hidden = shown;
+  document.getElementById('elsewhere').hidden = !shown;
+};
+
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   // SDL keeps the per-user folder under /libsdl; IndexedDB holds it between visits. The game
@@ -45,11 +84,13 @@ Module.preRun.push(function () {
   FS.mkdir('/libsdl');
   FS.mount(IDBFS, {}, '/libsdl');
   addRunDependency('ht-saves');
-  FS.syncfs(true, function (err) {
-    if (err) {
-      console.warn('horror-trivia: cannot read the saved files', err);
-    }
-    removeRunDependency('ht-saves');
+  Module.htHoldStorage(function () {
+    FS.syncfs(true, function (err) {
+      if (err) {
+        console.warn('horror-trivia: cannot read the saved files', err);
+      }
+      removeRunDependency('ht-saves');
+    });
   });
   if (Module.htLaunch.lines) {
     FS.mkdirTree('/tmp/shots');

@@ -72,6 +72,9 @@ ScriptRunner::ScriptRunner(Runtime& rt, RecordingAudio& audio, const HouseAds& a
     : rt_(rt), audio_(audio), ads_(ads), browser_(browser), hooks_(std::move(hooks)) {}
 
 void ScriptRunner::reply(std::ostream& out, const nlohmann::ordered_json& j) {
+    if (hooks_.before_reply) {
+        hooks_.before_reply();
+    }
     // Text set by a script or read from a damaged file need not be UTF-8; a reply still is.
     out << j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n'
         << std::flush;
@@ -391,7 +394,11 @@ bool ScriptRunner::cmd_play(Args, std::ostream& out) {
     return false;
 }
 
-bool ScriptRunner::cmd_quit(Args, std::ostream&) {
+bool ScriptRunner::cmd_quit(Args a, std::ostream& out) {
+    if (!a.empty()) {
+        error(out, "usage: quit");
+        return true;
+    }
     return false;
 }
 

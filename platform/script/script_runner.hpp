@@ -40,6 +40,9 @@ struct ScriptHooks {
     // Hands the game to the real-time loop until the window closes; an error message when
     // there is no window.
     std::function<std::optional<std::string>()> play;
+    // Runs before every reply: the saves of the steps so far reach the disk first, so a
+    // program that reads the files after a reply finds them as the game left them.
+    std::function<void()> before_reply;
     // The text last put on the clipboard.
     std::function<std::string()> clipboard;
 };

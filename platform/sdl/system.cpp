@@ -101,6 +101,14 @@ std::optional<std::filesystem::path> beside_binary(const std::filesystem::path& 
     return dir.lexically_normal();
 }
 
+void tell_in_window(const std::string& message) {
+#ifdef __EMSCRIPTEN__
+    (void)message;  // the page has no dialog of ours; the console has the line
+#else
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Horror Trivia", message.c_str(), nullptr);
+#endif
+}
+
 bool system_prefers_reduced_motion() {
 #ifdef __EMSCRIPTEN__
     return reduced_motion_asked() != 0;

@@ -20,6 +20,10 @@ std::optional<std::filesystem::path> user_storage_dir();
 // The folder `relative` to the folder of the running binary, if it exists.
 std::optional<std::filesystem::path> beside_binary(const std::filesystem::path& relative);
 
+// A message the player must read before the game closes (it cannot start, or a save is lost):
+// a dialog over the desktop; nothing where there is no display to show it on.
+void tell_in_window(const std::string& message);
+
 // The system asks for reduced motion (a browser's prefers-reduced-motion); false where it
 // cannot say.
 bool system_prefers_reduced_motion();

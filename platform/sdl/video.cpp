@@ -22,12 +22,30 @@ namespace ht {
 
 namespace {
 
+// With no display SDL falls back on its offscreen driver, and the game would run unseen until
+// killed. A driver asked for by name (the benchmarks' dummy driver) is taken as meant.
+bool display_present() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && *asked != '\0') {
+        return true;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::string_view(driver) != "offscreen" &&
+           std::string_view(driver) != "dummy";
+}
+
 // SDL's image and font libraries are set up once per Video; SDL keeps its own counts.
 struct SdlLibraries {
     explicit SdlLibraries(bool window) {
         const Uint32 flags = window ? (SDL_INIT_VIDEO | SDL_INIT_EVENTS) : 0;
         if (SDL_Init(flags) != 0) {
-            throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+            throw std::runtime_error(
+                std::string(window ? "cannot open a window: " : "cannot start SDL: ") +
+                SDL_GetError());
+        }
+        if (window && !display_present()) {
+            throw std::runtime_error(
+                "cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY are unset)");
         }
         if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
             throw std::runtime_error(std::string("cannot start SDL_image: ") + IMG_GetError());

@@ -1,9 +1,24 @@
 // Bounded integers by rejection, and the two clocks.
 #include "platform/services/random.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 
 namespace ht {
+
+std::optional<std::uint64_t> parse_seed(std::string_view text) {
+    if (text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
 
 std::uint64_t WallClock::seed_value(std::int64_t) {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());

@@ -3,9 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
+#include <string_view>
 
 namespace ht {
+
+// A seed as the command line gives it: decimal digits only, 0 to 2^64 - 1. Anything else
+// (a sign, a fraction, a value out of range) is refused, never clamped onto another seed.
+std::optional<std::uint64_t> parse_seed(std::string_view text);
 
 // Where the clock seed comes from: the wall clock, or a replayable stand-in. The caller passes
 // the runtime's step number, which a replayable clock follows instead of the time of day.

@@ -23,6 +23,9 @@ struct Settings {
     std::optional<bool> motion;
     // False under --mute: the run is silent and the switches are not saved.
     bool remember_sound = true;
+    // settings.ini exists but could not be read: it is never written over, and the switches
+    // hold for this run only.
+    bool file_unreadable = false;
 
     // Applies the values found in settings.ini text; bad values are reported to `err` and the
     // current ones kept.
@@ -32,8 +35,15 @@ struct Settings {
     bool set_website_url(std::string_view url, std::ostream& err);
 };
 
-// The settings.ini text with the sound switches set (1 on, 0 off) and every other key of
-// `ini_text` kept.
+class Storage;
+
+// Applies settings.ini from the storage folder, if there is one. One that cannot be read (or is
+// larger than an INI file can be) is said once and marked unreadable.
+void apply_settings_file(Settings& settings, const Storage& storage, std::ostream& err);
+
+// The settings.ini text with the sound switches set (1 on, 0 off): only their two lines
+// change (or are added to the [settings] section); every other line, line end included, is
+// kept as it was.
 std::string with_sound_switches(std::string_view ini_text, bool music, bool effects);
 
 }  // namespace ht

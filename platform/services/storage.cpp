@@ -7,11 +7,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 namespace ht {
 
@@ -93,9 +98,169 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path,
     return data;
 }
 
+// A save that has not reached the disk: its text, and why the last try failed.
+struct FailedSave {
+    std::string content;
+    std::string error;
+};
+
+struct Storage::Writer {
+    std::mutex mutex;
+    std::condition_variable work;  // a save was handed over, or the writer must stop
+    std::condition_variable done;  // a save finished
+    std::mutex log_mutex;          // the worker's lines and the step's never interleave
+    bool background = false;
+    bool stopping = false;
+    std::map<std::string, std::string> queued;  // the newest text of each file, not yet begun
+    std::optional<std::pair<std::string, std::string>> in_flight;
+    std::map<std::string, FailedSave> failed;
+    std::set<std::string> said;  // files whose failing saves were said, until one lands
+    std::thread thread;
+
+    // The newest text of `name` not yet on disk.
+    const std::string* pending(const std::string& name) const {
+        if (const auto q = queued.find(name); q != queued.end()) {
+            return &q->second;
+        }
+        if (in_flight && in_flight->first == name) {
+            return &in_flight->second;
+        }
+        if (const auto f = failed.find(name); f != failed.end()) {
+            return &f->second.content;
+        }
+        return nullptr;
+    }
+};
+
+namespace {
+
+std::string error_text() {
+    return errno != 0 ? std::strerror(errno) : "write failed";
+}
+
+}  // namespace
+
 Storage::Storage(std::filesystem::path dir) : Storage(std::move(dir), std::cerr) {}
 
-Storage::Storage(std::filesystem::path dir, std::ostream& log) : dir_(std::move(dir)), log_(&log) {}
+Storage::Storage(std::filesystem::path dir, std::ostream& log)
+    : dir_(std::move(dir)), log_(&log), writer_(std::make_unique<Writer>()) {
+    std::error_code ec;
+    folder_at_start_ = std::filesystem::is_directory(dir_, ec);
+}
+
+Storage::~Storage() {
+    Writer& w = *writer_;
+    if (!w.thread.joinable()) {
+        return;
+    }
+    {
+        std::lock_guard lock(w.mutex);
+        w.stopping = true;
+    }
+    w.work.notify_all();
+    w.thread.join();  // the worker empties the queue before it stops
+}
+
+void Storage::write_in_background() {
+#ifndef __EMSCRIPTEN__
+    Writer& w = *writer_;
+    if (w.background) {
+        return;
+    }
+    w.background = true;
+    w.thread = std::thread([this, &w] {
+        std::unique_lock lock(w.mutex);
+        for (;;) {
+            w.work.wait(lock, [&] { return w.stopping || !w.queued.empty(); });
+            if (w.queued.empty()) {
+                return;
+            }
+            auto next = w.queued.extract(w.queued.begin());
+            w.in_flight.emplace(std::move(next.key()), std::move(next.mapped()));
+            lock.unlock();
+            errno = 0;
+            const bool ok = write_file_atomic(dir_ / w.in_flight->first, w.in_flight->second);
+            const std::string why = ok ? std::string() : error_text();
+            if (ok && after_save_) {
+                after_save_();
+            }
+            lock.lock();
+            auto [name, content] = std::move(*w.in_flight);
+            w.in_flight.reset();
+            if (ok) {
+                w.said.erase(name);
+            } else if (w.queued.count(name) == 0) {
+                // Kept for a retry, unless a newer text is already waiting to be written.
+                w.failed[name] = FailedSave{std::move(content), why};
+                if (w.said.insert(name).second) {
+                    warn("cannot save " + name + " in " + dir_.string() + " (" + why +
+                         "); it is kept in memory and saved again later");
+                }
+            }
+            w.done.notify_all();
+        }
+    });
+#endif
+}
+
+bool Storage::writes_in_background() const {
+    return writer_->background;
+}
+
+void Storage::flush() const {
+    Writer& w = *writer_;
+    if (!w.background) {
+        return;
+    }
+    std::unique_lock lock(w.mutex);
+    w.done.wait(lock, [&] { return w.queued.empty() && !w.in_flight; });
+}
+
+void Storage::retry_failed_saves() const {
+    Writer& w = *writer_;
+    if (w.background) {
+        {
+            std::lock_guard lock(w.mutex);
+            for (auto& [name, save] : w.failed) {
+                w.queued.emplace(name, std::move(save.content));
+            }
+            w.failed.clear();
+        }
+        w.work.notify_one();
+        return;
+    }
+    for (auto it = w.failed.begin(); it != w.failed.end();) {
+        errno = 0;
+        if (write_file_atomic(dir_ / it->first, it->second.content)) {
+            if (after_save_) {
+                after_save_();
+            }
+            it = w.failed.erase(it);
+        } else {
+            it->second.error = error_text();
+            ++it;
+        }
+    }
+}
+
+std::optional<std::string> Storage::saves_lost_at_exit() const {
+    flush();
+    retry_failed_saves();
+    flush();
+    std::lock_guard lock(writer_->mutex);
+    if (writer_->failed.empty() || !folder_at_start_) {
+        return std::nullopt;
+    }
+    std::string names;
+    std::string why;
+    for (const auto& [name, save] : writer_->failed) {
+        names += (names.empty() ? "" : ", ") + name;
+        why = save.error;
+    }
+    const bool one = writer_->failed.size() == 1;
+    return "cannot save " + names + " in " + dir_.string() + " (" + why +
+           "), even at exit: this run's latest changes to " + (one ? "it" : "them") + " are lost";
+}
 
 bool Storage::is_bare_name(std::string_view name) {
     return !name.empty() && name.front() != '.' && name.find('/') == std::string_view::npos &&
@@ -110,26 +275,59 @@ std::filesystem::path Storage::path_of(std::string_view name) const {
 }
 
 bool Storage::exists(std::string_view name) const {
+    const std::filesystem::path path = path_of(name);
+    if (writer_->background) {
+        std::lock_guard lock(writer_->mutex);
+        if (writer_->pending(std::string(name)) != nullptr) {
+            return true;
+        }
+    }
     std::error_code ec;
-    return std::filesystem::is_regular_file(path_of(name), ec);
+    return std::filesystem::is_regular_file(path, ec);
 }
 
 std::optional<std::string> Storage::read_text(std::string_view name) const {
-    return read_whole_file(path_of(name), kMaxReadBytes);
+    return read_text(name, kMaxReadBytes);
+}
+
+std::optional<std::string> Storage::read_text(std::string_view name, std::size_t max_bytes) const {
+    const std::filesystem::path path = path_of(name);
+    if (writer_->background) {
+        std::lock_guard lock(writer_->mutex);
+        if (const std::string* text = writer_->pending(std::string(name))) {
+            return text->size() <= max_bytes ? std::optional<std::string>(*text) : std::nullopt;
+        }
+    }
+    return read_whole_file(path, max_bytes);
 }
 
 bool Storage::write_text(std::string_view name, std::string_view content) const {
-    if (write_file_atomic(path_of(name), content)) {
+    const std::filesystem::path path = path_of(name);
+    Writer& w = *writer_;
+    if (w.background) {
+        {
+            std::lock_guard lock(w.mutex);
+            w.failed.erase(std::string(name));
+            w.queued[std::string(name)] = std::string(content);
+        }
+        w.work.notify_one();
+        return true;
+    }
+    errno = 0;
+    if (write_file_atomic(path, content)) {
+        w.failed.erase(std::string(name));
         if (after_save_) {
             after_save_();
         }
         return true;
     }
-    last_error_ = errno != 0 ? std::strerror(errno) : "write failed";
+    last_error_ = error_text();
+    w.failed[std::string(name)] = FailedSave{std::string(content), last_error_};
     return false;
 }
 
 void Storage::warn(std::string_view message) const {
+    std::lock_guard lock(writer_->log_mutex);
     *log_ << "horror-trivia: " << message << '\n' << std::flush;
 }
 

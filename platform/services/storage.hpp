@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,10 +27,34 @@ class Storage {
     // Files larger than this are refused on read: stored files are small, and a huge one is
     // damage, not data.
     static constexpr std::size_t kMaxReadBytes = 64u * 1024u * 1024u;
+    // The INI files hold a few lines; parsing a damaged giant costs seconds and hundreds of MB.
+    static constexpr std::size_t kMaxIniBytes = 1024u * 1024u;
 
     // `log` takes the one line the game says about a file it cannot read or write.
     explicit Storage(std::filesystem::path dir);
     Storage(std::filesystem::path dir, std::ostream& log);
+    // Every save handed over is finished (or failed and said) first.
+    ~Storage();
+    Storage(const Storage&) = delete;
+    Storage& operator=(const Storage&) = delete;
+
+    // From now on a save leaves the step: write_text hands the text to a worker thread, which
+    // writes it atomically as before, the newest text of a file replacing one still waiting.
+    // Until it is on disk, reads and existence checks of that file see the text handed over,
+    // so the game sees what it saved whatever the disk is doing; a save that fails is said
+    // once and kept for a retry. Without this call saves are written in the calling step (the
+    // browser build, whose page has no threads, and the unit tests).
+    void write_in_background();
+    bool writes_in_background() const;
+    // Waits until every save handed over so far is on disk or has failed.
+    void flush() const;
+    // Writes again every save that failed and is still the newest text of its file (in the
+    // background when saves are written there, without waiting for them).
+    void retry_failed_saves() const;
+    // The saves still failing after a last retry at exit, as a sentence for the player; none
+    // when all are on disk. A folder that was missing at the start was said then (nothing is
+    // saved this run), so its saves are not news at exit.
+    std::optional<std::string> saves_lost_at_exit() const;
 
     const std::filesystem::path& dir() const { return dir_; }
     // A bare file name: not empty, no folder parts, no NUL, not hidden (so neither "." nor ".."
@@ -40,6 +65,7 @@ class Storage {
     bool exists(std::string_view name) const;
     // The whole file, or nothing when it is missing, unreadable or too large.
     std::optional<std::string> read_text(std::string_view name) const;
+    std::optional<std::string> read_text(std::string_view name, std::size_t max_bytes) const;
     bool write_text(std::string_view name, std::string_view content) const;
     std::filesystem::path path_of(std::string_view name) const;
     // Why the last write failed, in words.
@@ -49,14 +75,19 @@ class Storage {
     // Removes the temporary files that saves of `names` cut short by a crash left behind.
     void remove_stale_temp_files(std::initializer_list<std::string_view> names) const;
 
-    // Run after every successful save (a browser build flushes its file store there).
+    // Run after every successful save (a browser build flushes its file store there); set it
+    // before write_in_background, whose worker runs it.
     void set_after_save(std::function<void()> after_save) { after_save_ = std::move(after_save); }
 
   private:
+    struct Writer;
+
     std::filesystem::path dir_;
+    bool folder_at_start_;
     std::function<void()> after_save_;
     std::ostream* log_;
     mutable std::string last_error_;
+    std::unique_ptr<Writer> writer_;  // the saves not yet on disk, and the thread writing them
 };
 
 }  // namespace ht

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "bank/builtin_questions.hpp"
+#include "bank/rotation.hpp"
 #include "platform/services/temp_folder.hpp"
 #include "support/file_size_limit.hpp"
 
@@ -291,6 +293,36 @@ TEST_F(BankTest, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
     EXPECT_EQ(table.totalnumberofquestions, kBuiltinRecords);
     EXPECT_EQ(table.numberofusedquestions, 0);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);  // no temporary file left
+}
+
+TEST_F(BankTest, TheRoundsFileKeepsTheKeysOfTheBankAndAnUnreadableOneIsLeftAlone) {
+    parse_bank(builtin_question_set(), table);
+    Rotation rotation;
+    const std::uint64_t first = rotation_key(table.questionbankarray[0]);
+    const std::uint64_t last = rotation_key(table.questionbankarray.back());
+    EXPECT_NE(first, last);
+    // A used mark is no part of a question's identity.
+    QuestionRecord marked = table.questionbankarray[0];
+    marked[kUsedField] = "2";
+    EXPECT_EQ(rotation_key(marked), first);
+
+    rotation.shown = {last, first, 0x1234};  // 0x1234 is no question of this bank
+    const std::string text = serialize_rotation(rotation, table);
+    char expected[40];
+    std::snprintf(expected, sizeof expected, "%016llx\n%016llx\n",
+                  static_cast<unsigned long long>(first), static_cast<unsigned long long>(last));
+    EXPECT_EQ(text, expected);
+    Rotation back;
+    parse_rotation(text + "junk\n\n12345\nffffffffffffffffff\n" + text.substr(0, 10), back);
+    EXPECT_EQ(back.shown, (std::unordered_set<std::uint64_t>{first, last}));
+
+    { std::ofstream(dir / "questions_shown.txt") << text; }
+    fs::resize_file(dir / "questions_shown.txt", Storage::kMaxIniBytes + 1);
+    Rotation unreadable;
+    load_rotation(unreadable, storage);
+    EXPECT_TRUE(unreadable.unreadable);
+    EXPECT_TRUE(unreadable.shown.empty());
+    EXPECT_NE(log.str().find("cannot read questions_shown.txt"), std::string::npos) << log.str();
 }
 
 }  // namespace

@@ -1,16 +1,20 @@
 // Fuzzes every reader of stored or shipped text: the bank file and the statistics file (and
-// that their saves read back as the same), INI files, the sprite manifest and script lines. Any
+// that their saves read back as the same), INI files (and that a switch rewrite reads back as
+// the switches set), the round's file, the sprite manifest and script lines. Any
 // input must end in a result, never a crash or a hang.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
 #include "bank/question_bank.hpp"
+#include "bank/rotation.hpp"
 #include "platform/runtime/sprite_catalog.hpp"
 #include "platform/script/script_runner.hpp"
 #include "platform/services/ini.hpp"
+#include "platform/services/settings.hpp"
 #include "scores/score_table.hpp"
 #include "stats/stats_file.hpp"
 
@@ -30,6 +34,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* key : {"0", "5", "9"}) {
         (void)ini.get_number("past_scores", key, 0);
     }
+    // A switch rewrite reads back as the switches it set, whatever else the file holds.
+    for (const bool music : {false, true}) {
+        ht::Settings read;
+        std::ostringstream said;
+        read.apply_ini(ht::with_sound_switches(text, music, !music), said);
+        if (read.music != music || read.effects == music) {
+            std::abort();
+        }
+    }
+    ht::Rotation rotation;
+    ht::parse_rotation(text, rotation);
+    (void)ht::serialize_rotation(rotation, bank);
     try {
         (void)ht::SpriteCatalog::parse(text);
     } catch (const std::runtime_error&) {

@@ -122,6 +122,23 @@ TEST(Browser, OnlyHttpAndHttpsUrlsWithAHostAreOpened) {
         {"ftp://example.com", false},
         {"example.com", false},
         {"https://example.com/\n", false},
+        // Userinfo hides the host that really opens; characters a URL cannot hold.
+        {"https://a.example@b.example/", false},
+        {"https://user:pw@example.com/", false},
+        {"https://example.com@/", false},
+        {"https://example.com/a@b?c=d@e", true},
+        {"https://example.com:8080/x", true},
+        {"https://example.com:/x", false},
+        {"https://example.com:80a/", false},
+        {"http://[::1]:8000/", true},
+        {"https://a.example\\@b.example/", false},
+        {"https://example.com/<script>", false},
+        {"https://example.com/{x}|^`", false},
+        {"https://example.com/%41%7e", true},
+        {"https://example.com/%4", false},
+        {"https://example.com/%zz", false},
+        {"https://ex\xc3\xa4mple.com/", false},
+        {"https://exa_mple.com/", false},
     };
     for (const auto& [url, ok] : cases) {
         EXPECT_EQ(is_web_url(url), ok) << url;
@@ -176,6 +193,46 @@ TEST(Settings, IniValuesApplyAndABadWebsiteIsRefusedKeepingTheDefault) {
     EXPECT_NE(err.str().find("website_url"), std::string::npos);
     s.apply_ini("[settings]\nwebsite_url = https://example.org/horror\n", err);
     EXPECT_EQ(s.website_url, "https://example.org/horror");
+}
+
+TEST(Settings, ASwitchRewriteChangesOnlyItsOwnLines) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string before;
+        bool music, effects;
+        std::string after;
+    };
+    const Case cases[] = {
+        // Every other line stays byte for byte: comments, a line the reader skips, other
+        // sections, CR LF ends; of a duplicated key the last one (the one read) changes.
+        {"; mine\r\n[settings]\r\nmusic=1\r\n  a continuation\r\nMusic = 1\r\n"
+         "website_url = https://a.example/\r\neffects=1\r\n[other]\r\nmusic=1\r\n",
+         false, true,
+         "; mine\r\n[settings]\r\nmusic=1\r\n  a continuation\r\nMusic = 0\r\n"
+         "website_url = https://a.example/\r\neffects=1\r\n[other]\r\nmusic=1\r\n"},
+        // Missing keys join the end of the [settings] section, with the file's line ends.
+        {"[settings]\r\nad_unit_id = x\r\n\r\n[other]\r\nk = v", true, false,
+         "[settings]\r\nad_unit_id = x\r\nmusic = 1\r\neffects = 0\r\n\r\n[other]\r\nk = v"},
+        {"[ Settings ]\nmusic =\tloud", false, false, "[ Settings ]\nmusic =\t0\neffects = 0\n"},
+        {"", true, true, "[settings]\nmusic = 1\neffects = 1\n"},
+        {"[other]\nmusic = 1\n# end", false, true,
+         "[other]\nmusic = 1\n# end\n[settings]\nmusic = 0\neffects = 1\n"},
+        // The reader stops at a NUL: the keys go before it, the rest stays.
+        {"[settings]\nmusic = 1\n\0junk\n"s, false, false,
+         "[settings]\nmusic = 0\neffects = 0\n\0junk\n"s},
+        // A lone '[' makes the reader swallow the next line: written in the reader's own form.
+        {"[\n", false, true, "[settings]\nmusic = 0\neffects = 1\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string after = with_sound_switches(c.before, c.music, c.effects);
+        EXPECT_EQ(after, c.after) << c.before;
+        // What the rewrite says is what the reader reads back.
+        Settings read;
+        std::ostringstream err;
+        read.apply_ini(after, err);
+        EXPECT_EQ(read.music, c.music) << after;
+        EXPECT_EQ(read.effects, c.effects) << after;
+    }
 }
 
 TEST(Audio, ANewSoundTakesAFreeChannelOrOutranksTheLowest) {

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "platform/runtime/font_manifest.hpp"
@@ -151,6 +153,66 @@ TEST_F(StorageTest, TheAfterSaveHookRunsOncePerSaveThatLanded) {
     fs::create_directory(dir / "blocked" / "child");
     EXPECT_FALSE(s.write_text("blocked", "c"));
     EXPECT_EQ(saves, 2);  // nothing new to flush
+}
+
+TEST_F(StorageTest, BackgroundSavesAreSeenAtOnceAndReachTheDiskByTheFlushOrTheEnd) {
+    std::ostringstream log;
+    {
+        Storage s(dir, log);
+        s.write_in_background();
+        for (int i = 0; i <= 200; ++i) {
+            ASSERT_TRUE(s.write_text("a.txt", "save " + std::to_string(i)));
+            EXPECT_EQ(s.read_text("a.txt"), "save " + std::to_string(i));
+        }
+        EXPECT_TRUE(s.exists("a.txt"));
+        s.flush();
+        EXPECT_EQ(read_whole_file(dir / "a.txt", 100), "save 200");
+        s.write_text("b.txt", "last");
+    }
+    EXPECT_EQ(read_whole_file(dir / "b.txt", 100), "last");  // the end waits for it
+    EXPECT_EQ(entries(), 2u);
+    EXPECT_EQ(log.str(), "");
+}
+
+TEST_F(StorageTest, ABackgroundSaveThatFailsIsSaidOnceKeptAndWrittenByARetry) {
+    std::ostringstream log;
+    Storage s(dir, log);
+    s.write_in_background();
+    if (!s.writes_in_background()) {
+        GTEST_SKIP() << "no threads here (a browser build): saves are written in the step";
+    }
+    fs::create_directories(dir / "scores.ini" / "child");  // a folder where the file must go
+    s.write_text("scores.ini", "first");
+    s.write_text("scores.ini", "second");
+    s.flush();
+    EXPECT_EQ(s.read_text("scores.ini"), "second");  // the game reads what it saved
+    s.retry_failed_saves();
+    s.flush();
+    const std::string said = log.str();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("cannot save scores.ini"), std::string::npos) << said;
+    EXPECT_NE(s.saves_lost_at_exit(), std::nullopt);
+
+    fs::remove_all(dir / "scores.ini");
+    EXPECT_EQ(s.saves_lost_at_exit(), std::nullopt);  // the exit's retry wrote it
+    EXPECT_EQ(read_whole_file(dir / "scores.ini", 100), "second");
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(StorageTest, ASaveThatFailedInTheStepIsWrittenByARetry) {
+    std::ostringstream log;
+    Storage s(dir, log);
+    fs::create_directories(dir / "scores.ini" / "child");
+    EXPECT_FALSE(s.write_text("scores.ini", "kept"));
+    EXPECT_NE(s.saves_lost_at_exit(), std::nullopt);
+    fs::remove_all(dir / "scores.ini");
+    s.retry_failed_saves();
+    EXPECT_EQ(read_whole_file(dir / "scores.ini", 100), "kept");
+    EXPECT_EQ(s.saves_lost_at_exit(), std::nullopt);
+    // A folder that was missing from the start was said then; its saves are no news at exit.
+    Storage nowhere(dir / "missing", log);
+    EXPECT_FALSE(nowhere.write_text("scores.ini", "x"));
+    EXPECT_EQ(nowhere.saves_lost_at_exit(), std::nullopt);
 }
 
 }  // namespace

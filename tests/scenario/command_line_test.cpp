@@ -1,6 +1,9 @@
 // The command line and the scripted contract, through the real executable.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -10,6 +13,13 @@
 
 namespace ht::test {
 namespace {
+
+std::string file_text(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 TEST(CommandLine, StartsOnMainAndGotoTakesEffectAfterOneStep) {
     TempFolder storage;
@@ -90,6 +100,50 @@ TEST(CommandLine, AScreenshotThatCannotBeWrittenInFullIsAnError) {
     }
 }
 
+TEST(CommandLine, ASeedIsTakenOnlyWhenItIsAWholeNumberInRange) {
+    TempFolder storage;
+    const auto run = [&](const std::string& seed) {
+        return run_game("--headless --storage '" + storage.path().string() + "' --seed " + seed +
+                        " --script - ");
+    };
+    const RunResult refused = run("abc");
+    ASSERT_NE(refused.exit_code, 0);
+    // Out of range, signed or fractional seeds are refused as "abc" is, never clamped onto
+    // another seed's game.
+    for (const char* seed :
+         {"18446744073709551616", "99999999999999999999999", "-1", "+5", "1.5", "0x10", "''"}) {
+        const RunResult r = run(seed);
+        EXPECT_EQ(r.exit_code, refused.exit_code) << seed;
+        EXPECT_NE(r.err.find("--seed"), std::string::npos) << seed << ": " << r.err;
+    }
+    for (const char* seed : {"0", "18446744073709551615", "007"}) {
+        EXPECT_EQ(run(seed).exit_code, 0) << seed;
+    }
+}
+
+TEST(CommandLine, QuitWithWordsAfterItIsRefusedAndTheRunGoesOn) {
+    TempFolder storage;
+    const RunResult r = run_script("quit now\nstate\nquit\nstate\n", storage.path());
+    EXPECT_EQ(r.exit_code, 1);
+    ASSERT_EQ(r.replies.size(), 2u) << r.out;
+    EXPECT_EQ(r.replies[0]["error"], "usage: quit");
+    EXPECT_EQ(r.replies[1]["screen"], "Main");
+}
+
+TEST(CommandLine, WithNoDisplayTheGameSaysItCannotOpenAWindow) {
+    TempFolder storage;
+    const auto err = storage.path() / "err.txt";
+    // Bounded: the fault was a game running unseen until killed.
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 '" +
+                            std::string(HT_GAME_EXE) + "' --mute --storage '" +
+                            storage.path().string() + "' 2>'" + err.string() + "' </dev/null";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_NE(WEXITSTATUS(status), 124) << "still running after 20 s";
+    EXPECT_NE(file_text(err).find("cannot open a window"), std::string::npos) << file_text(err);
+}
+
 TEST(CommandLine, ABadWebsiteUrlIsRefusedOnStderr) {
     TempFolder storage;
     const RunResult r = run_script("quit\n", storage.path(), "--website-url file:///etc/passwd");
@@ -117,13 +171,6 @@ TEST(CommandLine, ATapOnTheBannerOpensTheWebsiteAndReachesNothingBeneath) {
     ASSERT_EQ(r.replies.size(), 2u) << r.out;
     EXPECT_EQ(r.replies[0]["opened"], nlohmann::json::array({"https://example.org/"}));
     EXPECT_EQ(r.replies[1]["screen"], "adscreen");
-}
-
-std::string file_text(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 TEST(SoundSwitches, AreRestoredAtTheNextStartAndMuteTouchesNothing) {
@@ -156,6 +203,29 @@ TEST(SoundSwitches, ADamagedSettingsFileGivesTheDefaultsAndStaysUntilASwitchChan
     EXPECT_EQ(file_text(ini), damaged);
     r = run_script("key S\nstep\nquit\n", storage.path());
     EXPECT_NE(file_text(ini).find("effects = 0"), std::string::npos);
+}
+
+TEST(SoundSwitches, ASettingsFileThatCannotBeReadIsKeptAndSaidOnceAndTheSwitchHolds) {
+    TempFolder storage;
+    const auto ini = storage.path() / "settings.ini";
+    {
+        std::ofstream out(ini, std::ios::binary);
+        out << "[settings]\nwebsite_url = https://mine.example/\n";
+        out << std::string(1024 * 1024, ';');  // over an INI file's 1 MiB
+    }
+    const std::string before = file_text(ini);
+    // A save of the file that a crash cut short goes at the start, like the others'.
+    const auto stale = storage.path() / ".settings.ini.tmp-Xy12Zw";
+    std::ofstream(stale) << "[settings]\nmusic = 0\n";
+    const RunResult r = run_script(
+        "sounds\nkey M\nkey S\nstep\nrelease btn_start\nstep\nsounds\nquit\n", storage.path());
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(file_text(ini), before);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    ASSERT_EQ(r.replies.size(), 2u) << r.out;
+    EXPECT_EQ(r.replies[1]["sounds"], nlohmann::json::array());  // both off for this run
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("cannot read settings.ini"), std::string::npos) << r.err;
 }
 
 }  // namespace

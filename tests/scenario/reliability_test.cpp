@@ -1,7 +1,12 @@
 // Storage that fails or was left half-written, through the real executable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+#include <sstream>
 
 #include "scenario/support.hpp"
 
@@ -80,6 +85,212 @@ TEST(Reliability, WithStorageThatCannotBeWrittenTheRunKeepsItsScoresAcrossVisits
     EXPECT_EQ(game["scores"][0], 40);
     EXPECT_EQ(game["scores"][1], 25);
     EXPECT_EQ(s.quit(), 0);
+}
+
+std::string file_text(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Reliability, ASecondGameOnTheSameFolderIsRefusedAndTheFirstKeepsEverything) {
+    TempFolder storage;
+    Session first(storage.path());
+    first.send("goto GAME");
+    first.send("step 5");
+    ASSERT_EQ(first.state()["screen"], "GAME");  // running, and holding the folder
+    // The second start finds the first's save in progress (a temporary file): it must neither
+    // remove it nor write anything.
+    const fs::path in_progress = storage.path() / ".scores.ini.tmp-Ab3dE9";
+    std::ofstream(in_progress) << "half a save";
+    const std::string bank_before = file_text(storage.path() / "qbank22.txt");
+    const RunResult second = run_script("goto GAME\nstep 5\nquit\n", storage.path());
+    EXPECT_NE(second.exit_code, 0);
+    EXPECT_NE(second.err.find("already running"), std::string::npos) << second.err;
+    EXPECT_TRUE(second.replies.empty()) << second.out;
+    EXPECT_TRUE(fs::exists(in_progress));
+    EXPECT_EQ(file_text(storage.path() / "qbank22.txt"), bank_before);
+
+    first.send("set current_score 77");
+    first.send("release " + wrong_control(first.game()));
+    first.send("step 5");
+    const int used = first.game()["numberofusedquestions"];
+    EXPECT_EQ(first.quit(), 0);
+    EXPECT_NE(file_text(storage.path() / "scores.ini").find("0 = 77"), std::string::npos);
+    // Every question the first drew is marked on disk (field 10 of a record reads 2).
+    std::istringstream bank(file_text(storage.path() / "qbank22.txt"));
+    int marks = 0;
+    int line_number = 0;
+    for (std::string line; std::getline(bank, line); ++line_number) {
+        marks += line_number % 10 == 9 && line == "2" ? 1 : 0;
+    }
+    EXPECT_EQ(marks, used);
+
+    // The lock ends with the game that held it (a killed one too: the kernel drops it).
+    const RunResult after = run_script("quit\n", storage.path());
+    EXPECT_EQ(after.exit_code, 0) << after.err;
+}
+
+TEST(Reliability, AScoreWhoseSaveFailedIsSavedOnTheWayToTheMenuOrAtExitElseTheRunFails) {
+    // The folder taken away mid-game makes every save fail, as a full disk does; putting it
+    // back is the space coming back.
+    enum class Back { at_menu, at_exit, never };
+    for (const Back back : {Back::at_menu, Back::at_exit, Back::never}) {
+        TempFolder parent;
+        const fs::path dir = parent.path() / "storage";
+        const fs::path away = parent.path() / "away";
+        fs::create_directory(dir);
+        Session s(dir);
+        s.send("goto GAME");
+        s.send("step 5");
+        ASSERT_EQ(s.state()["screen"], "GAME");
+        fs::rename(dir, away);
+        s.send("set current_score 64");
+        s.send("release " + wrong_control(s.game()));
+        s.send("step 5");
+        ASSERT_EQ(s.game()["scores"][0], 64);  // the reply waited for the failed save
+        const auto saved = [&] {
+            return file_text(dir / "scores.ini").find("0 = 64") != std::string::npos;
+        };
+        if (back != Back::never) {
+            fs::rename(away, dir);
+        }
+        if (back == Back::at_menu) {
+            s.send("goto Main");
+            s.send("step 2");
+            s.state();
+            EXPECT_TRUE(saved());
+        }
+        const int code = s.quit();
+        if (back == Back::never) {
+            EXPECT_NE(code, 0);
+            EXPECT_EQ(file_text(away / "scores.ini").find("0 = 64"), std::string::npos);
+        } else {
+            EXPECT_EQ(code, 0);
+            EXPECT_TRUE(saved());
+        }
+    }
+}
+
+// The shipped assets as links, one file at a time, so a case can put a damaged file in place.
+void link_assets(const fs::path& to) {
+    const fs::path from = HT_SOURCE_DIR "/assets";
+    for (const auto& entry : fs::recursive_directory_iterator(from)) {
+        const fs::path target = to / fs::relative(entry.path(), from);
+        if (entry.is_directory()) {
+            fs::create_directories(target);
+        } else {
+            fs::create_symlink(entry.path(), target);
+        }
+    }
+}
+
+void replace_file(const fs::path& file, const std::string& content) {
+    fs::remove(file);
+    std::ofstream(file, std::ios::binary) << content;
+}
+
+TEST(Reliability, AMissingOrDamagedAssetStopsTheStartNamingTheFile) {
+    const fs::path shipped = HT_SOURCE_DIR "/assets";
+    const auto fonts = nlohmann::json::parse(file_text(shipped / "fonts" / "fonts.json"));
+    const std::string text_font = fonts["font_bobcat"]["file"];
+    const std::string title_font = fonts["font_wood"]["file"];
+    const std::string font = file_text(shipped / "fonts" / text_font);
+    std::string manifest = file_text(shipped / "sprites" / "manifest.json");
+    const std::string cheat = "\"spr_cheat\"";
+    manifest.replace(manifest.find(cheat), cheat.size(), "\"spr_cheat_old\"");
+    nlohmann::json without_wood = fonts;
+    without_wood.erase("font_wood");
+    struct Case {
+        const char* name;
+        std::string file;  // under the assets folder
+        std::string content;
+        std::string said;  // in the one line on stderr
+    };
+    const Case cases[] = {
+        {"half a font", "fonts/" + text_font, font.substr(0, font.size() / 2), text_font},
+        {"a junk font", "fonts/" + title_font, std::string(40000, 'x'), title_font},
+        {"a font manifest without a font the screens use", "fonts/fonts.json", without_wood.dump(),
+         "font_wood"},
+        {"a sprite manifest without a name the screens use", "sprites/manifest.json", manifest,
+         "spr_cheat"},
+        {"a picture file missing", "sprites/spr_trophy.png", "", "spr_trophy.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder assets;
+        link_assets(assets.path());
+        replace_file(assets.path() / c.file, c.content);
+        TempFolder storage;
+        const RunResult r = run_script("state\nquit\n", storage.path(),
+                                       "--assets '" + assets.path().string() + "'");
+        EXPECT_NE(r.exit_code, 0);
+        EXPECT_TRUE(r.replies.empty()) << r.out;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        EXPECT_TRUE(fs::is_empty(storage.path())) << "the game began before the check";
+    }
+}
+
+std::string right_control(const nlohmann::json& game) {
+    const int right = game["currentanswer"];
+    if (right >= 5) {
+        return right == 5 ? "btn_true" : "btn_false";
+    }
+    return std::string("btn_") + static_cast<char>('A' + right - 1);
+}
+
+TEST(Rotation, NoQuestionIsSeenTwiceBeforeEveryQuestionHasBeenSeenAcrossRestarts) {
+    // 1,000 games over many runs on one folder, each run a new seed as a new clock would be.
+    // Runs end between games, while a question is on show, and while the opening strip still
+    // covers a question nobody saw.
+    constexpr int kGames = 1000;
+    constexpr std::size_t kQuestions = 227;
+    TempFolder storage;
+    std::mt19937 rng(2024);
+    std::set<std::string> round;
+    int rounds = 0;
+    int seen = 0;
+    int games = 0;
+    for (int run = 1; games < kGames; ++run) {
+        Session s(storage.path(), run);
+        bool ended = false;
+        for (int g = 0; g < 12 && !ended && games < kGames; ++g, ++games) {
+            s.send("goto GAME");
+            if (rng() % 25 == 0) {
+                s.send("step 3");  // the first question, drawn under the strip
+                ended = true;
+                break;
+            }
+            s.send("step 6");
+            for (;;) {
+                const nlohmann::json game = s.game();
+                const std::string question = game["questionline1"].get<std::string>() + "|" +
+                                             game["questionline2"].get<std::string>() + "|" +
+                                             game["questionline3"].get<std::string>();
+                ++seen;
+                ASSERT_TRUE(round.insert(question).second)
+                    << "seen again after " << round.size() << " of round " << rounds + 1 << ": "
+                    << question;
+                if (round.size() == kQuestions) {
+                    round.clear();
+                    ++rounds;
+                }
+                if (rng() % 30 == 0) {
+                    ended = true;  // the player leaves with the question on show
+                    break;
+                }
+                const bool right = game["numbercorrect"] < 9 && rng() % 2 == 0;
+                s.send("release " + (right ? right_control(game) : wrong_control(game)));
+                if (!right) {
+                    s.send("step 70");
+                    break;
+                }
+                s.send("step 64");
+            }
+        }
+        ASSERT_EQ(s.quit(), 0);
+    }
+    EXPECT_GE(rounds, 5) << seen << " questions seen";
 }
 
 }  // namespace

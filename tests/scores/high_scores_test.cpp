@@ -162,7 +162,7 @@ TEST_F(ScoresTest, HostileFilesReadAsZerosAndTheNextGameRepairsThem) {
     for (int i = 0; i < 4096; ++i) {
         junk += static_cast<char>(i % 256);
     }
-    const std::string cases[] = {junk, std::string(10'000'000, '['),
+    const std::string cases[] = {junk, std::string(Storage::kMaxIniBytes, '['),
                                  "[past_scores]\n0 = " + std::string(100'000, '9') + "\n"};
     for (const std::string& content : cases) {
         put(content);
@@ -231,6 +231,18 @@ TEST_F(ScoresTest, AFailedWriteKeepsTheOldFileAndTheUpdateInMemory) {
     game_ends(12, nowhere);
     EXPECT_EQ(table, (ScoreTable{12}));
     EXPECT_EQ(said().size(), 2u);
+}
+
+TEST_F(ScoresTest, AFileOverAnIniFilesLimitIsKeptAndSaidNotParsed) {
+    // A damaged giant costs seconds and hundreds of MB to parse: over 1 MiB it is not read.
+    const std::string big = ini_with({400, 300}) + std::string(Storage::kMaxIniBytes, ';');
+    put(big);
+    start();
+    EXPECT_EQ(table, ScoreTable{});
+    game_ends(8);
+    EXPECT_EQ(file(), big);
+    ASSERT_EQ(said().size(), 1u);
+    EXPECT_NE(said()[0].find("cannot read scores.ini"), std::string::npos) << said()[0];
 }
 
 }  // namespace

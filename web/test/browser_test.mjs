@@ -234,6 +234,22 @@ test('WEBSITE opens the page in a new tab, and EXIT says goodbye', async () => {
   await context.close();
 });
 
+test('a second tab says the game is open in another, and starts when that one closes',
+     async () => {
+  const context = await browser.createBrowserContext();
+  const first = await openPhone(`#seed=${kSeed}&script=state`, context);
+  const second = await context.newPage();
+  await second.goto(base + `#seed=${kSeed}&script=state`, {waitUntil: 'load'});
+  await second.waitForSelector('#elsewhere:not([hidden])', {timeout: 20000});
+  assert.equal(await second.$eval('#canvas', (c) => c.hidden), true);
+  assert.equal(await second.evaluate(() => Boolean(Module.htLoop)), false, 'no second game');
+  await first.close();
+  await waitForGame(second);
+  assert.equal(await second.$eval('#elsewhere', (e) => e.hidden), true);
+  assert.equal((await command(second, 'state')).screen, 'Main');
+  await context.close();
+});
+
 // With HT_WEB_SHOTS set to a folder, the page as the phone shows it, for a person to look at.
 async function lookAt(page, name) {
   if (process.env.HT_WEB_SHOTS) {

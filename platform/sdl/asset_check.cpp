@@ -1,0 +1,118 @@
+// Asset checks over SDL_ttf: a font that opens may still be cut short or junk inside, so each
+// one draws a line of text and must give visible pixels.
+#include "platform/sdl/asset_check.hpp"
+
+#include <SDL_ttf.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/runtime/font_manifest.hpp"
+#include "platform/services/storage.hpp"
+
+namespace ht {
+
+namespace {
+
+[[noreturn]] void refuse(const std::filesystem::path& file, const std::string& why) {
+    throw std::runtime_error("damaged or missing asset " + file.string() + ": " + why);
+}
+
+bool any_ink(SDL_Surface* s) {
+    if (SDL_LockSurface(s) != 0) {
+        return false;
+    }
+    bool ink = false;
+    for (int y = 0; y < s->h && !ink; ++y) {
+        const auto* row = static_cast<const Uint32*>(s->pixels) + y * (s->pitch / 4);
+        for (int x = 0; x < s->w && !ink; ++x) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+            ink = a > 0;
+        }
+    }
+    SDL_UnlockSurface(s);
+    return ink;
+}
+
+// Every character the game shows is printable ASCII: the test line holds them all.
+std::string test_text() {
+    std::string text;
+    for (char c = ' '; c <= '~'; ++c) {
+        text += c;
+    }
+    return text;
+}
+
+// Small and unhinted: the check needs ink from every glyph, not crisp pixels; size and hinting
+// are most of a glyph's cost, and the start pays for this.
+void check_font(const std::filesystem::path& file) {
+    constexpr int kCheckSize = 10;  // px
+    TTF_Font* font = TTF_OpenFont(file.c_str(), kCheckSize);
+    if (font == nullptr) {
+        refuse(file, TTF_GetError());
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_NONE);
+    SDL_Surface* text =
+        TTF_RenderUTF8_Blended(font, test_text().c_str(), SDL_Color{255, 255, 255, 255});
+    const bool drawn = text != nullptr && any_ink(text);
+    const std::string why = text == nullptr ? TTF_GetError() : "it draws no text";
+    SDL_FreeSurface(text);
+    TTF_CloseFont(font);
+    if (!drawn) {
+        refuse(file, why);
+    }
+}
+
+void check_fonts(const std::filesystem::path& folder, std::span<const std::string_view> used) {
+    const std::filesystem::path manifest_file = folder / "fonts.json";
+    const auto text = read_whole_file(manifest_file, Storage::kMaxIniBytes);
+    if (!text) {
+        refuse(manifest_file, "cannot read it");
+    }
+    const auto fonts = parse_font_manifest(*text);
+    for (const std::string_view name : used) {
+        if (fonts.count(std::string(name)) == 0) {
+            refuse(manifest_file, "it has no " + std::string(name));
+        }
+    }
+    if (TTF_Init() != 0) {
+        throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    }
+    try {
+        for (const auto& [name, spec] : fonts) {
+            check_font(folder / spec.file);
+        }
+    } catch (...) {
+        TTF_Quit();
+        throw;
+    }
+    TTF_Quit();
+}
+
+}  // namespace
+
+void check_assets(const std::filesystem::path& assets, const SpriteCatalog& sprites,
+                  std::span<const std::string_view> sprites_used,
+                  std::span<const std::string_view> fonts_used) {
+    const std::filesystem::path sprite_folder = assets / "sprites";
+    for (const std::string_view name : sprites_used) {
+        if (!sprites.find(name)) {
+            refuse(sprite_folder / "manifest.json", "it has no " + std::string(name));
+        }
+    }
+    for (int id = 0; id < sprites.size(); ++id) {
+        const SpriteInfo& info = sprites.at(id);
+        for (int f = 0; f < (info.frame_files.empty() ? 1 : info.frames); ++f) {
+            const std::filesystem::path file = sprite_folder / info.file_of(f);
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(file, ec) ||
+                std::filesystem::file_size(file, ec) == 0 || ec) {
+                refuse(file, "no such picture");
+            }
+        }
+    }
+    check_fonts(assets / "fonts", fonts_used);
+}
+
+}  // namespace ht
