@@ -14,6 +14,13 @@ namespace ht {
 namespace {
 
 constexpr int kChannels = 16;
+#ifdef __EMSCRIPTEN__
+// A browser runs the mixer on the page's own thread, between frames that may take tens of ms on
+// a slow phone: a buffer of about 90 ms keeps the sound going through them.
+constexpr int kBufferFrames = 4096;  // sample frames
+#else
+constexpr int kBufferFrames = 1024;  // sample frames
+#endif
 
 class SdlAudio final : public Audio {
   public:
@@ -35,12 +42,17 @@ class SdlAudio final : public Audio {
     }
 
     void load(const std::filesystem::path& dir, const std::vector<std::string>& music) {
+        dir_ = dir;
+        music_names_ = music;
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
             if (entry.path().extension() != ".ogg") {
                 continue;
             }
             const std::string name = entry.path().stem().string();
+            if (chunks_.count(name) != 0 || music_.count(name) != 0) {
+                continue;
+            }
             const bool is_music = std::find(music.begin(), music.end(), name) != music.end();
             if (is_music) {
                 if (Mix_Music* m = Mix_LoadMUS(entry.path().c_str())) {
@@ -75,10 +87,26 @@ class SdlAudio final : public Audio {
     }
 
     void play_loop(std::string_view name) override {
+        missing_loop_.clear();
         if (const auto it = music_.find(std::string(name)); it != music_.end()) {
             Mix_PlayMusic(it->second, -1);
         } else if (const auto c = chunks_.find(std::string(name)); c != chunks_.end()) {
             Mix_PlayChannel(-1, c->second, -1);
+        } else {
+            missing_loop_ = name;
+        }
+    }
+
+    // Sounds that came after the device opened; the loop asked for before its file was
+    // there starts now.
+    void load_arrived() {
+        load(dir_, music_names_);
+        if (!missing_loop_.empty()) {
+            const std::string name = missing_loop_;
+            const bool on = is_on(music_.count(name) != 0 ? SoundKind::music : SoundKind::effects);
+            if (on) {
+                play_loop(name);
+            }
         }
     }
 
@@ -108,6 +136,9 @@ class SdlAudio final : public Audio {
     }
 
   private:
+    std::filesystem::path dir_;
+    std::vector<std::string> music_names_;
+    std::string missing_loop_;  // asked for to loop before its file arrived
     bool music_on_ = true;
     bool effects_on_ = true;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
@@ -117,6 +148,12 @@ class SdlAudio final : public Audio {
 
 }  // namespace
 
+void load_arrived_sounds(Audio& device) {
+    if (auto* sdl = dynamic_cast<SdlAudio*>(&device)) {
+        sdl->load_arrived();
+    }
+}
+
 std::unique_ptr<Audio> open_sdl_audio(const std::filesystem::path& sounds_dir,
                                       const std::vector<std::string>& music) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -124,7 +161,7 @@ std::unique_ptr<Audio> open_sdl_audio(const std::filesystem::path& sounds_dir,
         return nullptr;
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
         std::cerr << "horror-trivia: no sound device (" << Mix_GetError() << "); playing silent\n";
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -15,4 +15,8 @@ namespace ht {
 std::unique_ptr<Audio> open_sdl_audio(const std::filesystem::path& sounds_dir,
                                       const std::vector<std::string>& music);
 
+// Loads the sounds that reached `sounds_dir` after the device opened (a browser streams them
+// in after the first frame), and starts the loop that was asked for before its file was there.
+void load_arrived_sounds(Audio& device);
+
 }  // namespace ht

@@ -20,6 +20,12 @@ struct LoopHooks {
     std::function<void()> present;
     // The window went away (true) or came back (false); steps stop meanwhile.
     std::function<void(bool)> pause;
+    // True when every file the last drawn frame shows is there. A browser streams in the
+    // files of later screens after the first frame; until they are in, a frame that needs
+    // one is held back (the last one stays up) and the steps wait.
+    std::function<bool()> files_present;
+    // The streamed files are all in (browser only).
+    std::function<void()> files_arrived;
     // A script command run between frames, returning its reply (empty when it has none). Set
     // only when the run was scripted; the browser build's page reaches it for its tests.
     std::function<std::string(std::string_view)> command;

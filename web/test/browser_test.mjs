@@ -20,6 +20,9 @@ const webDir = path.join(root, 'build/web');
 const desktopGame =
     path.resolve(process.env.HT_DESKTOP_GAME || path.join(root, 'build/debug/horror-trivia'));
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+// The files the page was packed from (pictures recompressed, fonts cut to what the game draws):
+// the desktop draws from the same ones for the frame comparison.
+const packedAssets = path.join(root, 'build/web-cmake/assets');
 
 const kSurface = {w: 800, h: 480};  // the game's logical picture
 const kPhone = {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
@@ -255,7 +258,8 @@ test('a seeded frame is the desktop build\'s, to the blender\'s rounding', async
   const shot = path.join(profile, 'desktop.png');
   const storage = fs.mkdtempSync(path.join(os.tmpdir(), 'ht-storage-'));
   execFileSync(desktopGame,
-               ['--headless', '--seed', String(kSeed), '--storage', storage, '--script', '-'],
+               ['--headless', '--seed', String(kSeed), '--storage', storage, '--assets',
+                packedAssets, '--script', '-'],
                {input: steps.split(';').join('\n') + `\nscreenshot ${shot}\nquit\n`});
   fs.rmSync(storage, {recursive: true, force: true});
 
