@@ -78,6 +78,7 @@ async function proxy(upstreamPort) {
         ++state.notModified;
       }
       res.writeHead(upRes.statusCode, upRes.headers);
+      let tail = Promise.resolve();  // this response's pieces, in order
       upRes.on('data', (chunk) => {
         if (!state.paced) {
           res.write(chunk);
@@ -85,20 +86,18 @@ async function proxy(upstreamPort) {
         }
         // Pieces of 4 KB, each at its turn on the shared link.
         upRes.pause();
-        let chain = Promise.resolve();
         for (let at = 0; at < chunk.length; at += 4096) {
           const piece = chunk.subarray(at, at + 4096);
-          const now = performance.now();
-          const start = Math.max(now, state.nextFree);
-          state.nextFree = start + (piece.length / kLink.bytesPerSecond) * 1000;
-          const due = state.nextFree - now;
-          chain = chain.then(() => sleep(Math.max(0, due - (performance.now() - now))))
-                      .then(() => res.write(piece));
+          tail = tail.then(() => {
+            const now = performance.now();
+            const start = Math.max(now, state.nextFree);
+            state.nextFree = start + (piece.length / kLink.bytesPerSecond) * 1000;
+            return sleep(state.nextFree - now).then(() => res.write(piece));
+          });
         }
-        chain.then(() => upRes.resume());
+        tail = tail.then(() => upRes.resume());
       });
-      // 'end' comes only once every chunk was taken, the last one written.
-      upRes.on('end', () => res.end());
+      upRes.on('end', () => tail.then(() => res.end()));
     });
     up.on('error', () => res.destroy());
     req.pipe(up);
@@ -249,7 +248,7 @@ async function main() {
     let context = await browser.createBrowserContext();
     let page = await phonePage(context, {network: kSlow4G});
     link.reset();
-    out.first_devtools_ms = await menuShown(page, link.url + '#seed=7&script=state');
+    out.first_devtools_ms = await menuShown(page, link.url);
     out.first_devtools_bytes_at_menu = link.sent();
     await settle(page, link);
     out.first_bytes = link.sent();
@@ -258,8 +257,12 @@ async function main() {
 
     link.reset();
     page = await phonePage(context, {network: kSlow4G});
-    out.second_ms = await menuShown(page, link.url + '#seed=7&script=state');
+    out.second_ms = await menuShown(page, link.url);
     out.second_bytes = link.sent();
+    await page.close();
+    // Quiz play through the game's script interface (a scripted address), the files all here.
+    page = await phonePage(context, {});
+    await menuShown(page, link.url + '#seed=7&script=state');
     const play = await playQuiz(page);
     out.worst_frame_ms = Math.max(...play.frames);
     out.frames_over_50 = play.frames.filter((f) => f > 50).length;
@@ -301,7 +304,7 @@ async function main() {
     page = await phonePage(context, {});
     link.state.paced = true;
     link.reset();
-    out.first_shared_ms = await menuShown(page, link.url + '#seed=7&script=state');
+    out.first_shared_ms = await menuShown(page, link.url);
     await settle(page, link);
     out.first_shared_bytes = link.sent();
     link.state.paced = false;

@@ -41,7 +41,7 @@ emver=$(emcc --version | head -n 1 | sed 's/.* \([0-9][0-9.]*\) .*/\1/')
 
 # --- Libraries (once) ------------------------------------------------------------------------
 # Bump when the library list or their options change: a new key means a fresh cache folder.
-lib_key="emsdk-${emver}-libs-3"
+lib_key="emsdk-${emver}-libs-4"
 cache=${HT_WEB_CACHE:-$HOME/.cache/horror-trivia-web}
 prefix="$cache/$lib_key"
 lib_sources=(libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer freetype harfbuzz libwebp)
@@ -87,11 +87,12 @@ fetch_sources() {
   )
 }
 
-# emcmake cmake for one library: $1 source folder, $2 build folder, then options.
+# emcmake cmake for one library: $1 source folder, $2 build folder, then options. Built for
+# size: every byte of code is a byte a phone waits for before the first frame.
 build_lib() {
   local src=$1 bld=$2
   shift 2
-  emcmake cmake -S "$src" -B "$bld" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S "$src" -B "$bld" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$stage" \
     -DCMAKE_PREFIX_PATH="$stage" -DCMAKE_FIND_ROOT_PATH="$stage" "$@" >"$bld.log" 2>&1 ||
     { tail -n 30 "$bld.log"; return 1; }
@@ -341,8 +342,10 @@ fi
   sed -e "s|@WASM_BYTES@|$(stat -c %s horror-trivia.wasm)|" \
     -e "s|@DATA_BYTES@|$(stat -c %s horror-trivia.data)|" "$root/web/page.js" >page.js.new
   cmp -s page.js.new page.js && rm -f page.js.new || mv page.js.new page.js
-  files=$(find . -type f ! -name sw.js ! -name '*.gz' ! -name '*.new' | sed 's|^\./||' | sort)
-  version=$(printf '%s\n' $files | xargs sha256sum | sha256sum | cut -c1-16)
+  # index.html is cached as "./", the address the page is opened at.
+  files=$(find . -type f ! -name sw.js ! -name index.html ! -name '*.gz' ! -name '*.new' |
+    sed 's|^\./||' | sort)
+  version=$(printf '%s\n' index.html $files | xargs sha256sum | sha256sum | cut -c1-16)
   list=$(printf '"./",'; printf '"%s",' $files)
   sed -e "s|@VERSION@|$version|" -e "s|@FILES@|${list%,}|" "$root/web/sw.js" >sw.js.new
   cmp -s sw.js.new sw.js && rm -f sw.js.new || mv sw.js.new sw.js

@@ -12,9 +12,11 @@ fi
 ip=$(hostname -I 2>/dev/null | awk '{print $1}')
 echo "Open http://localhost:$port/ here, or http://${ip:-THIS-MACHINE}:$port/ on a phone on the same network."
 exec /usr/bin/python3 - "${HT_SERVE_HOST:-}" "$port" <<'PY'
-import functools, http.server, os, sys
+import email.utils, functools, http.server, os, sys
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    # Browsers use an ETag only from an HTTP/1.1 answer; it keeps connections open too.
+    protocol_version = "HTTP/1.1"
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".data": "application/octet-stream",
                       ".webmanifest": "application/manifest+json", ".js": "text/javascript"}
@@ -29,7 +31,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         f = open(gz, "rb")
         st = os.fstat(f.fileno())
         etag = '"%x-%x-gz"' % (st.st_mtime_ns, st.st_size)
-        if etag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
+        if self.not_modified(etag, st.st_mtime):
             f.close()
             self.send_response(304)
             self.send_header("ETag", etag)
@@ -43,6 +45,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Last-Modified", self.date_time_string(int(st.st_mtime)))
         self.end_headers()
         return f
+
+    def not_modified(self, etag, mtime):
+        if "If-None-Match" in self.headers:
+            return etag in [t.strip() for t in self.headers["If-None-Match"].split(",")]
+        try:
+            since = email.utils.parsedate_to_datetime(self.headers.get("If-Modified-Since", ""))
+        except (TypeError, ValueError, IndexError, OverflowError):
+            return False
+        return since is not None and int(mtime) <= since.timestamp()
 
     def end_headers(self):
         # The service worker decides what is cached; the server always offers the newest, and
