@@ -176,11 +176,7 @@ class App {
         loop.present = [this] { video_.present(game_.rt().draw_list()); };
         loop.pause = [this](bool paused) { audio_.set_paused(paused); };
         loop.files_present = [this] { return video_.files_present(game_.rt().draw_list()); };
-        loop.files_arrived = [this] {
-            if (device_) {
-                load_arrived_sounds(*device_);
-            }
-        };
+        loop.files_arrived = [this] { return device_ && load_arrived_sound(*device_); };
         if (runner_) {
             loop.command = [this](std::string_view line) {
                 std::ostringstream out;

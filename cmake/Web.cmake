@@ -12,9 +12,10 @@ set(web_include "${CMAKE_BINARY_DIR}/web-include")
 file(COPY /usr/include/nlohmann /usr/include/CLI /usr/include/SimpleIni.h
      DESTINATION "${web_include}")
 
-# The game and its tests throw and catch.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+# The game and its tests throw and catch: with WebAssembly's own exceptions, not through
+# JavaScript (smaller code, and no call through JavaScript around every call that may throw).
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 
 function(ht_web_library name)
   cmake_parse_arguments(L "" "" "INCLUDES;LIBS" ${ARGN})

@@ -41,7 +41,7 @@ emver=$(emcc --version | head -n 1 | sed 's/.* \([0-9][0-9.]*\) .*/\1/')
 
 # --- Libraries (once) ------------------------------------------------------------------------
 # Bump when the library list or their options change: a new key means a fresh cache folder.
-lib_key="emsdk-${emver}-libs-4"
+lib_key="emsdk-${emver}-libs-5"
 cache=${HT_WEB_CACHE:-$HOME/.cache/horror-trivia-web}
 prefix="$cache/$lib_key"
 lib_sources=(libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer freetype harfbuzz libwebp)
@@ -150,7 +150,8 @@ build_libraries() {
     -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
     -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
   echo "web: building googletest"
-  build_lib /usr/src/googletest "$b/gtest" -DINSTALL_GTEST=ON
+  # With WebAssembly's own exceptions, as the tests are built.
+  build_lib /usr/src/googletest "$b/gtest" -DINSTALL_GTEST=ON -DCMAKE_CXX_FLAGS=-fwasm-exceptions
   # Only a finished prefix is ever seen under its real name.
   rm -rf "$prefix"
   mv "$stage" "$prefix"
@@ -172,7 +173,8 @@ packed="$cmake_dir/assets"
 first_files=(fonts/fonts.json fonts/Lato-Bold.ttf fonts/Gamaliel.ttf sprites/manifest.json
   sprites/menubg.png sprites/spr_title.png sprites/btn_start.png sprites/btn_highscores.png
   sprites/btn_help.png sprites/btn_website.png sprites/btn_exit.png sprites/btn_music.png
-  sprites/btn_effects.png sprites/fadeout.png sprites/bgfade_*.png)
+  sprites/btn_effects.png sprites/fadeout.png sprites/bgfade_00.png sprites/bgfade_1[5-9].png
+  sprites/bgfade_2?.png)  # the menu's opening fade: frames 15 to 28, then 0
 
 # The smallest lossless form of a picture: lossless WebP (-exact keeps the colour under clear
 # pixels too), or the PNG recompressed. The name stays: SDL_image reads a file by its content,

@@ -25,21 +25,25 @@ function showProblem(text) {
   document.getElementById('status').hidden = false;
 }
 
-// The game's code, counted as it arrives and compiled while it streams.
+// The game's code, compiled while it streams in and counted as it arrives (a copy of the
+// stream is read for the count: the response itself goes to the compiler whole, so the
+// browser can keep the compiled code for the next visit).
 function instantiateWasm(imports, done) {
   fetch('horror-trivia.wasm', {credentials: 'same-origin'}).then(function (response) {
     if (!response.ok) {
       throw new Error('HTTP ' + response.status);
     }
-    const counted = response.body.pipeThrough(new TransformStream({
-      transform: function (chunk, controller) {
-        loading.wasm += chunk.byteLength;
-        showProgress();
-        controller.enqueue(chunk);
-      },
-    }));
-    const wasm = new Response(counted, {headers: {'Content-Type': 'application/wasm'}});
-    return WebAssembly.instantiateStreaming(wasm, imports);
+    const reader = response.clone().body.getReader();
+    (function count() {
+      reader.read().then(function (part) {
+        if (!part.done) {
+          loading.wasm += part.value.byteLength;
+          showProgress();
+          count();
+        }
+      }).catch(function () {});
+    })();
+    return WebAssembly.instantiateStreaming(response, imports);
   }).then(function (result) {
     done(result.instance, result.module);
   }).catch(function (err) {
@@ -65,12 +69,15 @@ function fetchRest() {
   document.body.appendChild(script);
 }
 
+// In a task of its own: the package's loader has just copied its files in.
 function restArrived() {
   loading.rest = 'in';
-  if (Module.htLoop && Module._ht_web_files_arrived) {
-    Module._ht_web_files_arrived(Module.htLoop);
-  }
-  registerOfflineCache();
+  setTimeout(function () {
+    if (Module.htLoop && Module._ht_web_files_arrived) {
+      Module._ht_web_files_arrived(Module.htLoop);
+    }
+    registerOfflineCache();
+  }, 0);
 }
 
 var Module = {

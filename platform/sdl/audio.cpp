@@ -8,6 +8,7 @@
 #include <array>
 #include <iostream>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace ht {
 
@@ -44,16 +45,21 @@ class SdlAudio final : public Audio {
     void load(const std::filesystem::path& dir, const std::vector<std::string>& music) {
         dir_ = dir;
         music_names_ = music;
+        while (load_next()) {
+        }
+    }
+
+    // Loads one sound of the folder not tried yet; false when none is left.
+    bool load_next() {
         std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-            if (entry.path().extension() != ".ogg") {
-                continue;
-            }
+        for (const auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
             const std::string name = entry.path().stem().string();
-            if (chunks_.count(name) != 0 || music_.count(name) != 0) {
+            if (entry.path().extension() != ".ogg" || tried_.count(name) != 0) {
                 continue;
             }
-            const bool is_music = std::find(music.begin(), music.end(), name) != music.end();
+            tried_.insert(name);
+            const bool is_music =
+                std::find(music_names_.begin(), music_names_.end(), name) != music_names_.end();
             if (is_music) {
                 if (Mix_Music* m = Mix_LoadMUS(entry.path().c_str())) {
                     music_.emplace(name, m);
@@ -63,7 +69,12 @@ class SdlAudio final : public Audio {
             } else {
                 std::cerr << "horror-trivia: cannot load sound " << entry.path() << "\n";
             }
+            if (name == missing_loop_ && is_on(is_music ? SoundKind::music : SoundKind::effects)) {
+                play_loop(name);
+            }
+            return true;
         }
+        return false;
     }
 
     void play(std::string_view name, int priority) override {
@@ -97,19 +108,6 @@ class SdlAudio final : public Audio {
         }
     }
 
-    // Sounds that came after the device opened; the loop asked for before its file was
-    // there starts now.
-    void load_arrived() {
-        load(dir_, music_names_);
-        if (!missing_loop_.empty()) {
-            const std::string name = missing_loop_;
-            const bool on = is_on(music_.count(name) != 0 ? SoundKind::music : SoundKind::effects);
-            if (on) {
-                play_loop(name);
-            }
-        }
-    }
-
     void set_on(SoundKind kind, bool on) override {
         (kind == SoundKind::music ? music_on_ : effects_on_) = on;
         if (on) {
@@ -138,7 +136,8 @@ class SdlAudio final : public Audio {
   private:
     std::filesystem::path dir_;
     std::vector<std::string> music_names_;
-    std::string missing_loop_;  // asked for to loop before its file arrived
+    std::string missing_loop_;               // asked for to loop before its file arrived
+    std::unordered_set<std::string> tried_;  // loaded, or failed to
     bool music_on_ = true;
     bool effects_on_ = true;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
@@ -148,10 +147,9 @@ class SdlAudio final : public Audio {
 
 }  // namespace
 
-void load_arrived_sounds(Audio& device) {
-    if (auto* sdl = dynamic_cast<SdlAudio*>(&device)) {
-        sdl->load_arrived();
-    }
+bool load_arrived_sound(Audio& device) {
+    auto* sdl = dynamic_cast<SdlAudio*>(&device);
+    return sdl != nullptr && sdl->load_next();
 }
 
 std::unique_ptr<Audio> open_sdl_audio(const std::filesystem::path& sounds_dir,

@@ -15,8 +15,9 @@ namespace ht {
 std::unique_ptr<Audio> open_sdl_audio(const std::filesystem::path& sounds_dir,
                                       const std::vector<std::string>& music);
 
-// Loads the sounds that reached `sounds_dir` after the device opened (a browser streams them
-// in after the first frame), and starts the loop that was asked for before its file was there.
-void load_arrived_sounds(Audio& device);
+// Loads one of the sounds that reached `sounds_dir` after the device opened (a browser streams
+// them in after the first frame), one a frame so that none stalls it, and starts the loop that
+// was asked for before its file was there. False when none is left.
+bool load_arrived_sound(Audio& device);
 
 }  // namespace ht

@@ -24,8 +24,9 @@ struct LoopHooks {
     // files of later screens after the first frame; until they are in, a frame that needs
     // one is held back (the last one stays up) and the steps wait.
     std::function<bool()> files_present;
-    // The streamed files are all in (browser only).
-    std::function<void()> files_arrived;
+    // The streamed files are all in (browser only): called once a frame from then on, it takes
+    // in a little of them each time; false once it is done.
+    std::function<bool()> files_arrived;
     // A script command run between frames, returning its reply (empty when it has none). Set
     // only when the run was scripted; the browser build's page reaches it for its tests.
     std::function<std::string(std::string_view)> command;

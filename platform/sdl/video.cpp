@@ -259,12 +259,13 @@ bool Video::files_present(const DrawList& list) const {
     };
     for (const DrawCmd& cmd : list.cmds) {
         if (const auto* sp = std::get_if<SpriteCmd>(&cmd)) {
+            // A strip of one file a frame needs only the frame drawn.
             const SpriteInfo& s = impl_->sprites.at(sp->sprite);
-            const int files = s.frame_files.empty() ? 1 : static_cast<int>(s.frame_files.size());
-            for (int f = 0; f < files; ++f) {
-                if (!here(impl_->options.assets / "sprites" / s.file_of(f))) {
-                    return false;
-                }
+            const int files = std::max<int>(1, static_cast<int>(s.frame_files.size()));
+            const int frame = ((sp->frame % files) + files) % files;
+            if (!here(impl_->options.assets / "sprites" /
+                      s.file_of(s.frame_files.empty() ? 0 : frame))) {
+                return false;
             }
         } else if (const auto* b = std::get_if<BannerCmd>(&cmd)) {
             if (!here(impl_->options.assets / "ads" / b->image)) {

@@ -44,6 +44,7 @@ struct WebLoop {
     bool over = false;
     bool shown = false;      // the first frame was presented
     bool all_files = false;  // the streamed files are in
+    bool taking_in = false;  // ... and are being taken in, a little each frame
     bool holding = false;    // the last step's frame needs a file still on its way
     bool paused = false;     // the page is hidden, or asks for the phone to be turned
     std::string reply;       // the last command's reply, read by the page
@@ -116,6 +117,9 @@ void frame(void* arg) {
     }
     if (waiting(loop)) {
         return;
+    }
+    if (loop.taking_in) {
+        loop.taking_in = loop.hooks.files_arrived();
     }
     const double now = emscripten_get_now();
     loop.pending =
@@ -190,9 +194,7 @@ EMSCRIPTEN_KEEPALIVE void ht_web_files_arrived(void* arg) {
         return;
     }
     loop.all_files = true;
-    if (loop.hooks.files_arrived) {
-        loop.hooks.files_arrived();
-    }
+    loop.taking_in = static_cast<bool>(loop.hooks.files_arrived);
 }
 
 // A script command from the page (its tests read the game's state this way); the reply lives
