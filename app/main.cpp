@@ -286,7 +286,14 @@ int main(int argc, char** argv) {
     args.assets = assets_folder(args.assets);
     try {
         // On the heap: the game's objects are large, and a browser build's loop outlives main.
+#ifdef __EMSCRIPTEN__
+        // The page owns it from here on: the browser's loop leaves main by unwinding, and with
+        // WebAssembly exceptions that unwinding runs destructors, so nothing on this stack may
+        // own what the loop still uses.
+        App* const app = new App(args);  // NOLINT(cppcoreguidelines-owning-memory)
+#else
         const auto app = std::make_unique<App>(args);
+#endif
         return app->run();
     } catch (const std::exception& e) {
         std::cerr << "horror-trivia: " << e.what() << "\n";

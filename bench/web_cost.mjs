@@ -4,7 +4,7 @@
 //   node bench/web_cost.mjs        (bench/web_cost.sh builds the page first)
 // "Menu shown" is the game's own first whole present (the page's 'ht-menu-shown' mark), from
 // the start of the navigation.
-import {spawn} from 'node:child_process';
+import {execFileSync, spawn} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import {createRequire} from 'node:module';
@@ -226,6 +226,31 @@ async function playQuiz(page) {
   return {frames, sound, memory, right: state.game.numbercorrect};
 }
 
+// Lighthouse's mobile run (its own Slow 4G and 4x CPU, simulated), when bench/web has it.
+function lighthouse(url) {
+  const bin = path.join(root, 'bench/web/node_modules/.bin/lighthouse');
+  if (!fs.existsSync(bin)) {
+    return null;
+  }
+  const report = path.join(os.tmpdir(), `ht-lighthouse-${process.pid}.json`);
+  try {
+    execFileSync(bin, [url, '--quiet', '--output=json', `--output-path=${report}`,
+                       '--chrome-flags=--headless=new --no-sandbox --disable-gpu'],
+                 {env: {...process.env, CHROME_PATH: chromium}, stdio: 'ignore', timeout: 300000});
+    const r = JSON.parse(fs.readFileSync(report, 'utf8'));
+    const score = (c) => Math.round(r.categories[c].score * 100);
+    return {scores: ['performance', 'accessibility', 'best-practices', 'seo'].map(score),
+            tbt: r.audits['total-blocking-time'].numericValue,
+            lcp: r.audits['largest-contentful-paint'].numericValue,
+            version: r.lighthouseVersion};
+  } catch (e) {
+    console.error('lighthouse failed:', e.message);
+    return null;
+  } finally {
+    fs.rmSync(report, {force: true});
+  }
+}
+
 function fmtMs(ms) {
   return ms >= 10000 ? `${(ms / 1000).toFixed(1)} s` : `${Math.round(ms)} ms`;
 }
@@ -309,8 +334,10 @@ async function main() {
     out.first_shared_bytes = link.sent();
     link.state.paced = false;
     await context.close();
-  } finally {
     await browser.close();
+    out.lighthouse = lighthouse(`http://127.0.0.1:${server.port}/`);
+  } finally {
+    await browser.close().catch(() => {});  // closed already after a whole run
     link.close();
     server.child.kill();
     fs.rmSync(profile, {recursive: true, force: true});
@@ -331,8 +358,13 @@ async function main() {
     ['hidden tab: page / sound; steps in 1 s', `${out.hidden_audio}; ${out.hidden_steps}`, 'hidden/suspended; 0'],
     ['wasm memory reserved after play', `${(out.memory_bytes / 1048576).toFixed(0)} MiB`, 'what is used'],
   ];
+  if (out.lighthouse) {
+    rows.push([`Lighthouse ${out.lighthouse.version} mobile: Performance / Accessibility / Best Practices / SEO`,
+               out.lighthouse.scores.join(' / '), '90 or more each']);
+    rows.push(['Lighthouse total blocking time', `${Math.round(out.lighthouse.tbt)} ms`, '< 200 ms']);
+  }
   console.log(`${new Date().toISOString().slice(0, 16).replace('T', ' ')} UTC, ${os.hostname()}, ` +
-              `${os.cpus().length} CPUs, Chromium ${(await import('node:child_process')).execFileSync(chromium, ['--version']).toString().trim()}, CPU ${kCpuSlowdown}x`);
+              `${os.cpus().length} CPUs, Chromium ${execFileSync(chromium, ['--version'], {stdio: ['ignore', 'pipe', 'ignore']}).toString().trim()}, CPU ${kCpuSlowdown}x`);
   console.log('');
   console.log('| Figure | Now | Goal |');
   console.log('|---|---|---|');
