@@ -12,6 +12,7 @@
 #include "platform/sdl/loop.hpp"
 #include "platform/sdl/system.hpp"
 #include "platform/sdl/video.hpp"
+#include "platform/services/browser.hpp"
 #include "platform/services/temp_folder.hpp"
 #include "quiz/game.hpp"
 #include "scores/high_scores.hpp"
@@ -79,8 +80,25 @@ std::filesystem::path storage_folder(const Args& args, std::unique_ptr<TempFolde
     return dir;
 }
 
+// The page behind WEBSITE and the banner unless settings.ini names another: the about page
+// shipped with the assets, as a file:// URL of this copy; in a browser, the page's own file
+// beside the game's page. Empty when this copy has none.
+std::string about_page_url(const std::string& assets) {
+#ifdef __EMSCRIPTEN__
+    static_cast<void>(assets);
+    return "about.html";
+#else
+    std::error_code ec;
+    const auto page = std::filesystem::absolute(std::filesystem::path(assets) / "about.html", ec);
+    if (ec || !std::filesystem::is_regular_file(page, ec)) {
+        return {};
+    }
+    return file_url(page.lexically_normal());
+#endif
+}
+
 // Built-in defaults, then settings.ini, then the command line.
-Settings load_settings(const Storage& storage, const Args& args) {
+Settings load_settings(const Storage& storage, const Args& args, const std::string& about_url) {
     Settings settings;
     if (const auto ini = storage.read_text(Settings::kFileName)) {
         settings.apply_ini(*ini, std::cerr);
@@ -90,6 +108,9 @@ Settings load_settings(const Storage& storage, const Args& args) {
     }
     if (!args.website_url.empty()) {
         settings.set_website_url(args.website_url, std::cerr);
+    }
+    if (settings.website_url.empty()) {
+        settings.website_url = about_url;
     }
     if (args.mute) {
         // Silent for this run only: the player's saved switches stay as they are.
@@ -125,7 +146,8 @@ class App {
         : args_(args),
           sprites_(load_sprites(args.assets)),
           storage_(storage_folder(args, temp_)),
-          settings_(load_settings(storage_, args)),
+          about_url_(about_page_url(args.assets)),
+          settings_(load_settings(storage_, args, about_url_)),
           clock_(make_clock(args)),
           random_(*clock_),
           video_(video_options(args), sprites_),
@@ -135,7 +157,8 @@ class App {
                   : open_sdl_audio(std::filesystem::path(args_.assets) / "sounds", music_names())),
           audio_(device_.get()),
           browser_(args.headless ? RecordingBrowser::Opener{}
-                                 : RecordingBrowser::Opener{open_in_system_browser}),
+                                 : RecordingBrowser::Opener{open_in_system_browser},
+                   about_url_),
           ads_(browser_, settings_),
           display_([this] { video_.keep_awake(); }),
           services_{audio_, storage_, random_, ads_, browser_, display_, settings_},
@@ -148,6 +171,7 @@ class App {
         audio_.set_on(SoundKind::effects, settings_.effects);
         install_screens(game_);
         game_.rt().enter_screen(kStartScreen);
+        video_.on_pointer([this](std::optional<PointerAt> at) { game_.rt().set_pointer(at); });
     }
 
     int run() {
@@ -250,6 +274,7 @@ class App {
     SpriteCatalog sprites_;
     std::unique_ptr<TempFolder> temp_;
     Storage storage_;
+    std::string about_url_;
     Settings settings_;
     std::unique_ptr<Clock> clock_;
     Random random_;
@@ -280,7 +305,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--fullscreen", args.fullscreen, "Fill the screen");
     cli.add_flag("--mute", args.mute, "No sound");
     cli.add_option("--ad-unit-id", args.ad_unit_id, "Ad unit identifier for the banner service");
-    cli.add_option("--website-url", args.website_url, "Web page opened from the menu (http/https)");
+    cli.add_option("--website-url", args.website_url,
+                   "Web page opened from the menu (http/https; default: the game's about page)");
     cli.set_version_flag("--version", std::string("horror-trivia ") + HT_VERSION);
     CLI11_PARSE(cli, argc, argv);
     args.assets = assets_folder(args.assets);

@@ -10,6 +10,7 @@ namespace ht {
 
 class AnswerControl : public GameElement {
   public:
+    bool pressable() const override { return true; }
     AnswerControl(int code, std::string_view sprite, std::string_view key,
                   std::string_view digit = {})
         : code_(code), sprite_(sprite), key_(key), digit_(digit) {}
@@ -44,6 +45,7 @@ public: btn_false() : AnswerControl(6, "spr_FALSE2", "F") {} };
 // One look at the right answer per level; it does not answer.
 class btn_cheat final : public GameElement {
   public:
+    bool pressable() const override { return true; }
     void on_create() override;
     void on_release() override;
     // E (the eye), through the same handler as a touch.

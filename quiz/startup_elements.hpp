@@ -14,6 +14,7 @@ class initialize_scores final : public GameElement {
 // A touch release writes the built-in question set afresh: every question is unused again.
 class btn_testing final : public GameElement {
   public:
+    bool pressable() const override { return true; }
     void on_create() override;
     void on_release() override;
 };

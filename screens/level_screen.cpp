@@ -52,6 +52,7 @@ void install_level_screens(Game& game) {
         Screen screen{level_screen_of(level),
                       with_award_items({"show_reward", 0, 0}, {16, 110},
                                        {
+                                           {"award_band", 8, 102},
                                            {"level_caption", 0, 0},
                                            {"ad_continue_to_game", 530, 408},
                                            {"room_fade_in", 0, 0},

@@ -57,6 +57,17 @@ void light_awards(Runtime& rt, int award) {
     }
 }
 
+void award_band::on_draw(DrawContext& d) {
+    constexpr int kLayers = 5;
+    constexpr double kInset = 3;    // px per layer
+    constexpr double kWidth = 784;  // px, the nine awards and their gaps with a margin
+    constexpr double kHeight = 96;  // px
+    for (int i = 0; i < kLayers; ++i) {
+        const double in = kInset * i;
+        d.rect(x + in, y + in, kWidth - 2 * in, kHeight - 2 * in, solid(kBlack), 0.15);
+    }
+}
+
 void show_reward::on_create() {
     // Between levels the running score counts; at the start of a game and after it, the best.
     award_ = gs().numbercorrect == 0 ? game().scores[0] : gs().current_score;
@@ -98,6 +109,7 @@ void remove_banner_if_shown(Game& game) {
 void register_shared_kinds(Runtime& rt) {
     rt.register_kind<btn_mainmenu>("btn_mainmenu", depth::kControl);
     rt.register_kind<show_reward>("show_reward", depth::kText);
+    rt.register_kind<award_band>("award_band", depth::kPanel);
     rt.register_kind<award_knife>("award_knife", depth::kIndicator);
     rt.register_kind<award_hatchet>("award_hatchet", depth::kIndicator);
     rt.register_kind<award_bullets>("award_bullets", depth::kIndicator);

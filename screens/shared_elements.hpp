@@ -14,6 +14,7 @@ namespace ht {
 // A control whose picture carries its kind's name.
 class PictureControl : public GameElement {
   public:
+    bool pressable() const override { return true; }
     void on_create() override;
 };
 
@@ -58,6 +59,13 @@ class award_trophy final : public AwardItem { public: award_trophy() : AwardItem
 
 // Lights every award item on the screen whose threshold `award` reaches; never unlights.
 void light_awards(Runtime& rt, int award);
+
+// A faint dark band behind a row of awards across the screen, so the row stands apart from a
+// backdrop's moon, house or neon sign; its edges fade out in a few thin steps.
+class award_band final : public GameElement {
+  public:
+    void on_draw(DrawContext& d) override;
+};
 
 // Lights the awards of the running score between levels, else those of the best score.
 class show_reward final : public GameElement {

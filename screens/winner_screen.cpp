@@ -54,6 +54,7 @@ void install_winner(Game& game) {
     rt.register_kind<continue_to_scores>("continue_to_scores", depth::kControl);
     Screen winner{screen::kWinner, with_award_items({"show_reward", 0, 0}, {16, 290},
                                                     {
+                                                        {"award_band", 8, 282},
                                                         {"winner_title", 0, 0},
                                                         {"continue_to_scores", 530, 400},
                                                         {"room_fade_in", 0, 0},

@@ -170,7 +170,7 @@ out="$root/build/web"
 cmake_dir="$root/build/web-cmake"
 packed="$cmake_dir/assets"
 # What the first frame (the menu) draws, fetched before it; the rest streams in after it.
-first_files=(fonts/fonts.json fonts/Lato-Bold.ttf fonts/Gamaliel.ttf sprites/manifest.json
+first_files=(fonts/fonts.json 'fonts/*.ttf' sprites/manifest.json
   sprites/menubg.png sprites/spr_title.png sprites/btn_start.png sprites/btn_highscores.png
   sprites/btn_help.png sprites/btn_website.png sprites/btn_exit.png sprites/btn_music.png
   sprites/btn_effects.png sprites/fadeout.png sprites/bgfade_00.png sprites/bgfade_1[5-9].png
@@ -245,9 +245,11 @@ pack_assets() {
   (cd "$packed" && find . -type f) | while read -r f; do
     [ -f "assets/$f" ] || rm -f "$packed/$f"
   done
-  # The page has its own icons; the window icon has no window to go on.
+  # The page has its own icons; the window icon has no window to go on. The about page is a
+  # page of its own beside the game's.
   rm -rf "$packed/icons"
-  find assets -type f ! -name README.md ! -path 'assets/icons/*' | while read -r f; do
+  find assets -type f ! -name README.md ! -path 'assets/icons/*' ! -name about.html |
+    while read -r f; do
     local dst="$packed/${f#assets/}"
     mkdir -p "$(dirname "$dst")"
     case "$f" in
@@ -294,6 +296,11 @@ echo "web: game and unit tests built in $(($(date +%s) - start)) s"
 # --- The page around it ----------------------------------------------------------------------
 mkdir -p "$out/icons"
 cp web/index.html web/page.css web/manifest.webmanifest "$out/"
+# The about page behind WEBSITE, a page of its own beside the game's, with the font licences
+# it links to.
+mkdir -p "$out/fonts"
+cp assets/about.html "$out/"
+cp assets/fonts/*.LICENSE.txt "$out/fonts/"
 # The files the page streams in after the first frame, as a second package.
 /usr/bin/python3 /usr/share/emscripten/tools/file_packager.py "$out/horror-trivia-rest.data" \
   --preload "$cmake_dir/assets-rest@/assets" --js-output="$out/horror-trivia-rest.js.tmp" \

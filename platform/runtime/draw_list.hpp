@@ -44,6 +44,8 @@ struct SpriteCmd {
     int frame = 0;
     double x = 0, y = 0;
     double alpha = 1;
+    double shade = 1;  // colour multiplier: below 1 darker (a control held down)
+    double glow = 0;   // opacity of a lightening copy added on top (the mouse over a control)
     friend bool operator==(const SpriteCmd&, const SpriteCmd&) = default;
 };
 

@@ -26,6 +26,8 @@ class Element {
     virtual void on_release() {}
     virtual void on_key(std::string_view key) { (void)key; }
     virtual void on_remove() {}
+    // Controls answer the pointer: darker while held down on, lighter while the mouse is over.
+    virtual bool pressable() const { return false; }
 
     const std::string& kind() const { return kind_; }
     std::uint64_t id() const { return id_; }

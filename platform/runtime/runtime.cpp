@@ -371,10 +371,37 @@ void Runtime::draw() {
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     for (auto& [depth, e] : order) {
+        const std::size_t first = draw_list_.cmds.size();
         e->on_draw(ctx);
+        show_pointer_on(*e, first);
     }
     if (overlay_) {
         overlay_(draw_list_);
+    }
+}
+
+bool Runtime::pressed(const Element& e) const {
+    return pointer_ && pointer_->down && e.visible && e.pressable() &&
+           box(e).contains(pointer_->x, pointer_->y);
+}
+
+bool Runtime::hovered(const Element& e) const {
+    return pointer_ && !pointer_->down && e.visible && e.pressable() &&
+           box(e).contains(pointer_->x, pointer_->y);
+}
+
+void Runtime::show_pointer_on(const Element& e, std::size_t first_cmd) {
+    constexpr double kPressedShade = 0.72;  // colour multiplier while held down
+    constexpr double kHoverGlow = 0.2;      // opacity of the lightening copy under the mouse
+    const bool down = pressed(e);
+    const bool over = !down && hovered(e);
+    if (!down && !over) {
+        return;
+    }
+    for (std::size_t i = first_cmd; i < draw_list_.cmds.size(); ++i) {
+        if (auto* s = std::get_if<SpriteCmd>(&draw_list_.cmds[i])) {
+            (down ? s->shade : s->glow) = down ? kPressedShade : kHoverGlow;
+        }
     }
 }
 

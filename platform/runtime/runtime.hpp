@@ -14,6 +14,7 @@
 #include "platform/runtime/draw_list.hpp"
 #include "platform/runtime/element.hpp"
 #include "platform/runtime/particles.hpp"
+#include "platform/runtime/pointer.hpp"
 #include "platform/runtime/screen.hpp"
 #include "platform/runtime/sprite_catalog.hpp"
 
@@ -108,6 +109,13 @@ class Runtime {
     void remove_at(double px, double py);
     Box box(const Element& e) const;
 
+    // The pointer over the surface (none: it left, or the finger lifted). It only changes how
+    // controls look: pressed while it is down on one, hovered while it is up over one.
+    void set_pointer(std::optional<PointerAt> pointer) { pointer_ = pointer; }
+    const std::optional<PointerAt>& pointer() const { return pointer_; }
+    bool pressed(const Element& e) const;
+    bool hovered(const Element& e) const;
+
     // Input, delivered in the next step's touch phase.
     void queue_release(double px, double py);
     void queue_release_to(const Element& e);
@@ -151,6 +159,8 @@ class Runtime {
     void apply_gravity();
     void advance_frames();
     void draw();
+    // The pressed or hovered look on what a pressable element just drew.
+    void show_pointer_on(const Element& e, std::size_t first_cmd);
     void change_screen_if_asked();
 
     const SpriteCatalog& sprites_;
@@ -170,6 +180,7 @@ class Runtime {
     ParticleSystem particles_;
     DrawList draw_list_;
     std::function<void(DrawList&)> overlay_;
+    std::optional<PointerAt> pointer_;
 };
 
 }  // namespace ht

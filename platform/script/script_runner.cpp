@@ -198,6 +198,19 @@ bool ScriptRunner::run_line(std::string_view line, std::ostream& out) {
                 return true;
             }
             hooks_.tap(*x, *y);
+        } else if (cmd == "pointer") {
+            // Where the mouse is, as a window reports it: `pointer X Y up|down`, `pointer none`.
+            if (argc == 1 && w[1] == "none") {
+                rt_.set_pointer(std::nullopt);
+                return true;
+            }
+            const auto x = argc == 3 ? parse_coordinate(w[1]) : std::nullopt;
+            const auto y = argc == 3 ? parse_coordinate(w[2]) : std::nullopt;
+            if (!x || !y || (w[3] != "up" && w[3] != "down")) {
+                error(out, "usage: pointer X Y up|down, or pointer none");
+                return true;
+            }
+            rt_.set_pointer(PointerAt{*x, *y, w[3] == "down"});
         } else if (cmd == "key") {
             if (argc != 1) {
                 error(out, "usage: key NAME");

@@ -1,4 +1,5 @@
-// SDL_mixer sound: the music stream and effect channels with priorities.
+// SDL_mixer sound: the music stream and effect channels with priorities; the music ducks while
+// a sting plays.
 #include "platform/sdl/audio.hpp"
 
 #include <SDL.h>
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <iostream>
 #include <unordered_map>
 #include <unordered_set>
@@ -22,6 +24,8 @@ constexpr int kBufferFrames = 4096;  // sample frames
 #else
 constexpr int kBufferFrames = 1024;  // sample frames
 #endif
+// The music drops 6 dB under a sting, so the sting is heard over it without being louder.
+constexpr int kDuckedMusicVolume = MIX_MAX_VOLUME / 2;
 
 class SdlAudio final : public Audio {
   public:
@@ -94,6 +98,7 @@ class SdlAudio final : public Audio {
         Mix_HaltChannel(channel);
         if (Mix_PlayChannel(channel, it->second, 0) >= 0) {
             priorities_[static_cast<std::size_t>(channel)] = priority;
+            duck_while_playing(channel);
         }
     }
 
@@ -138,6 +143,26 @@ class SdlAudio final : public Audio {
     std::vector<std::string> music_names_;
     std::string missing_loop_;               // asked for to loop before its file arrived
     std::unordered_set<std::string> tried_;  // loaded, or failed to
+
+    // SDL_mixer drops a channel's effects when it finishes or is halted, calling their done
+    // hook on the audio thread: a pass-through effect is how we learn a sting is over.
+    void duck_while_playing(int channel) {
+        if (Mix_RegisterEffect(channel, pass_through, sting_done, this) == 0) {
+            return;
+        }
+        if (stings_.fetch_add(1) == 0) {
+            Mix_VolumeMusic(kDuckedMusicVolume);
+        }
+    }
+    static void pass_through(int, void*, int, void*) {}
+    static void sting_done(int, void* self) {
+        auto* audio = static_cast<SdlAudio*>(self);
+        if (audio->stings_.fetch_sub(1) == 1) {
+            Mix_VolumeMusic(MIX_MAX_VOLUME);
+        }
+    }
+
+    std::atomic<int> stings_{0};
     bool music_on_ = true;
     bool effects_on_ = true;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;

@@ -402,7 +402,14 @@ void Painter::draw_sprite(const SpriteCmd& cmd) {
     SDL_SetTextureBlendMode(f->texture,
                             f->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(f->texture, alpha);
+    const Uint8 shade = to_byte(cmd.shade);
+    SDL_SetTextureColorMod(f->texture, shade, shade, shade);
     SDL_RenderCopyF(renderer_, f->texture, nullptr, &dst);
+    if (const Uint8 glow = to_byte(cmd.glow * cmd.alpha); glow > 0) {
+        SDL_SetTextureBlendMode(f->texture, SDL_BLENDMODE_ADD);
+        SDL_SetTextureAlphaMod(f->texture, glow);
+        SDL_RenderCopyF(renderer_, f->texture, nullptr, &dst);
+    }
 }
 
 void Painter::draw_text(const TextCmd& cmd) {

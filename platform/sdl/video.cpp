@@ -129,6 +129,7 @@ struct Video::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool paused = false;  // minimised, out of focus or sent to the background
+    std::function<void(std::optional<PointerAt>)> pointer;
     std::unique_ptr<Painter> window_painter;
     SDL_Surface* offscreen = nullptr;
     SDL_Renderer* offscreen_renderer = nullptr;
@@ -319,7 +320,20 @@ bool Video::poll(const std::function<void(double, double)>& tap,
                 // With a logical size set, SDL reports mouse positions in logical pixels.
                 if (ev.button.button == SDL_BUTTON_LEFT) {
                     tap(ev.button.x, ev.button.y);
+                    tell_pointer(ev.button.which == SDL_TOUCH_MOUSEID
+                                     ? std::nullopt
+                                     : std::optional<PointerAt>(
+                                           {ev.button.x * 1.0, ev.button.y * 1.0, false}));
                 }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.button == SDL_BUTTON_LEFT) {
+                    tell_pointer(PointerAt{ev.button.x * 1.0, ev.button.y * 1.0, true});
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                tell_pointer(PointerAt{ev.motion.x * 1.0, ev.motion.y * 1.0,
+                                       (ev.motion.state & SDL_BUTTON_LMASK) != 0});
                 break;
             case SDL_KEYDOWN: {
                 if (ev.key.repeat != 0) {
@@ -346,6 +360,9 @@ bool Video::poll(const std::function<void(double, double)>& tap,
                     impl_->window_painter->invalidate();
                 }
                 switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_LEAVE:
+                        tell_pointer(std::nullopt);
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN:
@@ -373,6 +390,16 @@ bool Video::poll(const std::function<void(double, double)>& tap,
         }
     }
     return open;
+}
+
+void Video::on_pointer(std::function<void(std::optional<PointerAt>)> pointer) {
+    impl_->pointer = std::move(pointer);
+}
+
+void Video::tell_pointer(std::optional<PointerAt> at) {
+    if (impl_->pointer) {
+        impl_->pointer(at);
+    }
 }
 
 bool Video::paused() const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/runtime/draw_list.hpp"
+#include "platform/runtime/pointer.hpp"
 #include "platform/runtime/sprite_catalog.hpp"
 
 namespace ht {
@@ -52,6 +53,9 @@ class Video {
     // F11 and Alt+Return toggle fullscreen here and reach no callback.
     bool poll(const std::function<void(double, double)>& tap,
               const std::function<void(std::string)>& key);
+    // Where the mouse or a finger is over the window, as it moves, presses and lets go; none
+    // when it leaves the window or a finger lifts (a finger hovers over nothing).
+    void on_pointer(std::function<void(std::optional<PointerAt>)> pointer);
     // True while the window is minimised, out of focus or in the background.
     bool paused() const;
     void toggle_fullscreen();
@@ -61,6 +65,7 @@ class Video {
     std::size_t text_rasterisations() const;
 
   private:
+    void tell_pointer(std::optional<PointerAt> at);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -15,6 +15,14 @@ std::optional<BannerSize> banner_size_of_kind(int kind) {
     return kSizes[static_cast<std::size_t>(kind)];
 }
 
+std::string banner_image(BannerSize size, int design) {
+    std::string name = "banner_" + std::to_string(size.width) + "x" + std::to_string(size.height);
+    if (design > 0) {
+        name += "_" + std::to_string(design);
+    }
+    return name + ".png";
+}
+
 void HouseAds::setup(std::string_view ad_unit_id) {
     calls_.push({{"op", "setup"}, {"id", std::string(ad_unit_id)}});
 }
@@ -31,13 +39,13 @@ void HouseAds::add_banner(std::string_view ad_unit_id, int size_kind, double x, 
         banner_ = Banner{};
         return;
     }
-    banner_ = Banner{
-        true,
-        x,
-        y,
-        static_cast<double>(size->width),
-        static_cast<double>(size->height),
-        "banner_" + std::to_string(size->width) + "x" + std::to_string(size->height) + ".png"};
+    banner_ = Banner{true,
+                     x,
+                     y,
+                     static_cast<double>(size->width),
+                     static_cast<double>(size->height),
+                     banner_image(*size, next_design_)};
+    next_design_ = (next_design_ + 1) % kBannerDesigns;
 }
 
 void HouseAds::move_banner(double x, double y) {

@@ -1,6 +1,7 @@
-// The banner-ad service. On desktop the banner is one of our own house banners, drawn as an
-// overlay above the whole screen and taking the taps that land on it, as a native ad view does;
-// the same object records every call for scripts and tests.
+// The banner-ad service. On desktop the banner is one of our own house banners (tips about the
+// game, a different one each time a banner is added), drawn as an overlay above the whole screen
+// and taking the taps that land on it, as a native ad view does; the same object records every call
+// for scripts and tests.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -23,6 +24,12 @@ struct BannerSize {
 
 // The size kinds this service offers; kind 2 is the standard 320 x 50 phone banner.
 std::optional<BannerSize> banner_size_of_kind(int kind);
+
+// The house banner shows tips about the game, one design after another: each size has this
+// many, in files under assets/ads.
+inline constexpr int kBannerDesigns = 3;
+// banner_WxH.png for design 0, banner_WxH_N.png for the others.
+std::string banner_image(BannerSize size, int design);
 
 class AdService {
   public:
@@ -71,6 +78,7 @@ class HouseAds final : public AdService {
     Browser& browser_;
     const Settings& settings_;
     Banner banner_;
+    int next_design_ = 0;
     RecentLog<nlohmann::json> calls_;
 };
 

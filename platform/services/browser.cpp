@@ -39,8 +39,27 @@ bool is_web_url(std::string_view url) {
     return clean && !host.empty() && host.front() != '@' && host.front() != ':';
 }
 
+std::string file_url(const std::filesystem::path& absolute) {
+    constexpr const char* kHex = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (const char c : absolute.generic_string()) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool plain =
+            (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
+        if (plain || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[u >> 4];
+            out += kHex[u & 0xf];
+        }
+    }
+    return out;
+}
+
 bool RecordingBrowser::open(std::string_view url) {
-    if (!is_web_url(url)) {
+    const bool local = !local_page_.empty() && url == local_page_;
+    if (!local && !is_web_url(url)) {
         std::cerr << "horror-trivia: refused to open a link that is not an http or https URL\n";
         return false;
     }

@@ -27,7 +27,7 @@ bool Settings::set_ad_unit_id(std::string_view id, std::ostream& err) {
 bool Settings::set_website_url(std::string_view url, std::ostream& err) {
     if (!is_web_url(url)) {
         err << "horror-trivia: ignoring website_url: it must be an http or https URL; keeping "
-            << website_url << "\n";
+            << (website_url.empty() ? "the game's about page" : website_url) << "\n";
         return false;
     }
     website_url = std::string(url);

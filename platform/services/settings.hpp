@@ -12,7 +12,8 @@ struct Settings {
     static constexpr const char* kSection = "settings";
 
     std::string ad_unit_id = "horror-trivia-house-banner";
-    std::string website_url = "https://horror-trivia.example/";
+    // Empty: the game's own about page, which start-up fills in.
+    std::string website_url;
     // The player's sound switches; a value other than 1 or 0 keeps the default.
     bool music = true;
     bool effects = true;

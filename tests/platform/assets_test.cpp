@@ -5,6 +5,7 @@
 #include "platform/runtime/font_manifest.hpp"
 #include "platform/runtime/sprite_catalog.hpp"
 #include "platform/sdl/asset_probe.hpp"
+#include "platform/services/ads.hpp"
 #include "platform/services/storage.hpp"
 
 namespace ht {
@@ -166,6 +167,43 @@ TEST(Assets, TheQuizFontFitsALongLineInTheColumn) {
     EXPECT_LT(probe_line_height(path, f.size).value_or(99), 40);
     EXPECT_TRUE(probe_text_width(kAssets / "fonts" / fonts.at("font_wood").file,
                                  fonts.at("font_wood").size, "LEVEL 10"));
+}
+
+TEST(Assets, EveryBannerDesignIsThereForEverySizeKind) {
+    for (int kind = 0;; ++kind) {
+        const auto size = banner_size_of_kind(kind);
+        if (!size) {
+            EXPECT_EQ(kind, 5);
+            break;
+        }
+        for (int design = 0; design < kBannerDesigns; ++design) {
+            const auto file = kAssets / "ads" / banner_image(*size, design);
+            const auto img = probe_image(file);
+            ASSERT_TRUE(img) << file;
+            EXPECT_EQ(img->width, size->width) << file;
+            EXPECT_EQ(img->height, size->height) << file;
+        }
+    }
+}
+
+// The about page names this version and the licence of every font the game ships, and loads
+// nothing from anywhere: no script, no remote picture, style or frame.
+TEST(Assets, TheAboutPageIsThisVersionsAndSelfContained) {
+    const auto page = read_whole_file(kAssets / "about.html", Storage::kMaxReadBytes);
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->find(std::string(">") + HT_VERSION + "<"), std::string::npos);
+    const auto fonts = parse_font_manifest(
+        read_whole_file(kAssets / "fonts" / "fonts.json", Storage::kMaxReadBytes).value_or(""));
+    for (const char* name : {"font_bobcat", "font_wood"}) {
+        const auto font = fonts.find(name);
+        ASSERT_NE(font, fonts.end()) << name;
+        const std::string stem = std::filesystem::path(font->second.file).stem().string();
+        EXPECT_NE(page->find("fonts/" + stem + ".LICENSE.txt"), std::string::npos) << stem;
+        EXPECT_TRUE(std::filesystem::exists(kAssets / "fonts" / (stem + ".LICENSE.txt")));
+    }
+    for (const char* fetches : {"<script", "src=", "<link", "<iframe", "@import", "url("}) {
+        EXPECT_EQ(page->find(fetches), std::string::npos) << fetches;
+    }
 }
 
 }  // namespace

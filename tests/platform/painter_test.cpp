@@ -177,6 +177,37 @@ TEST_F(Painter, NothingAtOpacityZeroAndAnUnchangedListStillShowsItsFrame) {
     EXPECT_EQ(video.render_pixels(list), first);
 }
 
+TEST(PainterLooks, AHeldControlIsDrawnDarkerAndOneUnderTheMouseLighter) {
+    const SpriteCatalog sprites = SpriteCatalog::parse(
+        read_whole_file(HT_SOURCE_DIR "/assets/sprites/manifest.json", Storage::kMaxReadBytes)
+            .value_or(""));
+    Video video{Painter::options(), sprites};
+    const auto brightness = [&](double shade, double glow) {
+        DrawList list;
+        SpriteCmd s;
+        s.sprite = sprites.find("btn_start").value_or(-1);
+        s.x = 270;
+        s.y = 156;
+        s.shade = shade;
+        s.glow = glow;
+        list.cmds.emplace_back(s);
+        const auto px = video.render_pixels(list);
+        long sum = 0;
+        for (int y = 156; y < 220; ++y) {
+            for (int x = 270; x < 530; ++x) {
+                const Px p = at(px, x, y);
+                sum += p.r + p.g + p.b;
+            }
+        }
+        return sum;
+    };
+    const long rest = brightness(1, 0);
+    ASSERT_GT(rest, 0);
+    EXPECT_LT(brightness(0.72, 0), rest * 8 / 10);
+    EXPECT_GT(brightness(1, 0.2), rest * 11 / 10);
+    EXPECT_EQ(brightness(1, 0), rest);  // the shared texture is not left tinted
+}
+
 TEST(PictureLoader, DecodesOnItsOwnThreadAndHandsEachPictureOverOnce) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "a browser build has no threads; it decodes in the frame";

@@ -235,6 +235,61 @@ TEST_F(RuntimeTest, BurstsDrawBeneathTheElementsAndBurnOut) {
     EXPECT_EQ(rt.particles().size(), 0u);
 }
 
+// A control: the pointer changes only how its picture is drawn, never what a release does.
+class Control final : public Element {
+  public:
+    static inline int releases = 0;
+    void on_create() override { set_sprite("box"); }
+    void on_release() override { ++releases; }
+    bool pressable() const override { return true; }
+};
+
+TEST_F(RuntimeTest, APointerDownOnAShownControlDarkensItAndTheMouseOverItLightensIt) {
+    rt.register_kind<Control>("control", 0);
+    rt.add_screen(Screen{"controls", {{"control", 0, 0}, {"logger", 20, 0}, {"control", 40, 0}}});
+    rt.enter_screen("controls");
+    const auto looks = [this] {
+        std::vector<std::pair<double, double>> out;  // (shade, glow) per picture drawn
+        for (const auto& cmd : rt.draw_list().cmds) {
+            const auto& s = std::get<SpriteCmd>(cmd);
+            out.emplace_back(s.shade, s.glow);
+        }
+        return out;
+    };
+    using Looks = std::vector<std::pair<double, double>>;
+    const std::pair<double, double> rest{1, 0};
+    struct Case {
+        const char* what;
+        std::optional<PointerAt> pointer;
+        Looks expected;  // first control, the plain element, the second control
+    };
+    const Case cases[] = {
+        {"no pointer", std::nullopt, {rest, rest, rest}},
+        {"held on the first", PointerAt{5, 5, true}, {{0.72, 0}, rest, rest}},
+        {"mouse over the second", PointerAt{45, 5, false}, {rest, rest, {1, 0.2}}},
+        {"held on a plain element", PointerAt{25, 5, true}, {rest, rest, rest}},
+        {"held, then moved off", PointerAt{60, 5, true}, {rest, rest, rest}},
+        {"back over the first, held", PointerAt{9.5, 9.5, true}, {{0.72, 0}, rest, rest}},
+    };
+    for (const Case& c : cases) {
+        rt.set_pointer(c.pointer);
+        rt.step();
+        EXPECT_EQ(looks(), c.expected) << c.what;
+    }
+    // A hidden control shows no look, and the pointer alone releases nothing.
+    rt.set_pointer(PointerAt{5, 5, true});
+    rt.hide("control");
+    rt.step();
+    EXPECT_EQ(rt.draw_list().cmds.size(), 1u);
+    EXPECT_EQ(Control::releases, 0);
+    rt.show("control");
+    rt.queue_release(5, 5);
+    rt.set_pointer(PointerAt{5, 5, false});
+    rt.step();
+    EXPECT_EQ(Control::releases, 1);
+    EXPECT_EQ(looks(), (Looks{{1, 0.2}, rest, rest}));
+}
+
 TEST(Tolerance, TenTenthsOffOneCountAsZeroAndBackGiveOne) {
     double v = 1;
     for (int i = 0; i < 10; ++i) {

@@ -134,6 +134,38 @@ TEST(Browser, OnlyHttpAndHttpsUrlsWithAHostAreOpened) {
     EXPECT_EQ(browser.opened(), handed);
 }
 
+TEST(Browser, BesidesHttpItOpensOnlyTheShippedAboutPageExactly) {
+    const std::string about = "file:///usr/share/horror-trivia/assets/about.html";
+    const std::pair<std::string, bool> cases[] = {
+        {about, true},
+        {"https://example.com/", true},
+        {"file:///usr/share/horror-trivia/assets/other.html", false},
+        {about + "?x=1", false},
+        {about + "#top", false},
+        {about + "/", false},
+        {"FILE:///usr/share/horror-trivia/assets/about.html", false},
+        {"file:///usr/share/horror-trivia/assets/../assets/about.html", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"", false},
+    };
+    for (const auto& [url, ok] : cases) {
+        RecordingBrowser browser({}, about);
+        EXPECT_EQ(browser.open(url), ok) << url;
+    }
+    // With no page of its own (a copy without one), nothing local opens, not even an empty URL.
+    RecordingBrowser none;
+    EXPECT_FALSE(none.open(""));
+    EXPECT_FALSE(none.open(about));
+}
+
+TEST(Browser, AFileUrlEncodesEveryByteThatCouldChangeTheAddress) {
+    EXPECT_EQ(file_url("/opt/Horror Trivia/a#b?c%d&e/about.html"),
+              "file:///opt/Horror%20Trivia/a%23b%3Fc%25d%26e/about.html");
+    EXPECT_EQ(file_url("/home/j\xc3\xb6rg/about.html"), "file:///home/j%C3%B6rg/about.html");
+    EXPECT_EQ(file_url("/x/\nnew line"), "file:///x/%0Anew%20line");
+}
+
 TEST(Settings, IniValuesApplyAndABadWebsiteIsRefusedKeepingTheDefault) {
     Settings s;
     const std::string default_url = s.website_url;
@@ -185,6 +217,25 @@ TEST(HouseAds, RecordsCallsAndReportsTheBannerSize) {
     EXPECT_EQ(ads.calls()[1]["kind"], 2);
     ads.add_banner("unit", 99, 0, 0);
     EXPECT_FALSE(ads.banner().shown);
+}
+
+TEST(HouseAds, EachNewBannerShowsTheNextDesignAtTheSameSizeAndPlace) {
+    RecordingBrowser browser;
+    Settings settings;
+    HouseAds ads(browser, settings);
+    std::vector<std::string> shown;
+    for (int i = 0; i < kBannerDesigns + 1; ++i) {
+        ads.add_banner("unit", 2, 0, 0);
+        ads.move_banner(240, 215);
+        shown.push_back(ads.banner().image);
+        EXPECT_EQ(ads.banner_width(), 320);
+        EXPECT_EQ(ads.banner_height(), 50);
+        ads.remove_banner();
+        // A size the service refuses shows nothing and skips no design.
+        ads.add_banner("unit", 99, 0, 0);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"banner_320x50.png", "banner_320x50_1.png",
+                                               "banner_320x50_2.png", "banner_320x50.png"}));
 }
 
 TEST(HouseAds, TheBannerIsDrawnOnTopAndATapOnItOpensTheWebsite) {

@@ -1,14 +1,13 @@
-"""House ad banners in the standard ad-slot sizes, for our own game."""
+"""The house banners in the standard ad-slot sizes: a few tips about the game, shown in turn."""
 import math
 import os
 
+import cairo
 import numpy as np
 
-import icons
-from common import (BLOOD, BLOOD_BRIGHT, BLOOD_DARK, BONE, BONE_SHADE, INK, VFont, context, linear, radial,
-                    rounded_rect, save_png, stroke_text, surface, to_array, value_noise, array_from_value, over)
+from common import (BLOOD, BLOOD_BRIGHT, BLOOD_DARK, BONE, INK, VFont, context, from_array, linear, radial,
+                    rounded_rect, save_png, stroke_text, surface, to_array)
 
-STUDIO = "GRIM LANTERN GAMES"
 SIZES = [(320, 50), (320, 100), (468, 60), (728, 90), (300, 250)]
 
 
@@ -44,91 +43,100 @@ def _backdrop(ctx, w, h, rng):
     ctx.stroke()
 
 
-def _cta(ctx, x, y, w, h, label):
+def _tag(ctx, w, h, label="TIP"):
     font = VFont.get("lato_black")
-    rounded_rect(ctx, x, y, w, h, h * 0.3)
-    ctx.set_source(linear(0, y, 0, y + h, [(0, BONE), (1, BONE_SHADE)]))
-    ctx.fill()
-    rounded_rect(ctx, x + 2, y + 2, w - 4, h - 4, h * 0.3 - 2)
-    ctx.set_source(linear(0, y, 0, y + h, [(0, BLOOD_BRIGHT), (1, BLOOD_DARK)]))
-    ctx.fill()
-    size = font.fit_size(label, w - h * 0.6, h * 0.5, 0.04)
-    stroke_text(ctx, font, label, x + w / 2, y + h / 2, size, BONE, outline=INK, outline_w=1.0, tracking=size * 0.04)
-
-
-def _ad_tag(ctx, w, h):
-    font = VFont.get("lato_black")
-    tw, th = 20, 11
+    tw, th = 22, 11
     rounded_rect(ctx, w - tw - 3, h - th - 3, tw, th, 2)
     ctx.set_source_rgba(*BONE, 0.9)
     ctx.fill()
-    stroke_text(ctx, font, "AD", w - 3 - tw / 2, h - 3 - th / 2, 8.5, INK)
+    stroke_text(ctx, font, label, w - 3 - tw / 2, h - 3 - th / 2, 8.0, INK)
 
 
-def banner(w, h):
-    rng = np.random.default_rng(w * 1000 + h)
-    title_font = VFont.get("gamaliel")
+def _cheat_icon():
+    import buttons
+    return buttons.cheat_frame()
+
+
+def _award_icon(draw_name):
+    import awards
+    for name, draw, glow in awards.AWARDS:
+        if name == draw_name:
+            return awards.award_frames(draw, glow)[1]
+    raise KeyError(draw_name)
+
+
+# The designs the banner shows in turn: tips about the game itself (the player is already
+# playing it; an advert for it would be wasted). (icon, headline, line of text)
+TIPS = [
+    (_cheat_icon, "STUCK? ASK THE EYE", "Once a level it shows the right answer."),
+    (lambda: _award_icon("spr_trophy"), "NINE AWARDS TO EARN", "Every level you finish lights one up."),
+    (lambda: _award_icon("spr_award_knife"), "ONE SLIP AND IT'S OVER", "100 right answers in a row win it all."),
+]
+
+
+def _paint_icon(ctx, arr, x, y, size):
+    img = from_array(arr)
+    ih, iw = arr.shape[:2]
+    ctx.save()
+    ctx.translate(x, y)
+    ctx.scale(size / iw, size / ih)
+    ctx.set_source_surface(img, 0, 0)
+    ctx.get_source().set_filter(cairo.FILTER_BEST)
+    ctx.paint()
+    ctx.restore()
+
+
+def _two_lines(font, text, size):
+    """The text split at the word that makes its longer line shortest."""
+    words = text.split()
+    splits = [(" ".join(words[:i]), " ".join(words[i:])) for i in range(1, len(words))]
+    return min(splits, key=lambda p: max(font.width(p[0], size), font.width(p[1], size)))
+
+
+def tip_banner(w, h, tip):
+    icon_fn, headline, text = tip
+    rng = np.random.default_rng(w * 1000 + h + 7 * TIPS.index(tip))
+    head_font = VFont.get("bebas")
     text_font = VFont.get("lato_black")
     s = surface(w, h)
     ctx = context(s)
     _backdrop(ctx, w, h, rng)
-    title = "HORROR TRIVIA"
+    icon = icon_fn()
     if h >= 200:
-        # Medium rectangle: stacked layout.
-        icons.draw(ctx, w / 2 - 45, 22, 90)
-        size = title_font.fit_size(title, w - 30, 44)
-        stroke_text(ctx, title_font, title, w / 2, 140, size, BLOOD_BRIGHT, outline=BONE, outline_w=1.6)
-        stroke_text(ctx, text_font, "How much do you know", w / 2, 172, 15, BONE)
-        stroke_text(ctx, text_font, "about horror films?", w / 2, 191, 15, BONE)
-        _cta(ctx, w / 2 - 70, 206, 140, 30, "PLAY FREE")
-        stroke_text(ctx, text_font, STUDIO, w / 2, 244, 7.5, BONE_SHADE, tracking=1.0)
+        # Medium rectangle: icon on top, headline, the text on two lines.
+        _paint_icon(ctx, icon, w / 2 - 50, 18, 100)
+        size = head_font.fit_size(headline, w - 36, 40, 0.03)
+        stroke_text(ctx, head_font, headline, w / 2, 146, size, BLOOD_BRIGHT, outline=INK, outline_w=1.5,
+                    tracking=size * 0.03)
+        tsize = 17
+        for i, line in enumerate(_two_lines(text_font, text, tsize)):
+            stroke_text(ctx, text_font, line, w / 2, 185 + i * 23, tsize, BONE)
     else:
         pad = max(4, h * 0.1)
         isz = h - 2 * pad
-        icons.draw(ctx, pad, pad, isz)
-        cta_w = min(130, w * 0.26)
-        cta_h = min(34, h * 0.5)
-        if not (h >= 90 and w < 400):
-            _cta(ctx, w - cta_w - pad - 4, (h - cta_h) / 2, cta_w, cta_h, "PLAY FREE")
+        _paint_icon(ctx, icon, pad, pad, isz)
         x0 = pad + isz + pad
-        x1 = w - cta_w - pad - 4 - pad
-        cx = (x0 + x1) / 2
-        avail = x1 - x0
-        if h >= 90 and w < 400:
-            # Small rectangle: title on top, tagline and button underneath.
-            x1 = w - pad - 4
-            cx = (x0 + x1) / 2
-            avail = x1 - x0
-            ctx.new_path()
-            size = title_font.fit_size(title, avail, h * 0.3)
-            stroke_text(ctx, title_font, title, cx, h * 0.24, size, BLOOD_BRIGHT, outline=BONE, outline_w=1.4)
-            tsize = text_font.fit_size("Test your horror knowledge", avail, h * 0.15)
-            stroke_text(ctx, text_font, "Test your horror knowledge", cx, h * 0.5, tsize, BONE)
-            _cta(ctx, cx - 60, h * 0.63, 120, h * 0.28, "PLAY FREE")
-        elif h >= 90:
-            size = title_font.fit_size(title, avail, h * 0.42)
-            stroke_text(ctx, title_font, title, cx, h * 0.40, size, BLOOD_BRIGHT, outline=BONE, outline_w=1.6)
-            tsize = text_font.fit_size("How much do you know about horror films?", avail, h * 0.17)
-            stroke_text(ctx, text_font, "How much do you know about horror films?", cx, h * 0.72, tsize, BONE)
-            stroke_text(ctx, text_font, STUDIO, cx, h * 0.9, max(6.5, h * 0.07), BONE_SHADE, tracking=1.0)
-        elif h >= 60:
-            size = title_font.fit_size(title, avail, h * 0.5)
-            stroke_text(ctx, title_font, title, cx, h * 0.40, size, BLOOD_BRIGHT, outline=BONE, outline_w=1.3)
-            tsize = text_font.fit_size("Test your horror movie knowledge", avail, h * 0.2)
-            stroke_text(ctx, text_font, "Test your horror movie knowledge", cx, h * 0.76, tsize, BONE)
-        else:
-            size = title_font.fit_size(title, avail, h * 0.52)
-            stroke_text(ctx, title_font, title, cx, h * 0.42, size, BLOOD_BRIGHT, outline=BONE, outline_w=1.1)
-            tsize = text_font.fit_size("Free horror movie quiz", avail, h * 0.2)
-            stroke_text(ctx, text_font, "Free horror movie quiz", cx, h * 0.8, tsize, BONE)
-    _ad_tag(ctx, w, h)
+        x1 = w - pad - 26
+        cx, avail = (x0 + x1) / 2, x1 - x0
+        size = head_font.fit_size(headline, avail, min(h * 0.46, 48), 0.03)
+        stroke_text(ctx, head_font, headline, cx, h * 0.36, size, BLOOD_BRIGHT, outline=INK, outline_w=1.2,
+                    tracking=size * 0.03)
+        tsize = text_font.fit_size(text, avail, min(h * 0.24, 18))
+        stroke_text(ctx, text_font, text, cx, h * 0.74, tsize, BONE)
+    _tag(ctx, w, h)
     arr = to_array(s)
     arr[..., 3] = 1.0
     return arr
+
+
+def banner_files(w, h):
+    """File names of one size's designs, in the order the banner shows them."""
+    return [f"banner_{w}x{h}.png"] + [f"banner_{w}x{h}_{i}.png" for i in range(1, len(TIPS))]
 
 
 def build(out_dir):
     adir = os.path.join(out_dir, "ads")
     os.makedirs(adir, exist_ok=True)
     for w, h in SIZES:
-        save_png(banner(w, h), os.path.join(adir, f"banner_{w}x{h}.png"))
+        for tip, file in zip(TIPS, banner_files(w, h)):
+            save_png(tip_banner(w, h, tip), os.path.join(adir, file))

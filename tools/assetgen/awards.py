@@ -73,11 +73,12 @@ def draw_knife(ctx):
 
 def draw_hatchet(ctx):
     ctx.translate(40, 40)
-    ctx.rotate(math.pi / 5)
+    ctx.rotate(math.pi / 4)
+    ctx.translate(4, 0)
     ctx.move_to(-3.5, -30)
     ctx.line_to(3.5, -30)
-    ctx.line_to(4.5, 34)
-    ctx.curve_to(4.5, 37, -4.5, 37, -4.5, 34)
+    ctx.line_to(4.5, 27)
+    ctx.curve_to(4.5, 30, -4.5, 30, -4.5, 27)
     ctx.close_path()
     _fill_stroke(ctx, linear(-4, 0, 4, 0, WOOD_STOPS))
     # Head with a curved bit.
@@ -241,10 +242,25 @@ def _rope(ctx, lw):
 
 
 def draw_noose(ctx):
-    # Rope from the top, knot coil, then the loop.
-    ctx.move_to(40, 0)
+    # A loose end of rope, whipped and frayed, so the picture ends inside its frame; then the
+    # knot coil and the loop.
+    ctx.move_to(40, 16)
     ctx.line_to(40, 30)
     _rope(ctx, 5.5)
+    for fx, fy in ((-3.2, 9.5), (-1.2, 8.2), (1.0, 8.6), (3.0, 9.8)):
+        ctx.move_to(40 + fx * 0.4, 16)
+        ctx.line_to(40 + fx, fy)
+        ctx.set_source_rgb(*INK)
+        ctx.set_line_width(2.2)
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        ctx.stroke_preserve()
+        ctx.set_source_rgb(0.66, 0.52, 0.32)
+        ctx.set_line_width(1.0)
+        ctx.stroke()
+    ctx.rectangle(36.2, 17.5, 7.6, 3.2)
+    ctx.set_source_rgb(0.3, 0.2, 0.1)
+    ctx.fill_preserve()
+    _outline(ctx, 1.0)
     ctx.new_path()
     ctx.move_to(37, 46)
     ctx.curve_to(14, 50, 14, 78, 40, 78)
@@ -416,23 +432,63 @@ def _dilate(m, r=1):
     return out
 
 
-def award_frames(draw, glow_col):
+# The object stays this far inside its frame, so the halo around it has room to fade out.
+MARGIN = 9        # px
+EDGE_FADE = 8     # px over which anything left fades to nothing at the frame's edge
+
+
+def _render(draw, scale=1.0, dx=0.0, dy=0.0):
     s = surface(W, H)
     ctx = context(s)
+    ctx.translate(W / 2 + dx, H / 2 + dy)
+    ctx.scale(scale, scale)
+    ctx.translate(-W / 2, -H / 2)
     draw(ctx)
-    item = to_array(s)
+    return to_array(s)
+
+
+def _fitted(draw):
+    """The object drawn whole inside the frame's margin: measured on a big canvas, then scaled
+    and centred, so no blade or rope is cut at the frame's edge."""
+    big = 3
+    s = surface(W * big, H * big)
+    ctx = context(s)
+    ctx.translate(W, H)
+    draw(ctx)
+    a = to_array(s)[..., 3]
+    ys, xs = np.nonzero(a > 0.02)
+    x0, x1 = (xs.min() - W) / 1.0, (xs.max() + 1 - W) / 1.0
+    y0, y1 = (ys.min() - H) / 1.0, (ys.max() + 1 - H) / 1.0
+    scale = min(1.0, (W - 2 * MARGIN) / (x1 - x0), (H - 2 * MARGIN) / (y1 - y0))
+    cx, cy = (x0 + x1) / 2 - W / 2, (y0 + y1) / 2 - H / 2
+    return _render(draw, scale, -cx * scale, -cy * scale)
+
+
+def _edge_window():
+    """1 inside, falling smoothly to 0 on the outermost rows and columns."""
+    def ramp(n):
+        i = np.arange(n, dtype=float)
+        d = np.minimum(i, n - 1 - i) / EDGE_FADE
+        t = np.clip(d, 0, 1)
+        return t * t * (3 - 2 * t)
+    return ramp(H)[:, None] * ramp(W)[None, :]
+
+
+def award_frames(draw, glow_col):
+    item = _fitted(draw)
     m = item[..., 3]
     # Not earned: a dark silhouette with a faint bone rim, like something glimpsed in the dark.
     rim = np.clip(_dilate(m, 1) - m * 0.6, 0, 1) * 0.5
     dim = over(array_from_value(H, W, BONE, rim), array_from_value(H, W, (0.11, 0.085, 0.09), m))
     shade = np.linspace(0.0, 0.35, H)[:, None] * m
     dim = over(dim, array_from_value(H, W, (0, 0, 0), shade))
-    # Earned: a warm halo behind the full-colour object.
-    halo = np.clip(blur_array(_dilate(m, 2)[..., None], 5.0)[..., 0] * 1.5, 0, 1) * 0.95
+    # Earned: a warm halo behind the full-colour object, soft all the way out.
+    window = _edge_window()
+    halo = np.clip(blur_array(_dilate(m, 1)[..., None], 4.0)[..., 0] * 1.5, 0, 1) * 0.95 * window
     back = np.zeros((H, W, 4))
     yy, xx = np.mgrid[0:H, 0:W]
     d = np.sqrt((xx - 39.5) ** 2 + (yy - 39.5) ** 2) / 40.0
-    disc = np.clip(1.0 - d, 0, 1) ** 1.5 * 0.5
+    disc = np.clip(1.0 - d, 0, 1) ** 1.5 * 0.5 * window
     back = over(back, array_from_value(H, W, BLOOD_DARK, disc))
     back = over(back, array_from_value(H, W, glow_col, halo))
     full = over(back, item)

@@ -33,6 +33,7 @@ FONT_FILES = {
     "lato_black": "/usr/share/fonts/truetype/lato/Lato-Black.ttf",
     "lato_bold": "/usr/share/fonts/truetype/lato/Lato-Bold.ttf",
     "gamaliel": "/usr/share/fonts/truetype/gamaliel/Gamaliel.ttf",
+    "bebas": "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf",
 }
 
 

@@ -6,12 +6,55 @@ import shutil
 from PIL import ImageFont
 
 # name -> (Debian package, font file, licence file in that package's docs)
+# The help text is drawn three times, 2 px right and 3 px up each pass: only a face whose strokes
+# are wider than that overlaps into one word with an edge; League Spartan Black's are, at the
+# size the quiz column allows (Lato's heaviest are not). The level caption needs a V, a 1 and a 0
+# that no one misreads: Bebas Neue's plain capitals and lining figures.
 FONTS = {
-    "font_bobcat": ("fonts-lato", "/usr/share/fonts/truetype/lato/Lato-Bold.ttf",
-                    "/usr/share/doc/fonts-lato/copyright"),
-    "font_wood": ("fonts-gamaliel", "/usr/share/fonts/truetype/gamaliel/Gamaliel.ttf",
-                  "/usr/share/doc/fonts-gamaliel/copyright"),
+    "font_bobcat": ("fonts-league-spartan",
+                    "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Black.otf",
+                    "/usr/share/doc/fonts-league-spartan/copyright"),
+    "font_wood": ("fonts-bebas-neue", "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf",
+                  "/usr/share/doc/fonts-bebas-neue/copyright"),
 }
+
+
+def otf_to_ttf(src, dst):
+    """Writes a CFF-outline font as TrueType outlines (same glyphs, quadratic curves), so every
+    font the game ships is one format; a format change only, which the OFL permits."""
+    from fontTools.pens.cu2quPen import Cu2QuPen
+    from fontTools.pens.ttGlyphPen import TTGlyphPen
+    from fontTools.ttLib import TTFont, newTable
+
+    font = TTFont(src, recalcTimestamp=False)
+    order = font.getGlyphOrder()
+    glyphs = font.getGlyphSet()
+    glyf = newTable("glyf")
+    glyf.glyphOrder = order
+    glyf.glyphs = {}
+    for name in order:
+        pen = TTGlyphPen(None)
+        glyphs[name].draw(Cu2QuPen(pen, 1.0, reverse_direction=True))
+        glyf.glyphs[name] = pen.glyph()
+    font["glyf"] = glyf
+    font["loca"] = newTable("loca")
+    font["maxp"].tableVersion = 0x00010000
+    for attr in ("maxZones", "maxTwilightPoints", "maxStorage", "maxFunctionDefs",
+                 "maxInstructionDefs", "maxStackElements", "maxSizeOfInstructions",
+                 "maxComponentElements"):
+        setattr(font["maxp"], attr, 0)
+    font["maxp"].maxZones = 1
+    font["maxp"].maxComponentDepth = 0
+    font["head"].indexToLocFormat = 0
+    font["head"].glyphDataFormat = 0
+    font["post"].formatType = 2.0
+    font["post"].extraNames = []
+    font["post"].mapping = {}
+    del font["CFF "]
+    if "VORG" in font:
+        del font["VORG"]
+    font.sfntVersion = "\x00\x01\x00\x00"
+    font.save(dst, reorderTables=True)
 
 # Quiz lines are wrapped at 42 characters (36 on the narrow layouts); these are
 # deliberately wide ones: capitals, m/w and few narrow letters.
@@ -68,10 +111,15 @@ def build(out_dir):
     for name, (pkg, src, lic) in FONTS.items():
         if not os.path.exists(src):
             raise SystemExit(f"missing {src}: apt-get install {pkg}")
-        base = os.path.basename(src)
-        shutil.copyfile(src, os.path.join(fdir, base))
-        shutil.copyfile(lic, os.path.join(fdir, os.path.splitext(base)[0] + ".LICENSE.txt"))
-        size = pick_bobcat_size(src) if name == "font_bobcat" else pick_wood_size(src)
+        stem = os.path.splitext(os.path.basename(src))[0]
+        base = stem + ".ttf"
+        dst = os.path.join(fdir, base)
+        if src.endswith(".otf"):
+            otf_to_ttf(src, dst)
+        else:
+            shutil.copyfile(src, dst)
+        shutil.copyfile(lic, os.path.join(fdir, stem + ".LICENSE.txt"))
+        size = pick_bobcat_size(dst) if name == "font_bobcat" else pick_wood_size(dst)
         table[name] = {"file": base, "size": size}
     with open(os.path.join(fdir, "fonts.json"), "w", newline="\n") as fh:
         json.dump(table, fh, indent=2)

@@ -58,10 +58,19 @@ def title_frame(w=640, h=140):
         for cx, dw, ln in drips:
             drip_path(c, cx, base - 3, dw, ln)
 
+    def fill_shape(c):
+        # Letters and drips filled one after the other: one path would let their opposite
+        # windings cancel where a drip overlaps its letter, leaving the outline showing there.
+        font.text_path(c, text, x0, base, size, tracking)
+        c.fill()
+        for cx, dw, ln in drips:
+            drip_path(c, cx, base - 3, dw, ln)
+            c.fill()
+
     s = surface(w, h)
     ctx = context(s)
-    paint_surface(ctx, glow(lambda c: (shape(c), c.fill()), w, h, 7, (0, 0, 0), alpha=1.0, spread=2.2), 2, 4)
-    paint_surface(ctx, glow(lambda c: (shape(c), c.fill()), w, h, 10, BLOOD_BRIGHT, alpha=0.55, spread=1.4))
+    paint_surface(ctx, glow(fill_shape, w, h, 7, (0, 0, 0), alpha=1.0, spread=2.2), 2, 4)
+    paint_surface(ctx, glow(fill_shape, w, h, 10, BLOOD_BRIGHT, alpha=0.55, spread=1.4))
     ctx.new_path()
     shape(ctx)
     path = ctx.copy_path()
@@ -73,14 +82,12 @@ def title_frame(w=640, h=140):
     ctx.set_source(linear(0, base - cap, 0, base, [(0, BONE), (1, BONE_SHADE)]))
     ctx.set_line_width(5)
     ctx.stroke()
-    ctx.append_path(path)
     ctx.set_source(linear(0, base - cap, 0, h, [(0, BLOOD_BRIGHT), (0.55, BLOOD), (1, BLOOD_DARK)]))
-    ctx.fill()
+    fill_shape(ctx)
     # Grime inside the letters: darker mottling and a wet highlight band.
     fill_mask = surface(w, h)
     fc = context(fill_mask)
-    fc.append_path(path)
-    fc.fill()
+    fill_shape(fc)
     m = to_array(fill_mask)[..., 3]
     n = value_noise(h, w, 18, np.random.default_rng(7), octaves=4)
     grime = np.clip((n - 0.45) * 1.6, 0, 0.55) * m

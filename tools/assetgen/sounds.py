@@ -5,6 +5,7 @@ intro   - a 48 s loop (16 bars of 3/4 at 60 bpm): drone, pad, music box, reverb.
           reverb is a circular convolution, oscillators have whole cycles per
           loop), so the end flows into the start with no seam.
 intro1-5 - start jingles; lose1-5 - game-over stings. 1-3 s, short fades.
+All at one integrated loudness (TARGET_LUFS), so no sting is quieter than the music.
 """
 import math
 import os
@@ -378,6 +379,96 @@ ONESHOTS = [("intro1", intro1), ("intro2", intro2), ("intro3", intro3), ("intro4
 
 # ---------------------------------------------------------------- output
 
+# Every sound is brought to one integrated loudness (ITU-R BS.1770), so a sting is as loud as
+# the music it interrupts. Stings with a high peak-to-loudness ratio get there through a smooth
+# peak limiter; the loud ones are turned down.
+TARGET_LUFS = -11.0
+LIMIT_WINDOW = 0.005        # s each side: the limiter's gain moves no faster than this
+
+
+def _k_weighting_coeffs(rate):
+    """The two K-weighting stages (high shelf, high pass) for any sample rate."""
+    def shelf():
+        g, q, fc = 3.99984385397, 0.7071752369554193, 1681.9744509555319
+        k = math.tan(math.pi * fc / rate)
+        vh = 10 ** (g / 20)
+        vb = vh ** 0.4996667741545416
+        a0 = 1 + k / q + k * k
+        b = [(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0]
+        a = [1.0, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0]
+        return b, a
+
+    def highpass():
+        q, fc = 0.5003270373253953, 38.13547087613982
+        k = math.tan(math.pi * fc / rate)
+        a0 = 1 + k / q + k * k
+        return [1.0, -2.0, 1.0], [1.0, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0]
+    return shelf(), highpass()
+
+
+def _filter(x, stages, rate, tail=1.0):
+    """The cascade of biquads applied through the FFT (zero-padded by `tail` seconds, far
+    longer than these filters ring), which is exact and fast enough to call in a search."""
+    n = x.shape[0] + int(tail * rate)
+    size = 1 << (n - 1).bit_length()
+    zs = np.exp(-2j * np.pi * np.fft.rfftfreq(size))
+    h = np.ones_like(zs)
+    for b, a in stages:
+        h *= (b[0] + b[1] * zs + b[2] * zs * zs) / (a[0] + a[1] * zs + a[2] * zs * zs)
+    return np.fft.irfft(np.fft.rfft(x, size, axis=0) * h[:, None], n=size, axis=0)[: x.shape[0]]
+
+
+def loudness(y, rate=SR):
+    """Integrated loudness in LUFS: K-weighted, 400 ms blocks at 75% overlap, gated at
+    -70 LUFS and 10 LU below the ungated mean."""
+    (bs, as_), (bh, ah) = _k_weighting_coeffs(rate)
+    z = _filter(np.asarray(y, dtype=float), [(bs, as_), (bh, ah)], rate)
+    block, hop = int(0.4 * rate), int(0.1 * rate)
+    sq = np.concatenate([np.zeros((1, z.shape[1])), np.cumsum(z * z, axis=0)])
+    starts = np.arange(0, z.shape[0] - block + 1, hop)
+    if len(starts) == 0:
+        starts = np.array([0])
+        block = z.shape[0]
+    power = ((sq[starts + block] - sq[starts]) / block).sum(axis=1)
+    lk = -0.691 + 10 * np.log10(np.maximum(power, 1e-20))
+    kept = power[lk > -70]
+    rel = -0.691 + 10 * np.log10(kept.mean()) - 10
+    kept = power[(lk > -70) & (lk > rel)]
+    return float(-0.691 + 10 * np.log10(kept.mean()))
+
+
+def limit(y, ceiling=PEAK, circular=False):
+    """Peak limiter: a gain that is never above what keeps every sample within the ceiling in a
+    window around it, then smoothed over that window, so it never overshoots and never clicks."""
+    w = int(LIMIT_WINDOW * SR)
+    peak = np.max(np.abs(y), axis=1)
+    need = np.minimum(1.0, ceiling / np.maximum(peak, 1e-12))
+    mode = "wrap" if circular else "edge"
+    padded = np.pad(need, (w, w), mode=mode)
+    g = np.lib.stride_tricks.sliding_window_view(padded, 2 * w + 1).min(axis=1)
+    kernel = np.hanning(2 * w + 3)[1:-1]
+    kernel /= kernel.sum()
+    g = np.convolve(np.pad(g, (w, w), mode=mode), kernel, mode="valid")
+    return y * np.minimum(g, need)[:, None]
+
+
+def to_loudness(y, target=TARGET_LUFS, circular=False):
+    """The same sound at the target loudness: turned down if loud, else raised into the limiter."""
+    now = loudness(y)
+    if now >= target:
+        return y * 10 ** ((target - now) / 20)
+    lo, hi = 1.0, 10 ** ((target - now + 12) / 20)
+    for _ in range(30):
+        mid = math.sqrt(lo * hi)
+        if loudness(limit(y * mid, circular=circular)) < target:
+            lo = mid
+        else:
+            hi = mid
+        if hi / lo < 1.0005:
+            break
+    return limit(y * hi, circular=circular)
+
+
 def write_wav(path, y):
     q = np.clip(np.rint(y * 32767.0), -32768, 32767).astype("<i2")
     with wave.open(path, "wb") as w:
@@ -395,9 +486,9 @@ def encode(y, out_path, serial):
 
 
 def all_sounds():
-    yield "intro", intro_loop()
+    yield "intro", to_loudness(intro_loop(), circular=True)
     for i, (name, fn) in enumerate(ONESHOTS):
-        yield name, fn(np.random.default_rng(7000 + i))
+        yield name, to_loudness(fn(np.random.default_rng(7000 + i)))
 
 
 def build(out_dir):

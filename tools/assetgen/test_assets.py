@@ -19,6 +19,7 @@ ASSETS = os.environ.get("ASSETS") or os.path.normpath(os.path.join(HERE, "..", "
 
 import backgrounds  # noqa: E402
 import fonts  # noqa: E402
+import sounds  # noqa: E402
 
 # name -> (frames, drawn width, drawn height); frames None = "a few" (checked as a range).
 EXPECTED = {
@@ -136,6 +137,24 @@ class Sprites(unittest.TestCase):
             for j in range(i + 1, len(bgs)):
                 self.assertGreater(np.abs(bgs[i] - bgs[j]).mean(), 0.01, (i, j))
 
+    def test_award_pictures_are_whole_and_their_glows_soft(self):
+        for name in EXPECTED:
+            if EXPECTED[name] != (2, 80, 80):
+                continue
+            dim, lit = (f[..., 3].astype(int) for f in frames(name))
+            with self.subTest(name=name):
+                for a in (dim, lit):
+                    self.assertEqual(max(a[0].max(), a[-1].max(), a[:, 0].max(), a[:, -1].max()), 0)
+                # Outside the object (the unlit frame's silhouette and rim) only glow is left:
+                # its steepest part is the rise right next to the object (about 45 a pixel);
+                # a glow cut off by a box steps by 80 or more.
+                glow = np.where(dim == 0, lit, -1)
+                steps = [np.abs(np.diff(glow, axis=ax)) for ax in (0, 1)]
+                both = [(glow[1:] >= 0) & (glow[:-1] >= 0), (glow[:, 1:] >= 0) & (glow[:, :-1] >= 0)]
+                worst = max(int(st[m].max()) for st, m in zip(steps, both))
+                self.assertLessEqual(worst, 48)
+                self.assertGreater(int(lit[dim == 0].max()), 60)  # there is a glow
+
     def test_counter_frames_are_all_distinct(self):
         fr = frames("spr_right")
         digests = {f.tobytes() for f in fr}
@@ -190,6 +209,23 @@ class Sounds(unittest.TestCase):
             for j in range(i + 1, len(shorts)):
                 n = min(len(shorts[i]), len(shorts[j]))
                 self.assertGreater(np.abs(shorts[i][:n] - shorts[j][:n]).mean(), 0.01)
+
+
+    def test_every_sting_is_as_loud_as_the_music(self):
+        def lufs(name):
+            return sounds.loudness(decode(os.path.join(ASSETS, "sounds", name + ".ogg")))
+        music = lufs("intro")
+        for name in self.NAMES[1:]:
+            with self.subTest(name=name):
+                self.assertLessEqual(abs(lufs(name) - music), 1.0)
+
+    def test_loudness_meter_reads_a_reference_tone(self):
+        # The meter's calibration: a 997 Hz sine at -20 dBFS reads -23.0 LUFS in one channel,
+        # 3 dB more in two.
+        t = np.arange(3 * 44100) / 44100.0
+        tone = 10 ** (-20 / 20) * np.sin(2 * np.pi * 997 * t)
+        self.assertAlmostEqual(sounds.loudness(np.stack([tone, tone], axis=1)), -20.0, delta=0.1)
+        self.assertAlmostEqual(sounds.loudness(np.stack([tone, 0 * tone], axis=1)), -23.0, delta=0.1)
 
 
 class Other(unittest.TestCase):

@@ -9,7 +9,7 @@ repo="$(cd "$here/../.." && pwd)"
 assets="$repo/assets"
 
 # The generator's inputs come from Debian packages only.
-pkgs=(python3-pil python3-cairo python3-numpy python3-fonttools vorbis-tools sox libsox-fmt-base fonts-lato fonts-gamaliel)
+pkgs=(python3-pil python3-cairo python3-numpy python3-fonttools vorbis-tools sox libsox-fmt-base fonts-lato fonts-gamaliel fonts-bebas-neue fonts-league-spartan)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -30,8 +30,9 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 /usr/bin/python3 "$here/generate.py" --out "$tmp" --quiet
 
-# README.md is written by hand; everything else under assets/ must come from the generator.
-list() { (cd "$1" && find . -type f ! -path ./README.md | sed 's|^\./||' | LC_ALL=C sort); }
+# README.md and about.html are written by hand; everything else under assets/ must come from the
+# generator.
+list() { (cd "$1" && find . -type f ! -path ./README.md ! -path ./about.html | sed 's|^\./||' | LC_ALL=C sort); }
 bad=0
 while IFS= read -r f; do
   if [[ ! -f "$assets/$f" ]]; then

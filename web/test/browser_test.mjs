@@ -239,8 +239,8 @@ test('WEBSITE opens the page in a new tab, and EXIT says goodbye', async () => {
       return open(...args);
     };
   });
-  const opened = context.waitForTarget((t) => t.url().startsWith('https://horror-trivia.example'),
-                                       {timeout: 10000});
+  const about = new URL('about.html', page.url()).href;
+  const opened = context.waitForTarget((t) => t.url() === about, {timeout: 10000});
   await touch(page, element(state, 'btn_website'));
   const tab = await (await opened).page();
   await tab?.close();
