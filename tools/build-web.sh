@@ -295,7 +295,17 @@ echo "web: game and unit tests built in $(($(date +%s) - start)) s"
 
 # --- The page around it ----------------------------------------------------------------------
 mkdir -p "$out/icons"
-cp web/index.html web/page.css web/manifest.webmanifest "$out/"
+cp web/manifest.webmanifest "$out/"
+# The style sheet and the page's script go inside the page (page.js once the build has filled
+# in its sizes, below): nothing stands between the page and its first paint.
+/usr/bin/python3 - web/index.html web/page.css "$out/index.html.in" <<'PY'
+import sys
+html, css = open(sys.argv[1]).read(), open(sys.argv[2]).read()
+link = '<link rel="stylesheet" href="page.css">'
+assert link in html, "index.html no longer links page.css"
+open(sys.argv[3], "w").write(html.replace(link, "<style>\n" + css + "</style>"))
+PY
+rm -f "$out/page.css" "$out/page.js"
 # The about page behind WEBSITE, a page of its own beside the game's, with the font licences
 # it links to.
 mkdir -p "$out/fonts"
@@ -349,19 +359,28 @@ fi
   done
   # The progress bar's measure: the bytes of what loads before the first frame.
   sed -e "s|@WASM_BYTES@|$(stat -c %s horror-trivia.wasm)|" \
-    -e "s|@DATA_BYTES@|$(stat -c %s horror-trivia.data)|" "$root/web/page.js" >page.js.new
-  cmp -s page.js.new page.js && rm -f page.js.new || mv page.js.new page.js
+    -e "s|@DATA_BYTES@|$(stat -c %s horror-trivia.data)|" "$root/web/page.js" >page.js.in
+  /usr/bin/python3 - index.html.in page.js.in index.html.new <<'PY'
+import sys
+html, js = open(sys.argv[1]).read(), open(sys.argv[2]).read()
+tag = '<script src="page.js"></script>'
+assert tag in html, "index.html no longer loads page.js"
+open(sys.argv[3], "w").write(html.replace(tag, "<script>\n" + js + "</script>"))
+PY
+  rm -f index.html.in page.js.in
+  cmp -s index.html.new index.html && rm -f index.html.new || mv index.html.new index.html
   # index.html is cached as "./", the address the page is opened at.
-  files=$(find . -type f ! -name sw.js ! -name index.html ! -name '*.gz' ! -name '*.new' |
+  files=$(find . -type f ! -name sw.js ! -name index.html ! -name '*.gz' ! -name '*.new' \
+    ! -name '*.in' |
     sed 's|^\./||' | sort)
   version=$(printf '%s\n' index.html $files | xargs sha256sum | sha256sum | cut -c1-16)
   list=$(printf '"./",'; printf '"%s",' $files)
   sed -e "s|@VERSION@|$version|" -e "s|@FILES@|${list%,}|" "$root/web/sw.js" >sw.js.new
   cmp -s sw.js.new sw.js && rm -f sw.js.new || mv sw.js.new sw.js
 )
-first=(index.html page.css page.js horror-trivia.js horror-trivia.wasm horror-trivia.data)
+first=(index.html horror-trivia.js horror-trivia.wasm horror-trivia.data)
 echo "web: before the first frame $(cd "$out" && cat "${first[@]}" | wc -c) bytes," \
-  "$(cd "$out" && cat index.html page.css page.js horror-trivia.js.gz horror-trivia.wasm.gz \
+  "$(cd "$out" && cat index.html horror-trivia.js.gz horror-trivia.wasm.gz \
     horror-trivia.data.gz | wc -c) with gzip; after it" \
   "$(cd "$out" && cat horror-trivia-rest.js horror-trivia-rest.data | wc -c)"
 

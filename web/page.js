@@ -28,8 +28,10 @@ function showProblem(text) {
 // The game's code, compiled while it streams in and counted as it arrives (a copy of the
 // stream is read for the count: the response itself goes to the compiler whole, so the
 // browser can keep the compiled code for the next visit).
+let wasmResponse = null;  // asked for as soon as the page has painted
+
 function instantiateWasm(imports, done) {
-  fetch('horror-trivia.wasm', {credentials: 'same-origin'}).then(function (response) {
+  (wasmResponse || fetchWasm()).then(function (response) {
     if (!response.ok) {
       throw new Error('HTTP ' + response.status);
     }
@@ -51,6 +53,11 @@ function instantiateWasm(imports, done) {
     showProblem('The game could not load. Check the connection and reload the page.');
   });
   return {};
+}
+
+function fetchWasm() {
+  wasmResponse = fetch('horror-trivia.wasm', {credentials: 'same-origin'});
+  return wasmResponse;
 }
 
 // The files of the screens after the menu: fetched once the menu is on screen (or at once,
@@ -134,13 +141,36 @@ function addScript(src) {
   document.body.appendChild(script);
 }
 
-// A scripted run (a test's #script= address) acts on every screen before its first frame, so
-// its files all come first: the second package's loader, run before the game, holds the start.
-if (new URLSearchParams(location.hash.replace(/^#/, '')).has('script')) {
-  loading.rest = 'preloaded';
-  addScript('horror-trivia-rest.js');
+// Everything the first frame needs, asked for at once (not one round trip after another:
+// the game's script, then its code and data), and only after the page's own first paint.
+function startLoading() {
+  fetchWasm();
+  const data = document.createElement('link');
+  data.rel = 'preload';
+  data.as = 'fetch';
+  data.crossOrigin = 'anonymous';  // as the package's own request
+  data.href = 'horror-trivia.data';
+  document.head.appendChild(data);
+  // A scripted run (a test's #script= address) acts on every screen before its first frame,
+  // so its files all come first: the second package's loader, run before the game, holds the
+  // start.
+  if (new URLSearchParams(location.hash.replace(/^#/, '')).has('script')) {
+    loading.rest = 'preloaded';
+    addScript('horror-trivia-rest.js');
+  }
+  addScript('horror-trivia.js');
 }
-addScript('horror-trivia.js');
+let started = false;
+function startOnce() {
+  if (!started) {
+    started = true;
+    startLoading();
+  }
+}
+requestAnimationFrame(function () {
+  setTimeout(startOnce, 0);
+});
+setTimeout(startOnce, 200);  // a page opened in the background paints no frame
 
 document.getElementById('again').addEventListener('click', function () {
   location.reload();

@@ -399,7 +399,7 @@ test('one download: the worker fills its cache from the visit, and validators gi
 
   // Without a worker a repeat visit asks again: the gzip copies and the plain files both
   // answer 304 to a copy the browser still holds.
-  for (const [file, gzip] of [['horror-trivia.wasm', true], ['page.js', false]]) {
+  for (const [file, gzip] of [['horror-trivia.wasm', true], ['horror-trivia-rest.js', false]]) {
     const headers = gzip ? {'Accept-Encoding': 'gzip'} : {'Accept-Encoding': 'identity'};
     const first = await fetch(base + file, {headers});
     await first.arrayBuffer();
