@@ -10,12 +10,14 @@
 #include "platform/script/script_runner.hpp"
 #include "platform/sdl/audio.hpp"
 #include "platform/sdl/loop.hpp"
+#include "platform/sdl/page_announcer.hpp"
 #include "platform/sdl/system.hpp"
 #include "platform/sdl/video.hpp"
 #include "platform/services/browser.hpp"
 #include "platform/services/temp_folder.hpp"
 #include "quiz/game.hpp"
 #include "scores/high_scores.hpp"
+#include "screens/narrator.hpp"
 #include "screens/screen_table.hpp"
 
 namespace {
@@ -128,8 +130,9 @@ std::unique_ptr<Clock> make_clock(const Args& args) {
     return std::make_unique<WallClock>();
 }
 
-Video::Options video_options(const Args& args) {
+Video::Options video_options(const Args& args, const Storage& storage) {
     Video::Options o;
+    o.gamepad_mappings = storage.path_of("gamecontrollerdb.txt");
     o.assets = args.assets;
     o.window = !args.headless;
     o.fullscreen = args.fullscreen;
@@ -150,7 +153,7 @@ class App {
           settings_(load_settings(storage_, args, about_url_)),
           clock_(make_clock(args)),
           random_(*clock_),
-          video_(video_options(args), sprites_),
+          video_(video_options(args, storage_), sprites_),
           device_(
               args.headless || args.mute
                   ? nullptr
@@ -162,13 +165,19 @@ class App {
           ads_(browser_, settings_),
           display_([this] { video_.keep_awake(); }),
           services_{audio_, storage_, random_, ads_, browser_, display_, settings_},
-          game_(sprites_, services_) {
+          game_(sprites_, services_),
+          page_announcer_(make_page_announcer()) {
+        // Only a page has a screen reader to tell; elsewhere the narrator would talk to no one.
+        if (page_announcer_) {
+            narrator_.emplace(game_, *page_announcer_);
+        }
         // Saves that a crash cut short leave their temporary files; nothing else removes them.
         storage_.remove_stale_temp_files({kBankFileName, kScoresFileName});
         storage_.set_after_save(flush_user_storage);
         random_.seed(args.seed ? *args.seed : clock_->seed_value(0));
         audio_.set_on(SoundKind::music, settings_.music);
         audio_.set_on(SoundKind::effects, settings_.effects);
+        game_.rt().set_reduced_motion(!settings_.motion.value_or(!system_prefers_reduced_motion()));
         install_screens(game_);
         game_.rt().enter_screen(kStartScreen);
         video_.on_pointer([this](std::optional<PointerAt> at) { game_.rt().set_pointer(at); });
@@ -198,7 +207,11 @@ class App {
         loop.tap = [this](double x, double y) { tap(x, y); };
         loop.key = [this](std::string name) { key(std::move(name)); };
         loop.present = [this] { video_.present(game_.rt().draw_list()); };
-        loop.pause = [this](bool paused) { audio_.set_paused(paused); };
+        loop.press = [this](const std::string& kind, int index) {
+            press_control(game_, kind, index);
+        };
+        // A game the player holds stays silent when its window comes back.
+        loop.pause = [this](bool paused) { audio_.set_paused(paused || game_.rt().held()); };
         loop.files_present = [this] { return video_.files_present(game_.rt().draw_list()); };
         loop.files_arrived = [this] { return device_ && load_arrived_sound(*device_); };
         if (runner_) {
@@ -239,6 +252,9 @@ class App {
         };
         hooks.tap = [this](double x, double y) { tap(x, y); };
         hooks.key = [this](std::string name) { key(std::move(name)); };
+        hooks.pad = [this](const std::string& button) {
+            return video_.press_pad(button, [this](std::string name) { key(std::move(name)); });
+        };
         hooks.screenshot = [this](const std::string& file) {
             return video_.screenshot(game_.rt().draw_list(), file);
         };
@@ -286,6 +302,8 @@ class App {
     Display display_;
     Services services_;
     Game game_;
+    std::unique_ptr<Announcer> page_announcer_;
+    std::optional<Narrator> narrator_;
     std::unique_ptr<ScriptRunner> runner_;
 };
 

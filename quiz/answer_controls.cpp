@@ -1,6 +1,7 @@
 // Answer controls: an answer is taken once per question, only from a shown control.
 #include "quiz/answer_controls.hpp"
 
+#include "platform/runtime/runtime.hpp"
 #include "platform/runtime/tolerance.hpp"
 #include "quiz/answer_codes.hpp"
 #include "quiz/judge.hpp"
@@ -17,6 +18,34 @@ void AnswerControl::on_step() {
     if (nearly_equal(frame, kRevealLastFrame)) {
         speed = 0;
         frame = 0;
+    }
+}
+
+// Reduced motion: the reveal shows its last frame, lit, for as long as it plays.
+void AnswerControl::on_draw(DrawContext& d) {
+    if (speed > 0 && rt().reduced_motion()) {
+        d.sprite(sprite_id(), static_cast<int>(kRevealLastFrame), x, y, alpha);
+    } else {
+        Element::on_draw(d);
+    }
+}
+
+std::string AnswerControl::label() const {
+    const GameState& s = gs();
+    switch (code_) {
+        // The layout has put each answer's letter in front of it.
+        case 1:
+            return s.answer_A;
+        case 2:
+            return s.answer_B;
+        case 3:
+            return s.answer_C;
+        case 4:
+            return s.answer_D;
+        case 5:
+            return "True";
+        default:
+            return "False";
     }
 }
 

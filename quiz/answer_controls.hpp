@@ -20,6 +20,9 @@ class AnswerControl : public GameElement {
     void on_release() override;
     // Desktop keys: the control's letter or number (A to D, 1 to 4), or T / F.
     void on_key(std::string_view key) override;
+    void on_draw(DrawContext& d) override;
+    bool is_first_focus() const override { return true; }
+    std::string label() const override;
     int code() const { return code_; }
 
   private:
@@ -50,6 +53,7 @@ class btn_cheat final : public GameElement {
     void on_release() override;
     // E (the eye), through the same handler as a touch.
     void on_key(std::string_view key) override;
+    std::string label() const override { return "Cheat: show the right answer"; }
 };
 
 // Registers the seven controls (depth: in front of the quiz text's panel, behind the flashes).

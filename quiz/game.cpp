@@ -37,7 +37,37 @@ std::optional<double> parse_real(std::string_view v) {
 
 }  // namespace
 
+void Game::hold() {
+    runtime_.set_held(true);
+    services_.audio.set_paused(true);
+}
+
+void Game::resume() {
+    runtime_.set_held(false);
+    services_.audio.set_paused(false);
+}
+
+void Game::draw_pause_panel(DrawList& out) const {
+    DrawContext d(out, runtime_.sprites());
+    d.rect(0, 0, kSurfaceWidth, kSurfaceHeight, solid(kBlack), 0.45);
+    d.rect(200, 150, 400, 170, solid(kBlack), 0.95);
+    d.text("font_wood", "Paused", 400, 160, Align::center, 1, Gradient{kRed, kWhite, kRed, kWhite});
+    d.text("font_bobcat", "Start, A or a touch plays on", 400, 262, Align::center, 1, kWhite);
+}
+
 void Game::key(std::string name) {
+    if (runtime_.held()) {
+        if (name == "Pause" || name == "Return" || name == "Space" || name == "Escape") {
+            resume();
+        }
+        return;
+    }
+    if (name == "Pause") {
+        if (runtime_.screen_pausable()) {
+            hold();
+        }
+        return;
+    }
     const auto stands = [&](const char* kind) {
         return runtime_.has_kind(kind) && runtime_.count(kind) > 0;
     };

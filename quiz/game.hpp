@@ -18,15 +18,23 @@ class Game final : public RuntimeContext {
   public:
     Game(const SpriteCatalog& sprites, Services& services)
         : services_(services), runtime_(sprites, *this) {
-        runtime_.set_overlay([this](DrawList& out) { services_.ads.draw_overlay(out); });
+        runtime_.set_overlay([this](DrawList& out) {
+            services_.ads.draw_overlay(out);
+            if (runtime_.held()) {
+                draw_pause_panel(out);
+            }
+        });
     }
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
     // A touch release at a point of the surface: the banner takes it if it lies on the banner,
     // else it goes to the screen's elements in the next step.
+    // While the game is held, a touch only lets it go on.
     void tap(double x, double y) {
-        if (!services_.ads.take_tap(x, y)) {
+        if (runtime_.held()) {
+            resume();
+        } else if (!services_.ads.take_tap(x, y)) {
             runtime_.queue_release(x, y);
         }
     }
@@ -43,7 +51,9 @@ class Game final : public RuntimeContext {
     double ad_y = 0;
 
     // A key press: it goes to the screen's elements in the next step. M and S switch the music
-    // and the effects wherever no switch control stands to take them.
+    // and the effects wherever no switch control stands to take them. Pause (the gamepad's
+    // Start) holds the quiz screen; while held, Pause, Return, Space or Escape go on and every
+    // other key is dropped.
     void key(std::string name);
 
     // Every field by its own name, for the script's state reply.
@@ -52,6 +62,10 @@ class Game final : public RuntimeContext {
     std::optional<std::string> set_field(std::string_view field, std::string_view value);
 
   private:
+    void hold();
+    void resume();
+    void draw_pause_panel(DrawList& out) const;
+
     Services& services_;
     Runtime runtime_;
 };

@@ -26,8 +26,10 @@ void install_game(Game& game) {
     register_answer_controls(rt);
     register_quiz_screen_kinds(rt);
     // The screen's own start-up seeds the random source once more.
-    rt.add_screen(Screen{screen::kGame, game_screen_placements(),
-                         [&game](Runtime& r) { game.svc().random.seed_from_clock(r.now()); }});
+    Screen quiz{screen::kGame, game_screen_placements(),
+                [&game](Runtime& r) { game.svc().random.seed_from_clock(r.now()); }};
+    quiz.pausable = true;
+    rt.add_screen(std::move(quiz));
 }
 
 }  // namespace ht

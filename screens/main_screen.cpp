@@ -83,6 +83,11 @@ class SoundSwitch : public PictureControl {
             on_release();
         }
     }
+    std::string label() const override {
+        const bool on = game().svc().audio.is_on(kind_);
+        return std::string(kind_ == SoundKind::music ? "Music" : "Sound effects") +
+               (on ? ": on" : ": off");
+    }
 
   private:
     void show_state() { frame = game().svc().audio.is_on(kind_) ? 0 : 1; }

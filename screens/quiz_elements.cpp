@@ -16,6 +16,7 @@ constexpr double kStripClear = 28;      // clear again
 constexpr int kOpeningBackgrounds = 6;  // 0 to 6 after the strip
 constexpr int kAllBackgrounds = 11;
 constexpr int kFlashSteps = 24;
+constexpr int kFlashStillFrame = 12;  // the flash at its fullest, shown still in reduced motion
 constexpr int kMeterSpinSteps = 60;
 constexpr double kMeterIdleSpeed = 0.1;
 constexpr double kMeterSpinSpeed = 1.5;
@@ -102,6 +103,15 @@ void level_meter_top::on_timer(int n) {
     }
 }
 
+void level_meter_top::on_draw(DrawContext& d) {
+    // Reduced motion: the heart rests on its first frame, turning or spinning.
+    if (rt().reduced_motion()) {
+        d.sprite(sprite_id(), 0, x, y, alpha);
+    } else {
+        Element::on_draw(d);
+    }
+}
+
 void right_counter::on_create() {
     set_sprite("spr_right");
     frame = 0;
@@ -123,6 +133,14 @@ void Flash::on_timer(int) {
     remove();
 }
 
+void Flash::on_draw(DrawContext& d) {
+    if (rt().reduced_motion()) {
+        d.sprite(sprite_id(), kFlashStillFrame, x, y, alpha);
+    } else {
+        Element::on_draw(d);
+    }
+}
+
 void blood_drop::on_create() {
     set_sprite("blood_drop");
     gravity = kDropGravity;
@@ -134,6 +152,13 @@ void blood_drop::on_timer(int) {
     rt().create("blood_drop", game().svc().random.irandom(800), kDropStartY);
     // The spent drop is far below the screen by now; it goes, so one drop falls at a time.
     remove();
+}
+
+void blood_drop::on_draw(DrawContext& d) {
+    // Only a decoration: in reduced motion it falls unseen, so the game's course stays the same.
+    if (!rt().reduced_motion()) {
+        Element::on_draw(d);
+    }
 }
 
 void white_box::on_create() {

@@ -37,6 +37,7 @@ class level_meter_top final : public GameElement {
   public:
     void on_create() override;
     void on_timer(int n) override;
+    void on_draw(DrawContext& d) override;
 };
 
 class right_counter final : public GameElement {
@@ -51,6 +52,7 @@ class Flash : public GameElement {
     explicit Flash(const char* sprite) : sprite_(sprite) {}
     void on_create() override;
     void on_timer(int n) override;
+    void on_draw(DrawContext& d) override;
 
   private:
     const char* sprite_;
@@ -71,6 +73,7 @@ class blood_drop final : public GameElement {
   public:
     void on_create() override;
     void on_timer(int n) override;
+    void on_draw(DrawContext& d) override;
 };
 
 // The panel behind the question text; no behaviour of its own.

@@ -1,6 +1,9 @@
 // Kinds shared by several screens.
 #include "screens/shared_elements.hpp"
 
+#include <string_view>
+#include <utility>
+
 #include "quiz/resets.hpp"
 #include "screens/depths.hpp"
 #include "screens/fades.hpp"
@@ -17,6 +20,26 @@ void PictureControl::on_create() {
     set_sprite(kind());
     frame = 0;
     speed = 0;
+}
+
+std::string PictureControl::label() const {
+    // The words on the pictures; a kind not listed reads as its name.
+    static constexpr std::pair<std::string_view, std::string_view> kLabels[] = {
+        {"btn_start", "Start"},
+        {"btn_highscores", "High scores"},
+        {"btn_help", "Help"},
+        {"btn_website", "Website"},
+        {"btn_exit", "Exit"},
+        {"btn_mainmenu", "Main menu"},
+        {"ad_continue_to_game", "Continue"},
+        {"continue_to_scores", "Continue to the scores"},
+    };
+    for (const auto& [k, text] : kLabels) {
+        if (k == kind()) {
+            return std::string(text);
+        }
+    }
+    return GameElement::label();
 }
 
 void btn_mainmenu::on_release() {

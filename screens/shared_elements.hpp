@@ -16,6 +16,7 @@ class PictureControl : public GameElement {
   public:
     bool pressable() const override { return true; }
     void on_create() override;
+    std::string label() const override;
 };
 
 // A continue control: Return or Space takes it once it is shown, through its touch handler.

@@ -295,7 +295,7 @@ echo "web: game and unit tests built in $(($(date +%s) - start)) s"
 
 # --- The page around it ----------------------------------------------------------------------
 mkdir -p "$out/icons"
-cp web/manifest.webmanifest "$out/"
+cp web/a11y.js web/manifest.webmanifest "$out/"
 # The style sheet and the page's script go inside the page (page.js once the build has filled
 # in its sizes, below): nothing stands between the page and its first paint.
 /usr/bin/python3 - web/index.html web/page.css "$out/index.html.in" <<'PY'

@@ -44,6 +44,16 @@ int Element::timer_left(int n) const {
     return due < 0 ? -1 : static_cast<int>(due - rt_->now());
 }
 
+std::string Element::label() const {
+    std::string out = kind_.starts_with("btn_") ? kind_.substr(4) : kind_;
+    for (char& c : out) {
+        if (c == '_') {
+            c = ' ';
+        }
+    }
+    return out;
+}
+
 void Element::remove() {
     if (removed_) {
         return;

@@ -27,7 +27,12 @@ class Element {
     virtual void on_key(std::string_view key) { (void)key; }
     virtual void on_remove() {}
     // Controls answer the pointer: darker while held down on, lighter while the mouse is over.
+    // While shown they also take the keyboard and gamepad focus; taking it is a release.
     virtual bool pressable() const { return false; }
+    // The focus starts on a screen's first such control, else on its first control.
+    virtual bool is_first_focus() const { return false; }
+    // What a screen reader says for the control: its kind without the `btn_` prefix, by default.
+    virtual std::string label() const;
 
     const std::string& kind() const { return kind_; }
     std::uint64_t id() const { return id_; }

@@ -15,6 +15,9 @@ constexpr double kLift = 1.0;      // px per step upwards at the start: the clou
 constexpr double kHaloScale = 4;   // a faint halo around each spark makes it glow
 constexpr double kHaloAlpha = 0.25;
 constexpr double kTrailSteps = 2;  // a fainter copy where the spark was a moment ago
+constexpr int kGlowSteps = 60;     // a soft burst's whole life
+constexpr double kGlowSize = 150;  // px
+constexpr double kGlowAlpha = 0.3;
 
 double unit(std::mt19937_64& e) {
     return static_cast<double>(e() >> 11) * (1.0 / 9007199254740992.0);
@@ -23,6 +26,7 @@ double unit(std::mt19937_64& e) {
 
 void ParticleSystem::burst(double x, double y, Rgb color) {
     ++bursts_;
+    glows_.push_back({x, y, color, 0});
     for (int i = 0; i < kSparksPerBurst; ++i) {
         const double angle = unit(engine_) * 2 * std::numbers::pi;
         // The square root spreads the sparks evenly over a disc instead of a ring.
@@ -42,9 +46,27 @@ void ParticleSystem::step() {
         ++s.age;
     }
     std::erase_if(live_, [](const Spark& s) { return s.age >= s.life; });
+    for (auto& g : glows_) {
+        ++g.age;
+    }
+    std::erase_if(glows_, [](const Glow& g) { return g.age >= kGlowSteps; });
 }
 
-void ParticleSystem::draw(DrawList& out) const {
+void ParticleSystem::draw(DrawList& out, bool softly) const {
+    if (softly) {
+        if (glows_.empty()) {
+            return;
+        }
+        ParticlesCmd cmd;
+        for (const auto& g : glows_) {
+            // Rises and falls as half a sine: no edge in time, so it never reads as a flash.
+            const double t = static_cast<double>(g.age) / kGlowSteps;
+            cmd.particles.push_back(
+                {g.x, g.y, kGlowSize, g.color, kGlowAlpha * std::sin(std::numbers::pi * t)});
+        }
+        out.cmds.emplace_back(std::move(cmd));
+        return;
+    }
     if (live_.empty()) {
         return;
     }

@@ -114,6 +114,9 @@ void Runtime::enter_screen(std::string_view name) {
     elements_.clear();
     releases_.clear();
     keys_.clear();
+    // The focus starts afresh on every screen; whether it is drawn carries over.
+    focus_id_ = 0;
+    held_ = false;
     particles_.clear();
     screen_ = it->name;
     const Screen screen = *it;
@@ -238,6 +241,7 @@ void Runtime::remove_at(double px, double py) {
 }
 
 void Runtime::queue_release(double px, double py) {
+    focus_shown_ = false;
     releases_.push_back({false, 0, px, py});
 }
 
@@ -251,7 +255,19 @@ void Runtime::queue_key(std::string key) {
 
 // ---- The step -----------------------------------------------------------------------------
 
+bool Runtime::screen_pausable() const {
+    const Screen* s = find_screen(screen_);
+    return s != nullptr && s->pausable;
+}
+
 void Runtime::step() {
+    if (held_) {
+        draw();
+        if (after_step_) {
+            after_step_();
+        }
+        return;
+    }
     ++now_;
     run_timers();
     sweep();
@@ -265,6 +281,9 @@ void Runtime::step() {
     draw();
     sweep();
     change_screen_if_asked();
+    if (after_step_) {
+        after_step_();
+    }
 }
 
 void Runtime::sweep() {
@@ -304,6 +323,9 @@ void Runtime::deliver_input() {
     keys.swap(keys_);
     for (const std::string& k : keys) {
         const std::size_t n = elements_.size();
+        if (take_focus_key(k)) {
+            continue;
+        }
         for (std::size_t i = 0; i < n; ++i) {
             if (!elements_[i]->removed()) {
                 elements_[i]->on_key(k);
@@ -360,7 +382,7 @@ void Runtime::draw() {
     if (backdrop_) {
         ctx.sprite(*backdrop_, backdrop_frame_, 0, 0);
     }
-    particles_.draw(draw_list_);
+    particles_.draw(draw_list_, reduced_motion_);
     std::vector<std::pair<int, Element*>> order;
     order.reserve(elements_.size());
     for (const auto& e : elements_) {
@@ -370,10 +392,15 @@ void Runtime::draw() {
     }
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    const Element* focus = focus_shown_ ? focused() : nullptr;
     for (auto& [depth, e] : order) {
         const std::size_t first = draw_list_.cmds.size();
         e->on_draw(ctx);
         show_pointer_on(*e, first);
+        // Right over its own control, so flashes and fades still cover it.
+        if (e == focus) {
+            draw_focus(ctx, *e);
+        }
     }
     if (overlay_) {
         overlay_(draw_list_);
@@ -412,6 +439,156 @@ void Runtime::change_screen_if_asked() {
     const std::string name = std::move(*pending_screen_);
     pending_screen_.reset();
     enter_screen(name);
+}
+
+// ---- Focus --------------------------------------------------------------------------------
+
+namespace {
+
+double centre_x(const Box& b) {
+    return b.x + b.w / 2;
+}
+double centre_y(const Box& b) {
+    return b.y + b.h / 2;
+}
+
+}  // namespace
+
+std::vector<Element*> Runtime::focus_order() const {
+    std::vector<std::pair<Box, Element*>> shown;
+    for (const auto& e : elements_) {
+        if (e->removed() || !e->visible || !e->pressable()) {
+            continue;
+        }
+        const Box b = box(*e);
+        if (b.w > 0 && b.h > 0) {
+            shown.emplace_back(b, e.get());
+        }
+    }
+    std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
+        return centre_y(a.first) < centre_y(b.first);
+    });
+    // Controls whose middles lie within half a control's height of a row's first are one row.
+    std::vector<Element*> out;
+    out.reserve(shown.size());
+    for (std::size_t row = 0; row < shown.size();) {
+        const Box& head = shown[row].first;
+        std::size_t end = row + 1;
+        while (end < shown.size() && centre_y(shown[end].first) - centre_y(head) <
+                                         std::min(head.h, shown[end].first.h) / 2) {
+            ++end;
+        }
+        const auto first = shown.begin() + static_cast<std::ptrdiff_t>(row);
+        const auto last = shown.begin() + static_cast<std::ptrdiff_t>(end);
+        std::stable_sort(first, last, [](const auto& a, const auto& b) {
+            return centre_x(a.first) < centre_x(b.first);
+        });
+        for (auto it = first; it != last; ++it) {
+            out.push_back(it->second);
+        }
+        row = end;
+    }
+    return out;
+}
+
+const Element* Runtime::focus_target() const {
+    const std::vector<Element*> order = focus_order();
+    for (Element* e : order) {
+        if (e->id() == focus_id_) {
+            return e;
+        }
+    }
+    const auto first = std::find_if(order.begin(), order.end(),
+                                    [](const Element* e) { return e->is_first_focus(); });
+    return first != order.end() ? *first : order.empty() ? nullptr : order.front();
+}
+
+Element* Runtime::focused() {
+    // The target is one of this runtime's own elements, none of them const.
+    auto* target = const_cast<Element*>(focus_target());
+    focus_id_ = target != nullptr ? target->id() : 0;
+    return target;
+}
+
+// The nearest control above (dy < 0) or below (dy > 0), sideways distance counting double;
+// none there: the focus stays.
+Element* Runtime::focus_towards(const std::vector<Element*>& order, Element* from, int dy) const {
+    const Box f = box(*from);
+    Element* best = from;
+    double best_cost = 0;
+    for (Element* e : order) {
+        const Box b = box(*e);
+        const double ahead = (centre_y(b) - centre_y(f)) * dy;
+        if (ahead < f.h / 2) {
+            continue;
+        }
+        const double cost = ahead + 2 * std::abs(centre_x(b) - centre_x(f));
+        if (best == from || cost < best_cost) {
+            best = e;
+            best_cost = cost;
+        }
+    }
+    return best;
+}
+
+bool Runtime::take_focus_key(const std::string& key) {
+    const bool take = key == "Return" || key == "Space" || key == "Keypad Enter";
+    const bool move = key == "Up" || key == "Down" || key == "Left" || key == "Right" ||
+                      key == "Tab" || key == "Shift+Tab";
+    if (!take && !move) {
+        return false;
+    }
+    Element* focus = focused();
+    if (!focus_shown_) {
+        // The first key only shows where the focus is; a take still reaches the key handlers
+        // that had it before (the continue controls).
+        focus_shown_ = true;
+        return move;
+    }
+    if (focus == nullptr) {
+        return move;
+    }
+    if (take) {
+        focus->on_release();
+        return true;
+    }
+    const std::vector<Element*> order = focus_order();
+    const auto at =
+        static_cast<std::size_t>(std::find(order.begin(), order.end(), focus) - order.begin());
+    const std::size_t n = order.size();
+    Element* next = focus;
+    if (key == "Tab" || key == "Right") {
+        next = order[(at + 1) % n];
+    } else if (key == "Shift+Tab" || key == "Left") {
+        next = order[(at + n - 1) % n];
+    } else {
+        next = focus_towards(order, focus, key == "Up" ? -1 : 1);
+    }
+    focus_id_ = next->id();
+    return true;
+}
+
+// A bone-white edge in a blood-red glow, all outside the control so its label stays clear.
+void Runtime::draw_focus(DrawContext& ctx, const Element& e) const {
+    struct Ring {
+        double out;  // px outside the control
+        Rgb color;
+        double alpha;
+    };
+    constexpr double kRing = 2;  // px
+    constexpr Ring kRings[] = {{2 + kRing, {245, 232, 210}, 0.95},
+                               {4 + kRing, {190, 14, 20}, 0.75},
+                               {6 + kRing, {190, 14, 20}, 0.35}};
+    const Box b = box(e);
+    for (const Ring& r : kRings) {
+        const double x = b.x - r.out, y = b.y - r.out;
+        const double w = b.w + 2 * r.out, h = b.h + 2 * r.out;
+        const Gradient c = solid(r.color);
+        ctx.rect(x, y, w, kRing, c, r.alpha);
+        ctx.rect(x, y + h - kRing, w, kRing, c, r.alpha);
+        ctx.rect(x, y + kRing, kRing, h - 2 * kRing, c, r.alpha);
+        ctx.rect(x + w - kRing, y + kRing, kRing, h - 2 * kRing, c, r.alpha);
+    }
 }
 
 }  // namespace ht

@@ -116,10 +116,33 @@ class Runtime {
     bool pressed(const Element& e) const;
     bool hovered(const Element& e) const;
 
-    // Input, delivered in the next step's touch phase.
+    // Input, delivered in the next step's touch phase. A touch hides the focus.
     void queue_release(double px, double py);
     void queue_release_to(const Element& e);
     void queue_key(std::string key);
+
+    // Focus: the shown controls in reading order (top to bottom, left to right). Arrow keys,
+    // Tab and Shift+Tab move it, Return, Space and Keypad Enter take the focused control
+    // through its release handler; it is drawn only once such a key has been used.
+    std::vector<Element*> focus_order() const;
+    // The focused control (the screen's first focus when the last one went away), or none.
+    Element* focused();
+    // The same without remembering it (for read-only callers).
+    const Element* focus_target() const;
+    bool focus_shown() const { return focus_shown_; }
+    void hide_focus() { focus_shown_ = false; }
+
+    // Held: steps run nothing and keep their number, only the screen is drawn.
+    void set_held(bool held) { held_ = held; }
+    bool held() const { return held_; }
+    bool screen_pausable() const;
+
+    // Reduced motion: drawing only, never state. Decorations read it in their draw handlers.
+    void set_reduced_motion(bool on) { reduced_motion_ = on; }
+    bool reduced_motion() const { return reduced_motion_; }
+
+    // Run after every step (the screen reader reads the game's state there).
+    void set_after_step(std::function<void()> fn) { after_step_ = std::move(fn); }
 
     // Effects.
     void burst(double x, double y, Rgb color) { particles_.burst(x, y, color); }
@@ -162,6 +185,9 @@ class Runtime {
     // The pressed or hovered look on what a pressable element just drew.
     void show_pointer_on(const Element& e, std::size_t first_cmd);
     void change_screen_if_asked();
+    bool take_focus_key(const std::string& key);
+    Element* focus_towards(const std::vector<Element*>& order, Element* from, int dy) const;
+    void draw_focus(DrawContext& ctx, const Element& e) const;
 
     const SpriteCatalog& sprites_;
     RuntimeContext& context_;
@@ -180,6 +206,11 @@ class Runtime {
     ParticleSystem particles_;
     DrawList draw_list_;
     std::function<void(DrawList&)> overlay_;
+    std::function<void()> after_step_;
+    std::uint64_t focus_id_ = 0;
+    bool focus_shown_ = false;
+    bool held_ = false;
+    bool reduced_motion_ = false;
     std::optional<PointerAt> pointer_;
 };
 

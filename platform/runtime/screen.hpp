@@ -28,6 +28,8 @@ struct Screen {
     // Run when the screen is left, before its elements are discarded (no removal handler runs).
     std::function<void(Runtime&)> on_leave = {};
     Backdrop backdrop = {};
+    // The player may hold the game here (the gamepad's Start, the Pause key).
+    bool pausable = false;
 };
 
 }  // namespace ht

@@ -115,11 +115,17 @@ nlohmann::ordered_json ScriptRunner::state_json() const {
                             {"visible", e->visible},
                             {"timers", {e->timer_left(0), e->timer_left(1)}}});
     }
+    const Element* focus = rt_.focus_target();
     return nlohmann::ordered_json{
         {"step", rt_.now()},
         {"screen", rt_.screen()},
         {"game", hooks_.game_state ? hooks_.game_state() : nlohmann::ordered_json::object()},
         {"elements", elements},
+        {"focus",
+         {{"kind", focus != nullptr ? nlohmann::ordered_json(focus->kind()) : nullptr},
+          {"shown", rt_.focus_shown()}}},
+        {"held", rt_.held()},
+        {"reduced_motion", rt_.reduced_motion()},
         {"exit", rt_.exit_requested()}};
 }
 
@@ -220,6 +226,18 @@ bool ScriptRunner::run_line(std::string_view line, std::ostream& out) {
                 hooks_.key(w[1]);
             } else {
                 rt_.queue_key(w[1]);
+            }
+        } else if (cmd == "pad") {
+            if (argc != 1) {
+                error(out, "usage: pad BUTTON");
+                return true;
+            }
+            if (!hooks_.pad) {
+                error(out, "no gamepad here");
+                return true;
+            }
+            if (const auto refused = hooks_.pad(w[1])) {
+                error(out, *refused);
             }
         } else if (cmd == "goto") {
             if (argc != 1 || !rt_.has_screen(w[1])) {

@@ -29,6 +29,9 @@ struct ScriptHooks {
     std::function<void(double x, double y)> tap;
     // A key press, through the same routing as the player's keyboard (default: to the screen).
     std::function<void(std::string)> key;
+    // A press and release of a gamepad button (a, b, start, dpup, ...) on a virtual pad, through
+    // SDL's game-controller events; an error message when refused.
+    std::function<std::optional<std::string>(const std::string& button)> pad;
     // Writes the last drawn frame as PNG; returns an error message on failure.
     std::function<std::optional<std::string>(const std::string& file)> screenshot;
     // Runs one step (and, with a window, shows it).

@@ -18,6 +18,13 @@ namespace {
 EM_JS(void, open_tab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
 
 // The page mounted IndexedDB over SDL's pref path; this writes the new files through.
+EM_JS(int, reduced_motion_asked, (), {
+    if (!window.matchMedia) {
+        return 0;
+    }
+    return window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
+
 EM_JS(void, sync_saves, (), {
     FS.syncfs(
         false, function(err) {
@@ -62,6 +69,14 @@ std::optional<std::filesystem::path> beside_binary(const std::filesystem::path& 
         return std::nullopt;
     }
     return dir.lexically_normal();
+}
+
+bool system_prefers_reduced_motion() {
+#ifdef __EMSCRIPTEN__
+    return reduced_motion_asked() != 0;
+#else
+    return false;
+#endif
 }
 
 void flush_user_storage() {

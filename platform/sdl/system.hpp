@@ -16,6 +16,10 @@ std::optional<std::filesystem::path> user_storage_dir();
 // The folder `relative` to the folder of the running binary, if it exists.
 std::optional<std::filesystem::path> beside_binary(const std::filesystem::path& relative);
 
+// The system asks for reduced motion (a browser's prefers-reduced-motion); false where it
+// cannot say.
+bool system_prefers_reduced_motion();
+
 // Makes saved files outlive the page (a browser's file store); nothing to do on a desktop.
 void flush_user_storage();
 

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/runtime/runtime.hpp"
+#include "platform/sdl/gamepad.hpp"
 #include "platform/sdl/painter.hpp"
 #include "platform/sdl/png_file.hpp"
 
@@ -126,6 +127,7 @@ struct Video::Impl {
     Options options;
     const SpriteCatalog& sprites;
     SdlLibraries libs;
+    std::unique_ptr<Gamepads> pads;  // with a window, or once a script presses a pad
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool paused = false;  // minimised, out of focus or sent to the background
@@ -162,6 +164,7 @@ void Video::Impl::open_window() {
         throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     }
     SDL_SetWindowMinimumSize(window, kSurfaceWidth / 2, kSurfaceHeight / 2);
+    pads = std::make_unique<Gamepads>(options.gamepad_mappings);
     if (SDL_Surface* icon = IMG_Load((options.assets / "icons" / "icon_256.png").c_str())) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
@@ -343,6 +346,8 @@ bool Video::poll(const std::function<void(double, double)>& tap,
                 const bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
                 if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
                     toggle_fullscreen();
+                } else if (sym == SDLK_TAB && (ev.key.keysym.mod & KMOD_SHIFT) != 0) {
+                    key("Shift+Tab");
                 } else {
                     key(SDL_GetKeyName(sym));
                 }
@@ -386,10 +391,24 @@ bool Video::poll(const std::function<void(double, double)>& tap,
                 impl_->paused = false;
                 break;
             default:
+                if (ev.type >= SDL_CONTROLLERAXISMOTION &&
+                    ev.type <= SDL_CONTROLLERDEVICEREMAPPED && impl_->pads != nullptr) {
+                    if (auto k = impl_->pads->translate(ev)) {
+                        key(std::move(*k));
+                    }
+                }
                 break;
         }
     }
     return open;
+}
+
+std::optional<std::string> Video::press_pad(const std::string& button,
+                                            const std::function<void(std::string)>& key) {
+    if (impl_->pads == nullptr) {
+        impl_->pads = std::make_unique<Gamepads>(impl_->options.gamepad_mappings);
+    }
+    return impl_->pads->press_virtual(button, key);
 }
 
 void Video::on_pointer(std::function<void(std::optional<PointerAt>)> pointer) {

@@ -31,6 +31,8 @@ class Video {
         bool fullscreen = false;
         RendererKind renderer = RendererKind::automatic;
         std::string title = "Horror Trivia";
+        // A gamecontrollerdb.txt read when it exists (SDL's own mappings serve without it).
+        std::filesystem::path gamepad_mappings;
     };
 
     // Throws std::runtime_error when the window or the assets cannot be set up.
@@ -50,9 +52,14 @@ class Video {
     std::vector<std::uint32_t> render_pixels(const DrawList& list);
 
     // Window events: taps and key names go to the callbacks; false once the window is closed.
-    // F11 and Alt+Return toggle fullscreen here and reach no callback.
+    // F11 and Alt+Return toggle fullscreen here and reach no callback; Tab with Shift is
+    // "Shift+Tab"; gamepads give key names too (see gamepad.hpp).
     bool poll(const std::function<void(double, double)>& tap,
               const std::function<void(std::string)>& key);
+    // A press of a gamepad button on a virtual pad (scripts and tests), its keys given to `key`;
+    // an error message when refused.
+    std::optional<std::string> press_pad(const std::string& button,
+                                         const std::function<void(std::string)>& key);
     // Where the mouse or a finger is over the window, as it moves, presses and lets go; none
     // when it leaves the window or a finger lifts (a finger hovers over nothing).
     void on_pointer(std::function<void(std::optional<PointerAt>)> pointer);

@@ -197,6 +197,19 @@ EMSCRIPTEN_KEEPALIVE void ht_web_files_arrived(void* arg) {
     loop.taking_in = static_cast<bool>(loop.hooks.files_arrived);
 }
 
+// A screen reader's button, pressed inside the click: the release is stepped at once, as a
+// tap is, so what it opens counts as the player's own gesture.
+EMSCRIPTEN_KEEPALIVE void ht_web_press(void* arg, const char* kind, int index) {
+    auto& loop = *static_cast<ht::WebLoop*>(arg);
+    if (loop.over || !loop.hooks.press) {
+        return;
+    }
+    loop.hooks.press(kind, index);
+    if (!ht::waiting(loop) && loop.pending > -ht::kStepSeconds / 2 && ht::step_once(loop)) {
+        ht::present(loop);
+    }
+}
+
 // A script command from the page (its tests read the game's state this way); the reply lives
 // until the next command. Only a scripted run (a #script= address) has commands.
 EMSCRIPTEN_KEEPALIVE const char* ht_web_command(void* arg, const char* line) {

@@ -63,6 +63,7 @@ void RecordingAudio::set_on(SoundKind kind, bool on) {
 }
 
 void RecordingAudio::set_paused(bool paused) {
+    paused_ = paused;
     if (sink_ != nullptr) {
         sink_->set_paused(paused);
     }

@@ -53,6 +53,7 @@ class RecordingAudio final : public Audio {
         return kind == SoundKind::music ? music_on_ : effects_on_;
     }
     void set_paused(bool paused) override;
+    bool paused() const { return paused_; }
     // What was played since the last call (the latest of it).
     std::vector<Played> take() { return played_.take(); }
     const std::deque<Played>& played() const { return played_.entries(); }
@@ -64,6 +65,7 @@ class RecordingAudio final : public Audio {
     std::vector<std::string> wanted_;  // asked for, playing or not
     bool music_on_ = true;
     bool effects_on_ = true;
+    bool paused_ = false;
 };
 
 }  // namespace ht

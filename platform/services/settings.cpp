@@ -53,6 +53,14 @@ void Settings::apply_ini(std::string_view ini_text, std::ostream& err) {
             err << "horror-trivia: ignoring " << key << ": it must be 1 or 0\n";
         }
     }
+    if (doc.get(kSection, "motion")) {
+        const long long v = doc.get_number(kSection, "motion", -1);
+        if (v == 0 || v == 1) {
+            motion = v == 1;
+        } else {
+            err << "horror-trivia: ignoring motion: it must be 1 or 0\n";
+        }
+    }
 }
 
 std::string with_sound_switches(std::string_view ini_text, bool music, bool effects) {

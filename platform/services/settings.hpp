@@ -2,6 +2,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ struct Settings {
     // The player's sound switches; a value other than 1 or 0 keeps the default.
     bool music = true;
     bool effects = true;
+    // Motion: 1 full, 0 reduced (decorations still, flashes calmed); unset, the system's
+    // preference where there is one (a browser's prefers-reduced-motion), else full.
+    std::optional<bool> motion;
     // False under --mute: the run is silent and the switches are not saved.
     bool remember_sound = true;
 

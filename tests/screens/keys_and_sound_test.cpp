@@ -139,5 +139,30 @@ TEST(SoundSettings, OnlyOneOrZeroIsASwitchValue) {
     }
 }
 
+TEST(MotionSetting, OneOrZeroElseTheSystemsChoice) {
+    struct Case {
+        const char* text;
+        std::optional<bool> motion;  // unset: the system's preference decides
+        bool complains;
+    };
+    const Case cases[] = {{"[settings]\nmotion = 0\n", false, false},
+                          {"[settings]\nmotion = 1\n", true, false},
+                          {"[settings]\nmusic = 1\n", std::nullopt, false},
+                          {"[settings]\nmotion = reduce\n", std::nullopt, true},
+                          {"[other]\nmotion = 0\n", std::nullopt, false}};
+    for (const Case& c : cases) {
+        Settings s;
+        std::ostringstream err;
+        s.apply_ini(c.text, err);
+        EXPECT_EQ(s.motion, c.motion) << c.text;
+        EXPECT_EQ(!err.str().empty(), c.complains) << c.text;
+    }
+    // Flipping a sound switch keeps the player's motion choice in the file.
+    Settings reread;
+    std::ostringstream err;
+    reread.apply_ini(with_sound_switches("[settings]\nmotion = 0\n", false, true), err);
+    EXPECT_EQ(reread.motion, false);
+}
+
 }  // namespace
 }  // namespace ht::test

@@ -1,0 +1,183 @@
+// The screen reader's lines and buttons, read off the game after each step.
+#include "screens/narrator.hpp"
+
+#include <string_view>
+
+#include "quiz/answer_codes.hpp"
+#include "scores/awards.hpp"
+#include "screens/screen_names.hpp"
+
+namespace ht {
+
+namespace {
+
+// A question is told once it has stood still this long: the opening strip draws a second one
+// two steps after the first.
+constexpr std::int64_t kSettleSteps = 3;  // steps
+constexpr int kScoresTold = 7;            // the lines the score screen shows
+
+bool blank(std::string_view s) {
+    return s.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// The words of an answer code as the player saw them.
+std::string answer_words(const GameState& s, int code) {
+    switch (code) {
+        case 1:
+            return s.answer_A;
+        case 2:
+            return s.answer_B;
+        case 3:
+            return s.answer_C;
+        case 4:
+            return s.answer_D;
+        case 5:
+            return "True";
+        case 6:
+            return "False";
+        default:
+            return "";
+    }
+}
+
+std::string level_and_score(const GameState& s) {
+    return "Level " + std::to_string(s.current_level) + ". Score " +
+           std::to_string(s.current_score) + ".";
+}
+
+}  // namespace
+
+Narrator::Narrator(Game& game, Announcer& out) : game_(game), out_(out) {
+    game_.rt().set_after_step([this] { after_step(); });
+}
+
+void Narrator::after_step() {
+    const Runtime& rt = game_.rt();
+    if (rt.screen() != screen_) {
+        screen_ = rt.screen();
+        question_.clear();
+        seen_.clear();
+        taken_ = game_.state.doublescoreprevention;
+        tell_screen();
+    }
+    if (screen_ == screen::kGame) {
+        tell_result();
+        tell_question();
+    }
+    update_controls();
+}
+
+void Narrator::tell_screen() {
+    const GameState& s = game_.state;
+    if (screen_ == screen::kMain) {
+        out_.say("Horror Trivia. Main menu.");
+    } else if (screen_ == screen::kGame) {
+        out_.say("Quiz. " + level_and_score(s));
+    } else if (screen_ == screen::kHelp) {
+        out_.say(
+            "How to play. Pick the right answer. There are 10 questions per level and 10 "
+            "levels. You get one cheat per level. Answer 100 questions in a row to win.");
+    } else if (screen_ == screen::kHighscores) {
+        std::string line = "High scores.";
+        if (s.current_score > 0) {
+            line += " Your score: " + std::to_string(s.current_score) + ".";
+        }
+        line += " " + std::string(rating_message(s.current_score));
+        for (int i = 0; i < kScoresTold; ++i) {
+            line += " " + std::to_string(i + 1) + ": " +
+                    std::to_string(game_.scores[static_cast<std::size_t>(i)]) + ".";
+        }
+        out_.say(line);
+    } else if (screen_ == screen::kWinner) {
+        out_.say("You win! 100 right answers in a row! Score " + std::to_string(s.current_score) +
+                 ".");
+    } else if (screen_.starts_with("level_") || screen_ == screen::kFirstLevel) {
+        out_.say(level_and_score(s) + " Continue comes in three seconds.");
+    } else {
+        out_.say(screen_ + ".");
+    }
+}
+
+void Narrator::tell_question() {
+    const GameState& s = game_.state;
+    const std::string_view right = answer_control_kind(s.currentanswer);
+    const Element* control = right.empty() ? nullptr : game_.rt().first(right);
+    if (s.stillplaying != 0 || s.doublescoreprevention != 0 || control == nullptr ||
+        !control->visible) {
+        return;
+    }
+    std::string q = "Question " + std::to_string(s.numbercorrect + 1) + ":";
+    for (const std::string* line : {&s.questionline1, &s.questionline2, &s.questionline3}) {
+        if (!blank(*line)) {
+            q += " " + *line;
+        }
+    }
+    if (s.currentanswer >= 5) {
+        q += " True or false?";
+    } else {
+        for (const std::string* a : {&s.answer_A, &s.answer_B, &s.answer_C, &s.answer_D}) {
+            q += " " + *a + ".";
+        }
+    }
+    const std::int64_t now = game_.rt().now();
+    if (q != seen_) {
+        seen_ = q;
+        seen_at_ = now;
+    }
+    if (q != question_ && now - seen_at_ >= kSettleSteps) {
+        question_ = q;
+        out_.say(q);
+    }
+}
+
+void Narrator::tell_result() {
+    const GameState& s = game_.state;
+    const int was = taken_;
+    taken_ = s.doublescoreprevention;
+    if (was != 0 || s.doublescoreprevention == 0 || s.playeranswer == 0) {
+        return;
+    }
+    if (s.playeranswer != s.currentanswer) {
+        out_.say("Wrong. The answer was " + answer_words(s, s.currentanswer) +
+                 ". Game over with a score of " + std::to_string(s.current_score) + ".");
+    } else if (s.stillplaying != 0) {
+        out_.say("Right! You win with a score of " + std::to_string(s.current_score) + ".");
+    } else if (s.numbercorrect % 10 == 0) {
+        out_.say("Right! On to level " + std::to_string(s.current_level) + ". Score " +
+                 std::to_string(s.current_score) + ".");
+    } else {
+        out_.say("Right! Score " + std::to_string(s.current_score) + ".");
+    }
+}
+
+void Narrator::update_controls() {
+    const Runtime& rt = game_.rt();
+    std::vector<ControlButton> now;
+    const std::vector<Element*> all = rt.elements();
+    for (const Element* e : rt.focus_order()) {
+        int index = 0;
+        for (const Element* other : all) {
+            if (other == e) {
+                break;
+            }
+            index += other->kind() == e->kind() ? 1 : 0;
+        }
+        now.push_back({e->kind(), index, e->label()});
+    }
+    if (now != controls_) {
+        controls_ = std::move(now);
+        out_.set_controls(controls_);
+    }
+}
+
+void press_control(Game& game, const std::string& kind, int index) {
+    Runtime& rt = game.rt();
+    if (!rt.has_kind(kind)) {
+        return;
+    }
+    if (const Element* e = rt.nth(kind, index)) {
+        rt.queue_release_to(*e);
+    }
+}
+
+}  // namespace ht

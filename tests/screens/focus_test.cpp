@@ -1,0 +1,263 @@
+// The focus: every screen's shown controls in reading order, moved and taken by keys through
+// the controls' own handlers; the hold of the quiz screen; reduced motion draws, never acts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "screens/flow_fixture.hpp"
+
+namespace ht::test {
+namespace {
+
+struct Focus : Flow {
+    void press(const std::string& name) {
+        game.key(name);
+        steps(1);
+    }
+    std::vector<std::string> order() {
+        std::vector<std::string> out;
+        for (const Element* e : rt().focus_order()) {
+            out.push_back(e->kind());
+        }
+        return out;
+    }
+    std::string focus() {
+        const Element* e = rt().focused();
+        return e != nullptr ? e->kind() : "";
+    }
+    // On the quiz screen, past its opening, with a question whose right answer is `code`.
+    void pose_on_quiz(int code) {
+        go("GAME");
+        steps(40);
+        pose(code);
+    }
+    // Whether any drawn sprite is `name`, and its frames drawn.
+    std::vector<int> frames_drawn(const std::string& name) {
+        std::vector<int> out;
+        const auto id = rt().sprites().find(name);
+        for (const DrawCmd& c : rt().draw_list().cmds) {
+            if (const auto* s = std::get_if<SpriteCmd>(&c);
+                s != nullptr && id && s->sprite == *id) {
+                out.push_back(s->frame);
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(Focus, EachScreenOrdersItsShownControlsAndStartsOnItsFirst) {
+    struct Case {
+        const char* screen;
+        int answer;  // the question posed on GAME, else 0
+        int wait;    // steps after arriving
+        std::vector<std::string> order;
+        const char* first;
+    };
+    const Case cases[] = {
+        {"Main",
+         0,
+         20,
+         {"btn_start", "btn_highscores", "btn_help", "btn_website", "btn_exit", "btn_music",
+          "btn_effects"},
+         "btn_start"},
+        {"help", 0, 20, {"btn_mainmenu"}, "btn_mainmenu"},
+        {"Highscores", 0, 20, {"btn_mainmenu"}, "btn_mainmenu"},
+        {"level_2", 0, 10, {}, ""},  // CONTINUE hidden for its first 90 steps
+        {"level_2", 0, 95, {"ad_continue_to_game"}, "ad_continue_to_game"},
+        {"GAME", 2, 0, {"btn_cheat", "btn_A", "btn_B", "btn_C", "btn_D"}, "btn_A"},
+        {"GAME", 6, 0, {"btn_cheat", "btn_true", "btn_false"}, "btn_true"},
+        {"winner", 0, 20, {"continue_to_scores"}, "continue_to_scores"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + " after " + std::to_string(c.wait));
+        if (c.answer != 0) {
+            pose_on_quiz(c.answer);
+        } else {
+            go(c.screen);
+        }
+        steps(c.wait);
+        EXPECT_EQ(order(), c.order);
+        EXPECT_EQ(focus(), c.first);
+    }
+}
+
+TEST_F(Focus, KeysMoveTheFocusInReadingOrderAndUpDownByPlace) {
+    steps(20);
+    // key, focus after it; the first key only shows where the focus is.
+    const std::pair<const char*, const char*> walk[] = {
+        {"Down", "btn_start"},   {"Down", "btn_highscores"}, {"Right", "btn_help"},
+        {"Down", "btn_exit"},    {"Left", "btn_website"},    {"Shift+Tab", "btn_help"},
+        {"Up", "btn_start"},     {"Up", "btn_start"},        {"Left", "btn_effects"},
+        {"Tab", "btn_start"},    {"Tab", "btn_highscores"},  {"Down", "btn_website"},
+        {"Down", "btn_effects"}, {"Left", "btn_music"},      {"Up", "btn_website"},
+    };
+    EXPECT_FALSE(rt().focus_shown());
+    for (const auto& [key, expected] : walk) {
+        press(key);
+        EXPECT_EQ(focus(), expected) << "after " << key;
+    }
+    EXPECT_TRUE(rt().focus_shown());
+    EXPECT_EQ(rt().screen(), "Main");  // moving takes nothing
+}
+
+TEST_F(Focus, TakingTheFocusIsTheControlsOwnRelease) {
+    struct Case {
+        const char* screen;
+        int answer;
+        std::vector<std::string> keys;  // from a hidden focus
+        const char* then;               // the screen 15 steps later, or "" for an answer
+        int playeranswer;
+    };
+    const Case cases[] = {
+        {"Main", 0, {"Return", "Return"}, "adscreen", 0},
+        {"Main", 0, {"Tab", "Tab", "Space"}, "Highscores", 0},
+        {"Main", 0, {"Tab", "Tab", "Tab", "Keypad Enter"}, "help", 0},
+        {"help", 0, {"Space", "Space"}, "Main", 0},
+        {"Highscores", 0, {"Return", "Return"}, "Main", 0},
+        {"GAME", 3, {"Return", "Return"}, "", 1},
+        {"GAME", 3, {"Right", "Right", "Right", "Return"}, "", 3},
+        {"GAME", 5, {"Space", "Right", "Space"}, "", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen + std::string(" ") + c.keys.back());
+        rt().hide_focus();
+        if (c.answer != 0) {
+            pose_on_quiz(c.answer);
+        } else {
+            go(c.screen);
+            steps(20);
+        }
+        for (const std::string& k : c.keys) {
+            press(k);
+        }
+        if (c.answer != 0) {
+            EXPECT_EQ(gs().playeranswer, c.playeranswer);
+            EXPECT_EQ(gs().doublescoreprevention, 1);
+            gs().numbercorrect = 0;
+            gs().current_score = 0;
+            gs().stillplaying = 0;
+            gs().playeranswer = 0;
+        } else {
+            steps(15);
+            EXPECT_EQ(rt().screen(), c.then);
+        }
+    }
+}
+
+TEST_F(Focus, ContinueTakesOneReleaseByFocusOrByItsOwnKey) {
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "focus shown" : "focus hidden");
+        go("winner");
+        steps(20);
+        if (shown) {
+            press("Tab");
+        } else {
+            rt().hide_focus();
+        }
+        press("Return");
+        EXPECT_EQ(rt().count("fade_to_scores"), 1);
+    }
+}
+
+TEST_F(Focus, AHiddenControlIsSkippedAndTheFocusFallsBackToTheFirstAnswer) {
+    pose_on_quiz(2);
+    press("Up");  // shows it on A
+    press("Up");
+    EXPECT_EQ(focus(), "btn_cheat");
+    press("Return");  // the eye: shown once, then hidden
+    EXPECT_FALSE(rt().first("btn_cheat")->visible);
+    EXPECT_EQ(focus(), "btn_A");
+    EXPECT_EQ(order(), (std::vector<std::string>{"btn_A", "btn_B", "btn_C", "btn_D"}));
+    EXPECT_EQ(gs().playeranswer, 0);
+}
+
+TEST_F(Focus, AKeyAndATouchTakeOneAnswerAndTheTouchHidesTheFocus) {
+    pose_on_quiz(1);
+    press("Return");
+    press("Return");
+    touch("btn_B");
+    EXPECT_EQ(gs().playeranswer, 1);
+    EXPECT_EQ(gs().numbercorrect, 1);
+    EXPECT_FALSE(rt().focus_shown());
+}
+
+TEST_F(Focus, TheFrameIsDrawnOnlyOnceAKeyIsUsedAndStaysOutsideTheControl) {
+    steps(20);
+    const auto rects = [&] {
+        std::vector<RectCmd> out;
+        for (const DrawCmd& c : rt().draw_list().cmds) {
+            if (const auto* r = std::get_if<RectCmd>(&c)) {
+                out.push_back(*r);
+            }
+        }
+        return out;
+    };
+    const std::size_t before = rects().size();
+    press("Tab");
+    const std::vector<RectCmd> after = rects();
+    ASSERT_GT(after.size(), before);
+    const Box start = rt().box(*rt().first("btn_start"));
+    for (std::size_t i = before; i < after.size(); ++i) {
+        const RectCmd& r = after[i];
+        const bool inside = r.x >= start.x && r.y >= start.y && r.x + r.w <= start.x + start.w &&
+                            r.y + r.h <= start.y + start.h;
+        const bool overlaps = r.x < start.x + start.w && r.x + r.w > start.x &&
+                              r.y < start.y + start.h && r.y + r.h > start.y;
+        EXPECT_FALSE(inside || overlaps) << "a frame piece covers START at " << r.x << "," << r.y;
+    }
+    touch("menu_title");
+    EXPECT_EQ(rects().size(), before);
+}
+
+TEST_F(Focus, PauseHoldsTheQuizScreenOnlyAndDropsOtherKeys) {
+    steps(20);
+    press("Pause");
+    EXPECT_FALSE(rt().held());  // the menu is not held
+    pose_on_quiz(1);
+    const auto now = rt().now();
+    const int drop_timer = rt().first("blood_drop")->timer_left(0);
+    press("Pause");
+    EXPECT_TRUE(rt().held());
+    EXPECT_TRUE(audio.paused());
+    press("A");
+    steps(100);
+    EXPECT_EQ(rt().now(), now);  // held from the key on: no step ran since
+    EXPECT_EQ(rt().first("blood_drop")->timer_left(0), drop_timer);
+    EXPECT_EQ(gs().playeranswer, 0);
+    const auto has_paused_text = [&] {
+        const auto t = texts();
+        return std::find(t.begin(), t.end(), "Paused") != t.end();
+    };
+    EXPECT_TRUE(has_paused_text());
+    press("Return");  // A on a gamepad
+    EXPECT_FALSE(rt().held());
+    EXPECT_FALSE(audio.paused());
+    EXPECT_FALSE(has_paused_text());
+    EXPECT_EQ(gs().playeranswer, 0);  // going on took no answer
+    press("Pause");
+    game.tap(400, 240);
+    steps(1);
+    EXPECT_FALSE(rt().held());
+}
+
+TEST_F(Focus, ReducedMotionStillsTheDecorationsInTheDrawingOnly) {
+    pose_on_quiz(1);
+    rt().set_reduced_motion(true);
+    steps(1);
+    EXPECT_TRUE(frames_drawn("blood_drop").empty());
+    press("A");  // right: the thumb and the reveal play
+    const std::vector<int> still{12};
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(frames_drawn("spr_thumbsup"), still);
+        EXPECT_EQ(frames_drawn("spr_A"), std::vector<int>{9});
+        EXPECT_EQ(frames_drawn("spr_levelmetertop"), std::vector<int>{0});  // spinning
+        steps(1);
+    }
+    rt().set_reduced_motion(false);
+    steps(1);
+    EXPECT_FALSE(frames_drawn("blood_drop").empty());
+}
+
+}  // namespace
+}  // namespace ht::test

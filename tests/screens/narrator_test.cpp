@@ -1,0 +1,149 @@
+// What a screen reader hears and the buttons it gets, and a game played through those alone.
+#include "screens/narrator.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "screens/flow_fixture.hpp"
+
+namespace ht::test {
+namespace {
+
+struct Narration : Flow {
+    RecordingAnnouncer heard;
+    Narrator narrator{game, heard};
+
+    std::vector<std::string> labels() {
+        std::vector<std::string> out;
+        for (const ControlButton& b : heard.controls()) {
+            out.push_back(b.label);
+        }
+        return out;
+    }
+    // Presses the button whose label starts with `label`, as the page does; false when none.
+    bool press(const std::string& label) {
+        for (const ControlButton& b : heard.controls()) {
+            if (b.label.starts_with(label)) {
+                press_control(game, b.kind, b.index);
+                steps(1);
+                return true;
+            }
+        }
+        return false;
+    }
+    bool wait_for_button(const std::string& label, int max_steps = 400) {
+        return step_until(max_steps, [&] {
+            for (const ControlButton& b : heard.controls()) {
+                if (b.label.starts_with(label)) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+    // Steps until a line starting with `start` is said; all lines said meanwhile.
+    std::vector<std::string> hear(const std::string& start, int max_steps = 400) {
+        std::vector<std::string> all;
+        step_until(max_steps, [&] {
+            for (std::string& l : heard.take()) {
+                all.push_back(std::move(l));
+            }
+            return !all.empty() && all.back().starts_with(start);
+        });
+        return all;
+    }
+    // The label of the right answer's button, as shown.
+    std::string right_label() {
+        const int code = gs().currentanswer;
+        return code == 5   ? "True"
+               : code == 6 ? "False"
+                           : std::string(1, char('A' + code - 1)) + ":";
+    }
+    std::string wrong_label() {
+        const int code = gs().currentanswer;
+        return code == 5   ? "False"
+               : code == 6 ? "True"
+                           : std::string(1, char('A' + code % 4)) + ":";
+    }
+};
+
+TEST_F(Narration, TheMenuIsNamedAndItsButtonsFollowTheFocusOrder) {
+    steps(1);
+    EXPECT_EQ(heard.take(), std::vector<std::string>{"Horror Trivia. Main menu."});
+    EXPECT_EQ(labels(), (std::vector<std::string>{"Start", "High scores", "Help", "Website", "Exit",
+                                                  "Music: on", "Sound effects: on"}));
+    ASSERT_TRUE(press("Music"));
+    EXPECT_EQ(labels()[5], "Music: off");
+}
+
+TEST_F(Narration, AQuestionIsToldOnceWithItsAnswersThenTheResult) {
+    go("GAME");
+    std::vector<std::string> lines = hear("Question 1:");
+    ASSERT_FALSE(lines.empty());
+    const std::string question = lines.back();
+    EXPECT_NE(question.find(gs().questionline1), std::string::npos) << question;
+    if (gs().currentanswer <= 4) {
+        EXPECT_NE(question.find(gs().answer_D), std::string::npos) << question;
+    } else {
+        EXPECT_NE(question.find("True or false?"), std::string::npos) << question;
+    }
+    steps(30);
+    EXPECT_TRUE(heard.take().empty()) << "the question was told again";
+
+    ASSERT_TRUE(press(right_label()));
+    EXPECT_EQ(hear("Right!", 2).back(), "Right! Score 1.");
+    lines = hear("Question 2:");
+    ASSERT_FALSE(lines.empty());
+    const int code = gs().currentanswer;
+    const std::string answer = code == 5   ? "True"
+                               : code == 6 ? "False"
+                                           : (code == 1   ? gs().answer_A
+                                              : code == 2 ? gs().answer_B
+                                              : code == 3 ? gs().answer_C
+                                                          : gs().answer_D);
+    ASSERT_TRUE(press(wrong_label()));
+    EXPECT_EQ(hear("Wrong.", 2).back(),
+              "Wrong. The answer was " + answer + ". Game over with a score of 1.");
+}
+
+TEST_F(Narration, AHiddenControlsButtonTakesNothing) {
+    go("GAME");
+    ASSERT_TRUE(
+        step_until(100, [&] { return gs().currentanswer != 0 && gs().alphafadevalue >= 1; }));
+    steps(5);
+    pose(5);  // true/false: A to D hidden
+    press_control(game, "btn_A", 0);
+    steps(1);
+    EXPECT_EQ(gs().playeranswer, 0);
+    EXPECT_EQ(labels(),
+              (std::vector<std::string>{"Cheat: show the right answer", "True", "False"}));
+}
+
+TEST_F(Narration, AWholeGameThroughTheButtonsAlone) {
+    steps(1);
+    heard.take();
+    ASSERT_TRUE(press("Start"));
+    ASSERT_TRUE(wait_for_button("Continue"));
+    EXPECT_NE(heard.take().front().find("Level 1."), std::string::npos);
+    ASSERT_TRUE(press("Continue"));
+    for (int i = 0; i < 3; ++i) {
+        hear("Question " + std::to_string(i + 1) + ":");
+        ASSERT_TRUE(press(right_label())) << i;
+    }
+    hear("Question 4:");
+    ASSERT_TRUE(press(wrong_label()));
+    ASSERT_TRUE(wait_for_button("Main menu"));
+    EXPECT_EQ(rt().screen(), "Highscores");
+    EXPECT_EQ(game.scores[0], 3);
+    const std::vector<std::string> lines = heard.take();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.starts_with("High scores. Your score: 3.");
+    }));
+    ASSERT_TRUE(press("Main menu"));
+    ASSERT_TRUE(step_until(30, [&] { return rt().screen() == "Main"; }));
+}
+
+}  // namespace
+}  // namespace ht::test
