@@ -1,5 +1,6 @@
 // Horror Trivia: reads the command line, picks the window or headless backend, runs the game.
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -136,6 +137,9 @@ Video::Options video_options(const Args& args, const Storage& storage) {
     o.assets = args.assets;
     o.window = !args.headless;
     o.fullscreen = args.fullscreen;
+    // HT_DECODE_INLINE=1: the benchmark's instruction counts repeat exactly.
+    const char* inline_decode = std::getenv("HT_DECODE_INLINE");
+    o.decode_inline = inline_decode != nullptr && std::string_view(inline_decode) == "1";
     o.renderer = args.renderer == "software"      ? Video::RendererKind::software
                  : args.renderer == "accelerated" ? Video::RendererKind::accelerated
                                                   : Video::RendererKind::automatic;
@@ -154,10 +158,10 @@ class App {
           clock_(make_clock(args)),
           random_(*clock_),
           video_(video_options(args, storage_), sprites_),
-          device_(
-              args.headless || args.mute
-                  ? nullptr
-                  : open_sdl_audio(std::filesystem::path(args_.assets) / "sounds", music_names())),
+          device_(args.headless || args.mute
+                      ? nullptr
+                      : open_sdl_audio_later(std::filesystem::path(args_.assets) / "sounds",
+                                             music_names())),
           audio_(device_.get()),
           browser_(args.headless ? RecordingBrowser::Opener{}
                                  : RecordingBrowser::Opener{open_in_system_browser},

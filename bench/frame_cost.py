@@ -28,6 +28,10 @@ WARM = 160  # steps on GAME before measuring
 STEADY = 120  # frames measured: one whole cycle of the falling blood drop
 MOVING_FROM, MOVING_TO = 145, 175  # steps on GAME with the second drop falling on screen
 FADE_FROM, FADE_TO = 30, 90  # steps after a right answer: the text fades out and back in
+FIREWORKS_FROM, FIREWORKS_TO = 60, 120  # steps on the winner screen, bursts every 20
+# As shipped: no flags and SDL's own choice of sound driver; on a machine with no sound card
+# (a CI runner, this VM) opening it fails, so a failed sound's cost shows.
+NO_SOUND = {"SDL_AUDIODRIVER": None}
 
 
 class Bench:
@@ -40,7 +44,11 @@ class Bench:
 
     def env(self, extra):
         e = dict(os.environ)
-        e.update(extra)
+        for k, v in extra.items():
+            if v is None:
+                e.pop(k, None)
+            else:
+                e[k] = v
         return e
 
     def storage(self):
@@ -51,6 +59,9 @@ class Bench:
 
     def game_cmd(self, *flags):
         return [self.game, "--storage", self.storage(), "--seed", "1", "--mute", *flags]
+
+    def shipped_cmd(self, *flags):
+        return [self.game, "--storage", self.storage(), *flags]
 
     # --- instruction counts -------------------------------------------------------------------
 
@@ -103,11 +114,17 @@ class Bench:
             "moving_b": game(f"goto GAME\nstep {MOVING_TO}\n"),
             "fade_a": game(f"goto GAME\nstep {WARM}\nrelease {answer}\nstep {FADE_FROM}\n"),
             "fade_b": game(f"goto GAME\nstep {WARM}\nrelease {answer}\nstep {FADE_TO}\n"),
+            "fireworks_a": game(f"goto winner\nstep {FIREWORKS_FROM}\n"),
+            "fireworks_b": game(f"goto winner\nstep {FIREWORKS_TO}\n"),
             "floor_a": floor(WARM),
             "floor_b": floor(WARM + STEADY),
         }
-        # As shipped: the first frame waits for its background, the rest decodes on the side.
-        starts = {"game_start": (self.game_cmd(*sw), "step 1\nquit\n", DUMMY),
+        # As shipped: the first frame is whole, its pictures decoded on the worker meanwhile;
+        # the sound opens on its own thread.
+        # Counted with every picture decoded on the drawing thread, it is all the start's work.
+        starts = {"game_start": (self.game_cmd(*sw), "step 1\nquit\n", COUNTED),
+                  "shipped_start": (self.shipped_cmd("--script", "-"), "step 1\nquit\n",
+                                    dict(DUMMY, **NO_SOUND)),
                   "floor_start": floor(1)}
         with concurrent.futures.ThreadPoolExecutor(max_workers=5) as pool:
             futs = {k: pool.submit(self.callgrind, *v) for k, v in jobs.items()}
@@ -120,7 +137,10 @@ class Bench:
             "frame": ((r["game_b"] - r["game_a"]) / STEADY, floor_frame),
             "fade": ((r["fade_b"] - r["fade_a"]) / (FADE_TO - FADE_FROM), floor_frame),
             "moving": ((r["moving_b"] - r["moving_a"]) / (MOVING_TO - MOVING_FROM), floor_frame),
+            "fireworks": ((r["fireworks_b"] - r["fireworks_a"]) / (FIREWORKS_TO - FIREWORKS_FROM),
+                          floor_frame),
             "start": (r["game_start"], r["floor_start"]),
+            "shipped_start": (r["shipped_start"], r["floor_start"]),
         }
 
     # --- memory -------------------------------------------------------------------------------
@@ -195,12 +215,22 @@ class Bench:
         raise RuntimeError("cannot start Xvfb")
 
     def wall_to_first_frame(self, cmd, stdin_text, env, repeats):
+        """Exec to the first line on standard output: the floor's after its first present, the
+        game's reply to a `state` after its first step (drawn and presented)."""
         times = []
         for _ in range(repeats):
             t0 = time.perf_counter()
-            subprocess.run(cmd, input=stdin_text, text=True, env=self.env(env),
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+            p = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                 stderr=subprocess.DEVNULL, text=True, env=self.env(env))
+            p.stdin.write(stdin_text)
+            p.stdin.flush()
+            if not p.stdout.readline():
+                raise RuntimeError(f"no first frame from {cmd[0]}")
             times.append(time.perf_counter() - t0)
+            p.stdin.close()
+            p.stdout.read()
+            if p.wait() != 0:
+                raise RuntimeError(f"{cmd[0]} failed")
         return statistics.median(times)
 
     @staticmethod
@@ -241,9 +271,12 @@ class Bench:
             floor_cpu, floor_rss = self.idle_cpu([*self.floor, "100000", "--realtime"], "", env,
                                                  seconds)
             out = {"floor": (floor_start, floor_cpu, floor_rss)}
+            out["shipped"] = self.wall_to_first_frame(self.shipped_cmd("--script", "-"),
+                                                      "step 1\nstate\nquit\n",
+                                                      dict(env, **NO_SOUND), repeats)
             for name, flags in (("auto", []), ("software", ["--renderer", "software"])):
                 start = self.wall_to_first_frame(self.game_cmd(*flags, "--script", "-"),
-                                                 "step 1\nquit\n", env, repeats)
+                                                 "step 1\nstate\nquit\n", env, repeats)
                 cpu, rss = self.idle_cpu(self.game_cmd(*flags, "--script", "-"),
                                          "goto GAME\nplay\n", env, seconds)
                 out[name] = (start, cpu, rss)
@@ -294,12 +327,19 @@ def report(ins, mem, xv):
         "<= 2.0x")
     row("a frame that must be redrawn (the drop falling)", *ins["moving"], mi, "")
     row("instructions per frame during the fade cycle", *ins["fade"], mi, "<= 2.0x")
-    row("instructions from exec to the first frame", *ins["start"], mi, "<= 1.5x")
+    row("instructions per frame on the winner screen, fireworks", *ins["fireworks"], mi,
+        "<= 1.5x")
+    row("instructions from exec to the first frame, every picture decoded on the drawing thread",
+        *ins["start"], mi, "<= 1.5x")
+    row("the same as shipped, no flags, no sound device: the drawing thread (its pictures decode "
+        "on the worker meanwhile)", *ins["shipped_start"], mi, "<= 1.5x")
     row("peak resident memory, 300 frames on GAME", *mem["rss"], mb, "<= 3.0x")
     first, last = mem["session"]
     print(f"| resident memory after 300 frames / after a long session | {mb(first)} / {mb(last)} "
           f"| | {last / first:.2f}x | flat |")
     row("exec to first present under Xvfb, as shipped", xv["auto"][0], xv["floor"][0], sec,
+        "<= 1.5x")
+    row("the same with no flags and no sound device", xv["shipped"], xv["floor"][0], sec,
         "<= 1.5x")
     row("CPU of a window left alone on GAME, as shipped", xv["auto"][1], xv["floor"][1], cpu,
         "<= 2x")

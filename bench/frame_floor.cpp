@@ -57,6 +57,10 @@ int main(int argc, char** argv) {
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
+        if (i == 0) {
+            // The benchmark times exec to this line: the first frame on screen.
+            std::cout << "presented" << std::endl;
+        }
         if (realtime) {
             SDL_Delay(kFrameMs);
         }

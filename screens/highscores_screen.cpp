@@ -1,19 +1,20 @@
 // The score screen: the last score with its rating, the seven best scores, and the awards that
 // the best score has earned.
 #include <string>
+#include <vector>
 
 #include "scores/awards.hpp"
 #include "screens/depths.hpp"
 #include "screens/screen_names.hpp"
 #include "screens/screens.hpp"
 #include "screens/shared_elements.hpp"
+#include "screens/text_styles.hpp"
 
 namespace ht {
 
 namespace {
 
 constexpr const char* kFont = "font_bobcat";
-constexpr double kShadow = 2;  // px right and down
 constexpr int kLinesShown = 7;
 constexpr double kLineSpacing = 40;  // px
 
@@ -30,24 +31,22 @@ class score_board final : public GameElement {
     void on_create() override { award_ = game().scores[0]; }
     void on_step() override { light_awards(rt(), award_); }
     void on_draw(DrawContext& d) override {
-        draw_texts(d, kShadow, kBlack);
-        draw_texts(d, 0, kWhite);
-    }
-
-  private:
-    void draw_texts(DrawContext& d, double shift, Rgb color) const {
         const int score = gs().current_score;
-        const auto text = [&](const std::string& s, double left, double top) {
-            d.text(kFont, s, left + shift, top + shift, Align::left, 1, color);
+        std::vector<std::string> lines;
+        std::vector<StyledText> texts;
+        const auto text = [&](std::string s, double left, double top) {
+            lines.push_back(std::move(s));
+            texts.push_back(StyledText{
+                kFont, {}, left, top, Align::left, 1, solid(kWhite), text_style::kScoreLine});
         };
         if (score > 0) {
             text("Your Score: " + std::to_string(score), kScoreX, kScoreY);
         }
-        const std::string message(rating_message(score));
+        std::string message(rating_message(score));
         if (is_top_rating(score)) {
-            text(message, kTopMessageX, kTopMessageY);
+            text(std::move(message), kTopMessageX, kTopMessageY);
         } else {
-            text(message, kMessageX, kMessageY);
+            text(std::move(message), kMessageX, kMessageY);
         }
         const ScoreTable& table = game().scores;
         for (int i = 0; i < kLinesShown; ++i) {
@@ -55,8 +54,13 @@ class score_board final : public GameElement {
                      std::to_string(table[static_cast<std::size_t>(i)]),
                  kTableX, kTableY + kLineSpacing * i);
         }
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            texts[i].text = lines[i];
+        }
+        d.styled_texts(texts);
     }
 
+  private:
     int award_ = 0;
 };
 

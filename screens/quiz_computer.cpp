@@ -8,6 +8,7 @@
 #include "platform/runtime/tolerance.hpp"
 #include "quiz/question_draw.hpp"
 #include "quiz/resets.hpp"
+#include "screens/text_styles.hpp"
 
 namespace ht {
 
@@ -17,7 +18,6 @@ constexpr const char* kFont = "font_bobcat";
 constexpr double kTextColumnX = 325;  // px, centre of the question column
 constexpr double kFirstLineY = 10;    // px
 constexpr double kLineSpacing = 40;   // px
-constexpr double kOutline = 2;        // px
 
 constexpr double kLevelX = 781;
 constexpr double kLevelY = 115;
@@ -28,7 +28,6 @@ constexpr double kScoreLabelY = 315;
 constexpr double kScoreValueY = 352;
 
 const Gradient kBright{kBlue, kWhite, kYellow, kRed};
-const Gradient kShadow{kBlack, kGrey, kBlue, kYellow};
 
 }  // namespace
 
@@ -80,40 +79,30 @@ void quiz_computer::on_draw(DrawContext& d) {
     const std::array<const std::string*, 7> lines{
         &s.questionline1, &s.questionline2, &s.questionline3, &s.answer_A,
         &s.answer_B,      &s.answer_C,      &s.answer_D};
-    const double opacity = s.alphafadevalue;
-    // A white outline: four shifted copies, each shift for all lines before the next.
-    constexpr std::array<std::array<double, 2>, 4> kShifts{{{kOutline, kOutline},
-                                                            {-kOutline, -kOutline},
-                                                            {-kOutline, kOutline},
-                                                            {kOutline, -kOutline}}};
-    for (const auto& [dx, dy] : kShifts) {
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            d.outline_copy(kFont, *lines[i], kTextColumnX + dx,
-                           kFirstLineY + kLineSpacing * static_cast<double>(i) + dy, Align::center,
-                           opacity, kWhite);
-        }
-    }
+    std::array<StyledText, 7> quiz;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        d.outlined_text(kFont, *lines[i], kTextColumnX,
-                        kFirstLineY + kLineSpacing * static_cast<double>(i), Align::center, opacity,
-                        kRed, Outline{kWhite, kOutline});
+        quiz[i] = StyledText{kFont,         *lines[i],
+                             kTextColumnX,  kFirstLineY + kLineSpacing * static_cast<double>(i),
+                             Align::center, s.alphafadevalue,
+                             solid(kRed),   text_style::kQuiz};
     }
+    d.styled_texts(quiz);
 
-    // LEVEL down the right edge, the level number under it; shadows first.
+    // LEVEL down the right edge, the level number under it.
     constexpr std::array<const char*, 5> kLetters{"L", "E", "V", "E", "L"};
     const std::string level = std::to_string(s.current_level);
-    const double number_y = kLevelY + kLevelLetterSpacing * 4 + kLevelNumberGap;
+    std::array<StyledText, 6> column;
     for (std::size_t i = 0; i < kLetters.size(); ++i) {
-        d.text(kFont, kLetters[i], kLevelX + kOutline,
-               kLevelY + kLevelLetterSpacing * static_cast<double>(i) + kOutline, Align::center, 1,
-               kBright);
+        column[i] =
+            StyledText{kFont,         kLetters[i],
+                       kLevelX,       kLevelY + kLevelLetterSpacing * static_cast<double>(i),
+                       Align::center, 1,
+                       kBright,       text_style::kLevelLetter};
     }
-    d.text(kFont, level, kLevelX + kOutline, number_y + kOutline, Align::center, 1, kShadow);
-    for (std::size_t i = 0; i < kLetters.size(); ++i) {
-        d.text(kFont, kLetters[i], kLevelX, kLevelY + kLevelLetterSpacing * static_cast<double>(i),
-               Align::center, 1, kBright);
-    }
-    d.text(kFont, level, kLevelX, number_y, Align::center, 1, kBright);
+    column[5] = StyledText{
+        kFont,         level, kLevelX, kLevelY + kLevelLetterSpacing * 4 + kLevelNumberGap,
+        Align::center, 1,     kBright, text_style::kLevelNumber};
+    d.styled_texts(column);
 
     d.text(kFont, "SCORE", kScoreX, kScoreLabelY, Align::center, 1, kBright);
     d.text(kFont, std::to_string(s.current_score), kScoreX, kScoreValueY, Align::center, 1,

@@ -5,6 +5,7 @@
 #include "screens/screen_names.hpp"
 #include "screens/screens.hpp"
 #include "screens/shared_elements.hpp"
+#include "screens/text_styles.hpp"
 
 namespace ht {
 
@@ -17,11 +18,19 @@ constexpr int kFireworkMaxY = 150;  // px: the upper part of the screen
 class winner_title final : public GameElement {
   public:
     void on_draw(DrawContext& d) override {
-        d.text("font_wood", "YOU WIN!", 402, 22, Align::center, 1, solid(kBlack));
-        d.text("font_wood", "YOU WIN!", 400, 20, Align::center, 1,
-               Gradient{kRed, kWhite, kRed, kWhite});
-        d.text("font_bobcat", "100 right answers in a row!", 401, 101, Align::center, 1, kBlack);
-        d.text("font_bobcat", "100 right answers in a row!", 400, 100, Align::center, 1, kWhite);
+        const StyledText title{"font_wood",
+                               "YOU WIN!",
+                               400,
+                               20,
+                               Align::center,
+                               1,
+                               Gradient{kRed, kWhite, kRed, kWhite},
+                               text_style::kWinnerTitle};
+        d.styled_texts({&title, 1});
+        const StyledText line{
+            "font_bobcat", "100 right answers in a row!", 400, 100, Align::center, 1,
+            solid(kWhite), text_style::kWinnerLine};
+        d.styled_texts({&line, 1});
     }
 };
 

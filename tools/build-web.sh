@@ -173,8 +173,9 @@ packed="$cmake_dir/assets"
 first_files=(fonts/fonts.json 'fonts/*.ttf' sprites/manifest.json
   sprites/menubg.png sprites/spr_title.png sprites/btn_start.png sprites/btn_highscores.png
   sprites/btn_help.png sprites/btn_website.png sprites/btn_exit.png sprites/btn_music.png
-  sprites/btn_effects.png sprites/fadeout.png sprites/bgfade_00.png sprites/bgfade_1[5-9].png
-  sprites/bgfade_2?.png)  # the menu's opening fade: frames 15 to 28, then 0
+  sprites/btn_effects.png sprites/fadeout.png 'sprites/bgfade_*.png')
+# (The whole fade strip: the menu's opening fade plays part of it, and a strip that plays has
+# its next frames decoded ahead.)
 
 # The smallest lossless form of a picture: lossless WebP (-exact keeps the colour under clear
 # pixels too), or the PNG recompressed. The name stays: SDL_image reads a file by its content,

@@ -39,6 +39,20 @@ struct Outline {
     friend bool operator==(const Outline&, const Outline&) = default;
 };
 
+// One copy of a text in its own colours, shifted by (dx, dy) px, drawn under the outline.
+struct Shadow {
+    Gradient colors = solid(kBlack);
+    double dx = 0, dy = 0;
+    friend bool operator==(const Shadow&, const Shadow&) = default;
+};
+
+// How a text is set off from what lies behind it; the game's styles are named in one place.
+struct TextStyle {
+    std::optional<Outline> outline;
+    std::optional<Shadow> shadow;
+    friend bool operator==(const TextStyle&, const TextStyle&) = default;
+};
+
 struct SpriteCmd {
     int sprite = -1;  // index into the sprite catalogue
     int frame = 0;
@@ -56,10 +70,12 @@ struct TextCmd {
     Align align = Align::left;
     double alpha = 1;
     Gradient colors = solid(kWhite);
-    // On a fill: the painter draws the outline with it, as one picture.
+    // On a fill: the painter draws its shadow and outline with it, as one picture.
     std::optional<Outline> outline;
-    // An outline copy, listed so the texts reply shows every copy; its fill draws it.
-    bool outline_copy = false;
+    std::optional<Shadow> shadow;
+    // A copy of a styled text (an outline's or a shadow's), listed so the texts reply shows
+    // every copy; its fill draws it.
+    bool style_copy = false;
     friend bool operator==(const TextCmd&, const TextCmd&) = default;
 };
 

@@ -2,6 +2,7 @@
 #include "platform/runtime/runtime.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -26,19 +27,39 @@ void DrawContext::sprite(std::string_view name, int frame, double x, double y, d
 void DrawContext::text(std::string_view font, std::string_view text, double x, double y,
                        Align align, double alpha, const Gradient& colors) {
     out_.cmds.emplace_back(
-        TextCmd{std::string(text), std::string(font), x, y, align, alpha, colors, {}, false});
+        TextCmd{std::string(text), std::string(font), x, y, align, alpha, colors, {}, {}, false});
 }
 
-void DrawContext::outline_copy(std::string_view font, std::string_view text, double x, double y,
-                               Align align, double alpha, Rgb color) {
-    out_.cmds.emplace_back(
-        TextCmd{std::string(text), std::string(font), x, y, align, alpha, solid(color), {}, true});
-}
-
-void DrawContext::outlined_text(std::string_view font, std::string_view text, double x, double y,
-                                Align align, double alpha, Rgb fill, Outline outline) {
-    out_.cmds.emplace_back(TextCmd{std::string(text), std::string(font), x, y, align, alpha,
-                                   solid(fill), outline, false});
+void DrawContext::styled_texts(std::span<const StyledText> texts) {
+    const auto copy = [this](const StyledText& t, double dx, double dy, const Gradient& colors) {
+        out_.cmds.emplace_back(TextCmd{std::string(t.text),
+                                       std::string(t.font),
+                                       t.x + dx,
+                                       t.y + dy,
+                                       t.align,
+                                       t.alpha,
+                                       colors,
+                                       {},
+                                       {},
+                                       true});
+    };
+    for (const StyledText& t : texts) {
+        if (t.style.shadow) {
+            copy(t, t.style.shadow->dx, t.style.shadow->dy, t.style.shadow->colors);
+        }
+    }
+    for (const auto& [sx, sy] : {std::array<double, 2>{1, 1}, {-1, -1}, {-1, 1}, {1, -1}}) {
+        for (const StyledText& t : texts) {
+            if (t.style.outline) {
+                const double px = t.style.outline->px;
+                copy(t, sx * px, sy * px, solid(t.style.outline->color));
+            }
+        }
+    }
+    for (const StyledText& t : texts) {
+        out_.cmds.emplace_back(TextCmd{std::string(t.text), std::string(t.font), t.x, t.y, t.align,
+                                       t.alpha, t.colors, t.style.outline, t.style.shadow, false});
+    }
 }
 
 void DrawContext::rect(double x, double y, double w, double h, const Gradient& colors,

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,6 +25,16 @@ inline constexpr int kStepsPerSecond = 30;  // the game's one clock: every durat
 inline constexpr int kSurfaceWidth = 800;   // logical px
 inline constexpr int kSurfaceHeight = 480;  // logical px
 
+struct StyledText {
+    std::string_view font;
+    std::string_view text;
+    double x = 0, y = 0;
+    Align align = Align::left;
+    double alpha = 1;
+    Gradient colors = solid(kWhite);
+    TextStyle style;
+};
+
 class DrawContext {
   public:
     DrawContext(DrawList& out, const SpriteCatalog& sprites) : out_(out), sprites_(sprites) {}
@@ -36,12 +47,9 @@ class DrawContext {
               double alpha, Rgb color) {
         this->text(font, text, x, y, align, alpha, solid(color));
     }
-    // An outlined text: its copies, listed each at its place (callers may list each shift for
-    // every line before the next), then its fill, which draws the copies with it.
-    void outline_copy(std::string_view font, std::string_view text, double x, double y, Align align,
-                      double alpha, Rgb color);
-    void outlined_text(std::string_view font, std::string_view text, double x, double y,
-                       Align align, double alpha, Rgb fill, Outline outline);
+    // Styled texts: every shadow's copy, then every outline's copies (each shift for all the
+    // texts before the next), each at its place, then the fills, which draw the copies.
+    void styled_texts(std::span<const StyledText> texts);
     void rect(double x, double y, double w, double h, const Gradient& colors, double alpha);
 
   private:

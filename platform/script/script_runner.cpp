@@ -137,13 +137,27 @@ nlohmann::ordered_json ScriptRunner::texts_json() const {
             for (const Rgb& c : t->colors) {
                 colors.push_back(hex_color(c));
             }
-            texts.push_back({{"text", t->text},
-                             {"x", t->x},
-                             {"y", t->y},
-                             {"font", t->font},
-                             {"align", t->align == Align::center ? "center" : "left"},
-                             {"alpha", t->alpha},
-                             {"colors", colors}});
+            nlohmann::ordered_json entry{{"text", t->text},
+                                         {"x", t->x},
+                                         {"y", t->y},
+                                         {"font", t->font},
+                                         {"align", t->align == Align::center ? "center" : "left"},
+                                         {"alpha", t->alpha},
+                                         {"colors", colors}};
+            // A styled text's copies are listed before it, as they are drawn; its style too.
+            if (t->outline) {
+                entry["outline"] = {{"color", hex_color(t->outline->color)},
+                                    {"px", t->outline->px}};
+            }
+            if (t->shadow) {
+                nlohmann::ordered_json shadow_colors = nlohmann::ordered_json::array();
+                for (const Rgb& c : t->shadow->colors) {
+                    shadow_colors.push_back(hex_color(c));
+                }
+                entry["shadow"] = {
+                    {"colors", shadow_colors}, {"dx", t->shadow->dx}, {"dy", t->shadow->dy}};
+            }
+            texts.push_back(std::move(entry));
         }
     }
     return nlohmann::ordered_json{{"texts", texts}};

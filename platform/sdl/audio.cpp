@@ -1,5 +1,6 @@
 // SDL_mixer sound: the music stream and effect channels with priorities; the music ducks while
-// a sting plays.
+// a sting plays. The game's own run loads the mixer library, and opens the device, on a thread
+// of their own: neither its linking nor a device that cannot open costs the first frame.
 #include "platform/sdl/audio.hpp"
 
 #include <SDL.h>
@@ -9,8 +10,10 @@
 #include <array>
 #include <atomic>
 #include <iostream>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace ht {
 
@@ -27,76 +30,171 @@ constexpr int kBufferFrames = 1024;  // sample frames
 // The music drops 6 dB under a sting, so the sting is heard over it without being louder.
 constexpr int kDuckedMusicVolume = MIX_MAX_VOLUME / 2;
 
+// The mixer's calls the game makes, bound at run time (or, in a browser, at link time).
+struct Mixer {
+    int (*Init)(int) = nullptr;
+    void (*Quit)() = nullptr;
+    int (*OpenAudio)(int, Uint16, int, int) = nullptr;
+    void (*CloseAudio)() = nullptr;
+    int (*AllocateChannels)(int) = nullptr;
+    Mix_Chunk* (*LoadWAV_RW)(SDL_RWops*, int) = nullptr;
+    Mix_Music* (*LoadMUS)(const char*) = nullptr;
+    void (*FreeChunk)(Mix_Chunk*) = nullptr;
+    void (*FreeMusic)(Mix_Music*) = nullptr;
+    int (*HaltChannel)(int) = nullptr;
+    int (*HaltMusic)() = nullptr;
+    int (*PlayChannelTimed)(int, Mix_Chunk*, int, int) = nullptr;
+    int (*PlayMusic)(Mix_Music*, int) = nullptr;
+    int (*Playing)(int) = nullptr;
+    void (*Pause)(int) = nullptr;
+    void (*Resume)(int) = nullptr;
+    void (*PauseMusic)() = nullptr;
+    void (*ResumeMusic)() = nullptr;
+    int (*VolumeMusic)(int) = nullptr;
+    int (*RegisterEffect)(int, Mix_EffectFunc_t, Mix_EffectDone_t, void*) = nullptr;
+    void* library = nullptr;  // SDL_LoadObject's handle; none when linked in
+};
+
+#ifdef __EMSCRIPTEN__
+std::optional<Mixer> load_mixer() {
+    Mixer m;
+    m.Init = Mix_Init;
+    m.Quit = Mix_Quit;
+    m.OpenAudio = Mix_OpenAudio;
+    m.CloseAudio = Mix_CloseAudio;
+    m.AllocateChannels = Mix_AllocateChannels;
+    m.LoadWAV_RW = Mix_LoadWAV_RW;
+    m.LoadMUS = Mix_LoadMUS;
+    m.FreeChunk = Mix_FreeChunk;
+    m.FreeMusic = Mix_FreeMusic;
+    m.HaltChannel = Mix_HaltChannel;
+    m.HaltMusic = Mix_HaltMusic;
+    m.PlayChannelTimed = Mix_PlayChannelTimed;
+    m.PlayMusic = Mix_PlayMusic;
+    m.Playing = Mix_Playing;
+    m.Pause = Mix_Pause;
+    m.Resume = Mix_Resume;
+    m.PauseMusic = Mix_PauseMusic;
+    m.ResumeMusic = Mix_ResumeMusic;
+    m.VolumeMusic = Mix_VolumeMusic;
+    m.RegisterEffect = Mix_RegisterEffect;
+    return m;
+}
+#else
+// The system's library, by its stable name; never a path from outside.
+#if defined(_WIN32)
+constexpr const char* kMixerLibrary = "SDL2_mixer.dll";
+#elif defined(__APPLE__)
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.0.dylib";
+#else
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+#endif
+
+template <typename F>
+bool bind(void* library, F& f, const char* name) {
+    f = reinterpret_cast<F>(SDL_LoadFunction(library, name));
+    return f != nullptr;
+}
+
+std::optional<Mixer> load_mixer() {
+    Mixer m;
+    m.library = SDL_LoadObject(kMixerLibrary);
+    if (m.library == nullptr) {
+        return std::nullopt;
+    }
+    void* l = m.library;
+    const bool all =
+        bind(l, m.Init, "Mix_Init") && bind(l, m.Quit, "Mix_Quit") &&
+        bind(l, m.OpenAudio, "Mix_OpenAudio") && bind(l, m.CloseAudio, "Mix_CloseAudio") &&
+        bind(l, m.AllocateChannels, "Mix_AllocateChannels") &&
+        bind(l, m.LoadWAV_RW, "Mix_LoadWAV_RW") && bind(l, m.LoadMUS, "Mix_LoadMUS") &&
+        bind(l, m.FreeChunk, "Mix_FreeChunk") && bind(l, m.FreeMusic, "Mix_FreeMusic") &&
+        bind(l, m.HaltChannel, "Mix_HaltChannel") && bind(l, m.HaltMusic, "Mix_HaltMusic") &&
+        bind(l, m.PlayChannelTimed, "Mix_PlayChannelTimed") &&
+        bind(l, m.PlayMusic, "Mix_PlayMusic") && bind(l, m.Playing, "Mix_Playing") &&
+        bind(l, m.Pause, "Mix_Pause") && bind(l, m.Resume, "Mix_Resume") &&
+        bind(l, m.PauseMusic, "Mix_PauseMusic") && bind(l, m.ResumeMusic, "Mix_ResumeMusic") &&
+        bind(l, m.VolumeMusic, "Mix_VolumeMusic") &&
+        bind(l, m.RegisterEffect, "Mix_RegisterEffect");
+    if (!all) {
+        SDL_UnloadObject(m.library);
+        return std::nullopt;
+    }
+    return m;
+}
+#endif
+
+// The open device: sounds are decoded when first played, music opened when first looped.
 class SdlAudio final : public Audio {
   public:
-    SdlAudio() = default;
+    explicit SdlAudio(const Mixer& mix) : mix_(mix) {}
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
     ~SdlAudio() override {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        for (auto& [name, chunk] : chunks_) {
-            Mix_FreeChunk(chunk);
+        mix_.HaltChannel(-1);
+        mix_.HaltMusic();
+        for (auto& [name, s] : sounds_) {
+            if (s.chunk != nullptr) {
+                mix_.FreeChunk(s.chunk);
+            }
+            if (s.music != nullptr) {
+                mix_.FreeMusic(s.music);
+            }
         }
-        for (auto& [name, music] : music_) {
-            Mix_FreeMusic(music);
-        }
-        Mix_CloseAudio();
-        Mix_Quit();
+        mix_.CloseAudio();
+        mix_.Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (mix_.library != nullptr) {
+            SDL_UnloadObject(mix_.library);
+        }
     }
 
-    void load(const std::filesystem::path& dir, const std::vector<std::string>& music) {
+    // Notes every sound under `dir` (NAME.ogg); nothing is decoded yet.
+    void index(const std::filesystem::path& dir, const std::vector<std::string>& music) {
         dir_ = dir;
         music_names_ = music;
-        while (load_next()) {
-        }
+        index_new();
     }
 
-    // Loads one sound of the folder not tried yet; false when none is left.
-    bool load_next() {
+    // Notes the sounds that reached the folder since (a browser streams them in after the
+    // first frame); the loop asked for before its file was there starts now.
+    void index_new() {
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
             const std::string name = entry.path().stem().string();
-            if (entry.path().extension() != ".ogg" || tried_.count(name) != 0) {
+            if (entry.path().extension() != ".ogg" || sounds_.count(name) != 0) {
                 continue;
             }
-            tried_.insert(name);
-            const bool is_music =
+            Sound s;
+            s.path = entry.path().string();
+            s.is_music =
                 std::find(music_names_.begin(), music_names_.end(), name) != music_names_.end();
-            if (is_music) {
-                if (Mix_Music* m = Mix_LoadMUS(entry.path().c_str())) {
-                    music_.emplace(name, m);
-                }
-            } else if (Mix_Chunk* c = Mix_LoadWAV(entry.path().c_str())) {
-                chunks_.emplace(name, c);
-            } else {
-                std::cerr << "horror-trivia: cannot load sound " << entry.path() << "\n";
-            }
-            if (name == missing_loop_ && is_on(is_music ? SoundKind::music : SoundKind::effects)) {
+            sounds_.emplace(name, std::move(s));
+        }
+        if (!missing_loop_.empty() && sounds_.count(missing_loop_) != 0) {
+            const std::string name = missing_loop_;
+            if (is_on(sounds_.at(name).is_music ? SoundKind::music : SoundKind::effects)) {
                 play_loop(name);
             }
-            return true;
         }
-        return false;
     }
 
     void play(std::string_view name, int priority) override {
-        const auto it = chunks_.find(std::string(name));
-        if (it == chunks_.end()) {
+        Mix_Chunk* chunk = chunk_of(name);
+        if (chunk == nullptr) {
             return;
         }
         std::array<bool, kChannels> busy{};
         for (int c = 0; c < kChannels; ++c) {
-            busy[static_cast<std::size_t>(c)] = Mix_Playing(c) != 0;
+            busy[static_cast<std::size_t>(c)] = mix_.Playing(c) != 0;
         }
         const auto picked = pick_channel(busy, priorities_, priority);
         if (!picked) {
             return;
         }
         const int channel = static_cast<int>(*picked);
-        Mix_HaltChannel(channel);
-        if (Mix_PlayChannel(channel, it->second, 0) >= 0) {
+        mix_.HaltChannel(channel);
+        if (mix_.PlayChannelTimed(channel, chunk, 0, -1) >= 0) {
             priorities_[static_cast<std::size_t>(channel)] = priority;
             duck_while_playing(channel);
         }
@@ -104,12 +202,22 @@ class SdlAudio final : public Audio {
 
     void play_loop(std::string_view name) override {
         missing_loop_.clear();
-        if (const auto it = music_.find(std::string(name)); it != music_.end()) {
-            Mix_PlayMusic(it->second, -1);
-        } else if (const auto c = chunks_.find(std::string(name)); c != chunks_.end()) {
-            Mix_PlayChannel(-1, c->second, -1);
-        } else {
+        const auto it = sounds_.find(std::string(name));
+        if (it == sounds_.end()) {
             missing_loop_ = name;
+            return;
+        }
+        Sound& s = it->second;
+        if (s.is_music) {
+            if (s.music == nullptr && !s.failed) {
+                s.music = mix_.LoadMUS(s.path.c_str());
+                s.failed = s.music == nullptr;
+            }
+            if (s.music != nullptr) {
+                mix_.PlayMusic(s.music, -1);
+            }
+        } else if (Mix_Chunk* chunk = chunk_of(name)) {
+            mix_.PlayChannelTimed(-1, chunk, -1, -1);
         }
     }
 
@@ -119,9 +227,9 @@ class SdlAudio final : public Audio {
             return;
         }
         if (kind == SoundKind::music) {
-            Mix_HaltMusic();
+            mix_.HaltMusic();
         } else {
-            Mix_HaltChannel(-1);
+            mix_.HaltChannel(-1);
         }
     }
     bool is_on(SoundKind kind) const override {
@@ -130,70 +238,201 @@ class SdlAudio final : public Audio {
 
     void set_paused(bool paused) override {
         if (paused) {
-            Mix_Pause(-1);
-            Mix_PauseMusic();
+            mix_.Pause(-1);
+            mix_.PauseMusic();
         } else {
-            Mix_Resume(-1);
-            Mix_ResumeMusic();
+            mix_.Resume(-1);
+            mix_.ResumeMusic();
         }
     }
 
   private:
     std::filesystem::path dir_;
     std::vector<std::string> music_names_;
-    std::string missing_loop_;               // asked for to loop before its file arrived
-    std::unordered_set<std::string> tried_;  // loaded, or failed to
+    std::string missing_loop_;  // asked for to loop before its file arrived
 
     // SDL_mixer drops a channel's effects when it finishes or is halted, calling their done
     // hook on the audio thread: a pass-through effect is how we learn a sting is over.
     void duck_while_playing(int channel) {
-        if (Mix_RegisterEffect(channel, pass_through, sting_done, this) == 0) {
+        if (mix_.RegisterEffect(channel, pass_through, sting_done, this) == 0) {
             return;
         }
         if (stings_.fetch_add(1) == 0) {
-            Mix_VolumeMusic(kDuckedMusicVolume);
+            mix_.VolumeMusic(kDuckedMusicVolume);
         }
     }
     static void pass_through(int, void*, int, void*) {}
     static void sting_done(int, void* self) {
         auto* audio = static_cast<SdlAudio*>(self);
         if (audio->stings_.fetch_sub(1) == 1) {
-            Mix_VolumeMusic(MIX_MAX_VOLUME);
+            audio->mix_.VolumeMusic(MIX_MAX_VOLUME);
         }
     }
 
+    struct Sound {
+        std::string path;
+        bool is_music = false;
+        bool failed = false;  // said once, not tried again
+        Mix_Chunk* chunk = nullptr;
+        Mix_Music* music = nullptr;
+    };
+
+    // An effect decoded the first time it plays: a game that never plays it never pays for it.
+    Mix_Chunk* chunk_of(std::string_view name) {
+        const auto it = sounds_.find(std::string(name));
+        if (it == sounds_.end() || it->second.is_music) {
+            return nullptr;
+        }
+        Sound& s = it->second;
+        if (s.chunk == nullptr && !s.failed) {
+            s.chunk = mix_.LoadWAV_RW(SDL_RWFromFile(s.path.c_str(), "rb"), 1);
+            s.failed = s.chunk == nullptr;
+            if (s.failed) {
+                std::cerr << "horror-trivia: cannot load sound " << s.path << "\n";
+            }
+        }
+        return s.chunk;
+    }
+
+    Mixer mix_;
     std::atomic<int> stings_{0};
     bool music_on_ = true;
     bool effects_on_ = true;
-    std::unordered_map<std::string, Mix_Chunk*> chunks_;
-    std::unordered_map<std::string, Mix_Music*> music_;
+    std::unordered_map<std::string, Sound> sounds_;
     std::array<int, kChannels> priorities_{};
 };
+
+// Loads the mixer and opens the device; nullptr and one line on stderr when there is none.
+std::unique_ptr<SdlAudio> open_device(const std::filesystem::path& sounds_dir,
+                                      const std::vector<std::string>& music) {
+    const std::optional<Mixer> mix = load_mixer();
+    if (!mix) {
+        std::cerr << "horror-trivia: no sound library (" << SDL_GetError() << "); playing silent\n";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::cerr << "horror-trivia: no sound device (" << SDL_GetError() << "); playing silent\n";
+        if (mix->library != nullptr) {
+            SDL_UnloadObject(mix->library);
+        }
+        return nullptr;
+    }
+    mix->Init(MIX_INIT_OGG);
+    if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
+        std::cerr << "horror-trivia: no sound device (" << SDL_GetError() << "); playing silent\n";
+        mix->Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (mix->library != nullptr) {
+            SDL_UnloadObject(mix->library);
+        }
+        return nullptr;
+    }
+    mix->AllocateChannels(kChannels);
+    auto audio = std::make_unique<SdlAudio>(*mix);
+    audio->index(sounds_dir, music);
+    return audio;
+}
+
+#ifndef __EMSCRIPTEN__
+// Sound that arrives a little after the game starts: until the device is open, effects are
+// dropped and the switches, the pause and the loops asked for are kept, then handed on.
+class LateAudio final : public Audio {
+  public:
+    LateAudio(std::filesystem::path sounds_dir, std::vector<std::string> music)
+        : opener_([this, dir = std::move(sounds_dir), names = std::move(music)] {
+              auto device = open_device(dir, names);
+              // SDL keeps this thread's last error; the thread is not SDL's, so it frees it here.
+              const std::lock_guard lock(mutex_);
+              if (device != nullptr) {
+                  device->set_on(SoundKind::music, music_on_);
+                  device->set_on(SoundKind::effects, effects_on_);
+                  for (const std::string& loop : loops_) {
+                      device->play_loop(loop);
+                  }
+                  if (paused_) {
+                      device->set_paused(true);
+                  }
+              }
+              device_ = std::move(device);
+              SDL_TLSCleanup();
+          }) {}
+    LateAudio(const LateAudio&) = delete;
+    LateAudio& operator=(const LateAudio&) = delete;
+    ~LateAudio() override {
+        opener_.join();
+        device_.reset();
+    }
+
+    void play(std::string_view name, int priority) override {
+        const std::lock_guard lock(mutex_);
+        if (device_ != nullptr) {
+            device_->play(name, priority);
+        }
+    }
+    void play_loop(std::string_view name) override {
+        const std::lock_guard lock(mutex_);
+        if (std::find(loops_.begin(), loops_.end(), name) == loops_.end()) {
+            loops_.emplace_back(name);
+        }
+        if (device_ != nullptr) {
+            device_->play_loop(name);
+        }
+    }
+    void set_on(SoundKind kind, bool on) override {
+        const std::lock_guard lock(mutex_);
+        (kind == SoundKind::music ? music_on_ : effects_on_) = on;
+        if (kind == SoundKind::music && !on) {
+            loops_.clear();  // asked for again when the music comes back on
+        }
+        if (device_ != nullptr) {
+            device_->set_on(kind, on);
+        }
+    }
+    bool is_on(SoundKind kind) const override {
+        const std::lock_guard lock(mutex_);
+        return kind == SoundKind::music ? music_on_ : effects_on_;
+    }
+    void set_paused(bool paused) override {
+        const std::lock_guard lock(mutex_);
+        paused_ = paused;
+        if (device_ != nullptr) {
+            device_->set_paused(paused);
+        }
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    std::unique_ptr<SdlAudio> device_;  // once open
+    bool music_on_ = true;
+    bool effects_on_ = true;
+    bool paused_ = false;
+    std::vector<std::string> loops_;
+    std::thread opener_;  // last: starts once everything above exists
+};
+#endif
 
 }  // namespace
 
 bool load_arrived_sound(Audio& device) {
-    auto* sdl = dynamic_cast<SdlAudio*>(&device);
-    return sdl != nullptr && sdl->load_next();
+    if (auto* sdl = dynamic_cast<SdlAudio*>(&device)) {
+        sdl->index_new();
+    }
+    return false;  // nothing decodes here: a sound decodes when it first plays
 }
 
 std::unique_ptr<Audio> open_sdl_audio(const std::filesystem::path& sounds_dir,
                                       const std::vector<std::string>& music) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::cerr << "horror-trivia: no sound device (" << SDL_GetError() << "); playing silent\n";
-        return nullptr;
-    }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
-        std::cerr << "horror-trivia: no sound device (" << Mix_GetError() << "); playing silent\n";
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
-    }
-    Mix_AllocateChannels(kChannels);
-    auto audio = std::make_unique<SdlAudio>();
-    audio->load(sounds_dir, music);
-    return audio;
+    return open_device(sounds_dir, music);
+}
+
+std::unique_ptr<Audio> open_sdl_audio_later(const std::filesystem::path& sounds_dir,
+                                            const std::vector<std::string>& music) {
+#ifdef __EMSCRIPTEN__
+    // No threads: the device opens here (a page is silent until its first touch anyway).
+    return open_device(sounds_dir, music);
+#else
+    return std::make_unique<LateAudio>(sounds_dir, music);
+#endif
 }
 
 }  // namespace ht

@@ -10,14 +10,20 @@
 
 namespace ht {
 
-// Opens the sound device and loads every sound under `sounds_dir` (NAME.ogg); the names in
-// `music` are streamed on the music channel. No device: nullptr and one line on stderr.
+// Opens the sound device with every sound under `sounds_dir` (NAME.ogg), each decoded when
+// first played; the names in `music` are streamed on the music channel. No device: nullptr and
+// one line on stderr.
 std::unique_ptr<Audio> open_sdl_audio(const std::filesystem::path& sounds_dir,
                                       const std::vector<std::string>& music);
 
-// Loads one of the sounds that reached `sounds_dir` after the device opened (a browser streams
-// them in after the first frame), one a frame so that none stalls it, and starts the loop that
-// was asked for before its file was there. False when none is left.
+// The same, opened on a thread of its own where there are threads: at once a sound that plays
+// once the device is open (what was asked for before is handed on then); no device: silent,
+// with one line on stderr.
+std::unique_ptr<Audio> open_sdl_audio_later(const std::filesystem::path& sounds_dir,
+                                            const std::vector<std::string>& music);
+// Takes note of the sounds that reached `sounds_dir` after the device opened (a browser streams
+// them in after the first frame; each decodes when it first plays), and starts the loop that
+// was asked for before its file was there. False: nothing is left to take in.
 bool load_arrived_sound(Audio& device);
 
 }  // namespace ht

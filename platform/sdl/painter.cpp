@@ -1,14 +1,12 @@
-// Painter: sprites by frame (each picture decoded when first drawn, one texture a frame, clear
-// frames known at load and never drawn), texts as cached composed textures, particles, the
-// banner overlay.
+// Painter: the draw dispatch over the picture and text caches, change detection, and the pacing
+// of a window's frames (what holds the last frame up, what is composed ahead).
 #include "platform/sdl/painter.hpp"
-
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <iostream>
+#include <limits>
 
 #include "platform/services/storage.hpp"
 
@@ -18,15 +16,6 @@ namespace {
 
 constexpr double kLogicalWidth = 800;  // px, the game's drawing surface
 constexpr double kLogicalHeight = 480;
-// Sheets up to this many bytes of texels keep every frame once decoded; a larger sheet (a set
-// of full-screen backgrounds shown one at a time) keeps only the frames drawn.
-constexpr std::size_t kWholeSheetBytes = std::size_t{8} << 20;
-// Frames not drawn for this long give their texels back; drawn again, they are decoded again.
-constexpr std::uint64_t kForgetFrameAfter = 600;  // frames
-constexpr std::uint64_t kForgetSweepEvery = 30;   // frames
-constexpr int kLookAhead = 3;                     // frames of a strip decoded ahead
-constexpr int kHoldFrames = 4;                    // frames a new picture may keep the last one up
-
 Uint8 to_byte(double v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
 }
@@ -40,75 +29,22 @@ bool on_surface(const SDL_FRect& r) {
            r.y + r.h > 0;
 }
 
-// Alpha of every pixel of a region of an ARGB8888 surface: none visible, all opaque, or mixed.
-struct Coverage {
-    bool clear = true;
-    bool opaque = true;
-};
-
-Coverage coverage(const SDL_Surface* s, const SDL_Rect& r) {
-    Coverage c;
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
-                                                   static_cast<std::ptrdiff_t>(y) * s->pitch);
-        for (int x = r.x; x < r.x + r.w; ++x) {
-            const std::uint32_t a = row[x] >> 24;
-            c.clear = c.clear && a == 0;
-            c.opaque = c.opaque && a == 255;
-        }
-        if (!c.clear && !c.opaque) {
-            break;
-        }
-    }
-    return c;
-}
-
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer, std::filesystem::path assets, const SpriteCatalog& sprites,
-                 bool background_decoding)
+                 Pacing pacing, PictureCache::Decoding decoding)
     : renderer_(renderer),
-      assets_(std::move(assets)),
       sprites_(sprites),
-      pictures_(static_cast<std::size_t>(sprites.size())),
-      text_(renderer, assets_ / "fonts",
+      pacing_(pacing),
+      pictures_(renderer, assets, sprites, decoding,
+                [this](const std::string& what) { warn_once(what); }),
+      text_(renderer, assets / "fonts",
             parse_font_manifest(
-                read_whole_file(assets_ / "fonts" / "fonts.json", Storage::kMaxReadBytes)
+                read_whole_file(assets / "fonts" / "fonts.json", Storage::kMaxReadBytes)
                     .value_or(std::string())),
-            [this](const std::string& what) { warn_once(what); }),
-      loader_(background_decoding ? std::make_unique<PictureLoader>() : nullptr) {}
+            [this](const std::string& what) { warn_once(what); }) {}
 
-Painter::~Painter() {
-    if (spark_ != nullptr) {
-        SDL_DestroyTexture(spark_);
-    }
-    for (Picture& p : pictures_) {
-        for (Frame& f : p.frames) {
-            if (f.texture != nullptr) {
-                SDL_DestroyTexture(f.texture);
-            }
-        }
-    }
-    for (auto& [file, t] : banners_) {
-        if (t != nullptr) {
-            SDL_DestroyTexture(t);
-        }
-    }
-}
-
-std::size_t Painter::texture_bytes() const {
-    std::size_t n = text_.bytes();
-    for (std::size_t id = 0; id < pictures_.size(); ++id) {
-        const SpriteInfo& s = sprites_.at(static_cast<int>(id));
-        for (const Frame& f : pictures_[id].frames) {
-            if (f.texture != nullptr) {
-                n += static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height) * 4;
-            }
-        }
-    }
-    return n;
-}
+Painter::~Painter() = default;
 
 void Painter::follow_output_scale() {
     int w = 0, h = 0;
@@ -134,172 +70,54 @@ void Painter::warn_once(const std::string& what) {
     }
 }
 
-void Painter::upload_frame(Frame& frame, SDL_Surface* file, const SDL_Rect& r,
-                           const std::string& path) {
-    frame.loaded = true;
-    frame.used = frame_;
-    if (r.x + r.w > file->w || r.y + r.h > file->h) {
-        warn_once("picture " + path + " is smaller than its frame plan");
-        return;
-    }
-    // One frame at a time in the blitter's fastest format: a sheet is never copied whole.
-    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (part == nullptr) {
-        return;
-    }
-    SDL_SetSurfaceBlendMode(file, SDL_BLENDMODE_NONE);
-    SDL_Rect from = r;
-    SDL_BlitSurface(file, &from, part, nullptr);
-    const Coverage c = coverage(part, SDL_Rect{0, 0, r.w, r.h});
-    if (!c.clear) {  // a clear frame has nothing to draw, ever
-        frame.texture = SDL_CreateTextureFromSurface(renderer_, part);
-    }
-    SDL_FreeSurface(part);
-    if (frame.texture != nullptr) {
-        frame.opaque = c.opaque;
-        SDL_SetTextureBlendMode(frame.texture, SDL_BLENDMODE_BLEND);
-    }
-}
-
-std::string Painter::picture_path(int id, int frame) const {
-    return (assets_ / "sprites" / sprites_.at(id).file_of(frame)).string();
-}
-
-void Painter::take_file(int id, int wanted, SDL_Surface* file, const std::string& error) {
-    const SpriteInfo& s = sprites_.at(id);
-    Picture& pic = pictures_[static_cast<std::size_t>(id)];
-    const std::string path = picture_path(id, wanted);
-    if (file == nullptr) {
-        warn_once("cannot load picture " + path + ": " + error);
-        if (s.frame_files.empty()) {
-            pic.failed = true;
-        } else {
-            pic.frames[static_cast<std::size_t>(wanted)].loaded = true;
-        }
-        return;
-    }
-    if (!s.frame_files.empty()) {
-        upload_frame(pic.frames[static_cast<std::size_t>(wanted)], file,
-                     SDL_Rect{0, 0, s.width, s.height}, path);
-        SDL_FreeSurface(file);
-        return;
-    }
-    for (int f = 0; f < s.frames; ++f) {
-        Frame& frame = pic.frames[static_cast<std::size_t>(f)];
-        if (!frame.loaded && (f == wanted || keeps_whole_sheet(s))) {
-            upload_frame(frame, file, SDL_Rect{s.frame_x(f), s.frame_y(f), s.width, s.height},
-                         path);
-        }
-    }
-    SDL_FreeSurface(file);
-}
-
-bool Painter::keeps_whole_sheet(const SpriteInfo& s) {
-    return s.frame_files.empty() && static_cast<std::size_t>(s.width) *
-                                            static_cast<std::size_t>(s.height) *
-                                            static_cast<std::size_t>(s.frames) * 4 <=
-                                        kWholeSheetBytes;
-}
-
-const Painter::Frame* Painter::sprite_frame(int id, int frame) {
-    Picture& pic = pictures_[static_cast<std::size_t>(id)];
-    if (pic.failed) {
-        return nullptr;
-    }
-    const SpriteInfo& s = sprites_.at(id);
-    if (pic.frames.empty()) {
-        pic.frames.resize(static_cast<std::size_t>(s.frames));
-    }
-    if (loader_ != nullptr && !s.frame_files.empty() && frame != pic.last_drawn) {
-        // A strip that plays goes forwards: its next frames decode while this one shows. A
-        // picture first seen (a background) may be about to play: its next frame only.
-        const bool playing = pic.last_drawn >= 0 && frame == (pic.last_drawn + 1) % s.frames;
-        for (int k = 1; k <= (playing ? kLookAhead : 1); ++k) {
-            const int next = (frame + k) % s.frames;
-            if (!pic.frames[static_cast<std::size_t>(next)].loaded) {
-                loader_->request(picture_path(id, next));
-            }
-        }
-        pic.last_drawn = frame;
-    }
-    Frame& f = pic.frames[static_cast<std::size_t>(frame)];
-    if (!f.loaded) {
-        const std::string path = picture_path(id, frame);
-        if (loader_ == nullptr || (frame_ == 0 && !first_picture_loaded_)) {
-            // Screenshots wait for what they show; the first frame waits for its backmost
-            // picture (the background) and shows at once, the rest follows in a few frames.
-            first_picture_loaded_ = true;
-            SDL_Surface* file = IMG_Load(path.c_str());
-            take_file(id, frame, file, file == nullptr ? IMG_GetError() : "");
-        } else {
-            PictureLoader::Result r = loader_->take(path);
-            if (!r.ready) {
-                loader_->request(path);
-                missing_ = true;  // drawn without it; drawn again once it is there
-                return nullptr;
-            }
-            take_file(id, frame, r.surface, r.error);
-        }
-        if (pic.failed) {
-            return nullptr;
-        }
-    }
-    f.used = frame_;
-    return &f;
-}
-
-bool Painter::pictures_ready(const DrawList& list) {
+bool Painter::prepare(const DrawList& list) {
     bool ready = true;
+    // The first frame is shown whole: every text is composed while its pictures decode.
+    int budget = frame_ == 0 ? std::numeric_limits<int>::max() : kTextsPerFrame;
     for (const DrawCmd& cmd : list.cmds) {
-        const auto* sp = std::get_if<SpriteCmd>(&cmd);
-        if (sp == nullptr || !visible(cmd)) {
+        if (!visible(cmd)) {
             continue;
         }
-        const auto before = missing_;
-        // A frame whose pictures are still decoding waits a little, showing the last one, rather
-        // than flash without them; the steps go on meanwhile.
-        if (loader_ != nullptr && !pictures_ready(list) && frame_ > 0 && held_ < kHoldFrames) {
-            ++held_;
-            stale_ = true;
-            return false;
+        if (const auto* sp = std::get_if<SpriteCmd>(&cmd)) {
+            const int f = frame_index(*sp);
+            if (pictures_.frame(sp->sprite, f) == nullptr && pictures_.may_show(sp->sprite, f)) {
+                ready = false;
+            }
+        } else if (const auto* t = std::get_if<TextCmd>(&cmd); t != nullptr && !text_.has(*t)) {
+            if (budget > 0) {
+                --budget;
+                text_.get(*t);
+            } else {
+                ready = false;
+            }
         }
-        held_ = 0;
-        missing_ = false;
-        sprite_frame(sp->sprite, frame_index(*sp));  // requests or takes what it needs
-        ready = ready && !missing_;
-        missing_ = before;
+    }
+    if (frame_ == 0) {
+        for (const DrawCmd& cmd : list.cmds) {
+            if (const auto* sp = std::get_if<SpriteCmd>(&cmd); sp != nullptr && visible(cmd)) {
+                pictures_.wait(sp->sprite, frame_index(*sp));
+            }
+        }
+        return true;
     }
     return ready;
 }
 
-void Painter::forget_unused_frames() {
-    for (Picture& p : pictures_) {
-        for (Frame& f : p.frames) {
-            if (f.loaded && frame_ - f.used > kForgetFrameAfter) {
-                if (f.texture != nullptr) {
-                    SDL_DestroyTexture(f.texture);
-                }
-                f = Frame{};
-            }
+void Painter::prepare_texts_ahead(const DrawList& list) {
+    // A text listed but not yet shown (a question about to fade in) is composed in a frame
+    // that has nothing to draw, so the frame that first shows it only copies it.
+    int budget = kTextsPerFrame;
+    for (const DrawCmd& cmd : list.cmds) {
+        const auto* t = std::get_if<TextCmd>(&cmd);
+        if (budget == 0) {
+            return;
+        }
+        if (t != nullptr && !t->style_copy && !t->text.empty() && to_byte(t->alpha) == 0 &&
+            !text_.has(*t)) {
+            --budget;
+            text_.get(*t);
         }
     }
-}
-
-SDL_Texture* Painter::banner_texture(const std::string& file) {
-    for (const auto& [name, t] : banners_) {
-        if (name == file) {
-            return t;
-        }
-    }
-    const auto path = (assets_ / "ads" / file).string();
-    SDL_Texture* tex = IMG_LoadTexture(renderer_, path.c_str());
-    if (tex == nullptr) {
-        warn_once("cannot load picture " + path + ": " + IMG_GetError());
-    } else {
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    }
-    banners_.emplace_back(file, tex);
-    return tex;
 }
 
 void Painter::gradient_quad(const SDL_FRect& dst, const Gradient& colors, double alpha) {
@@ -345,15 +163,10 @@ bool Painter::visible(const DrawCmd& cmd) const {
             !on_surface(sprite_box(*sp))) {
             return false;
         }
-        const Picture& pic = pictures_[static_cast<std::size_t>(sp->sprite)];
-        if (pic.frames.empty()) {
-            return !pic.failed;
-        }
-        const Frame& f = pic.frames[static_cast<std::size_t>(frame_index(*sp))];
-        return !f.loaded || f.texture != nullptr;
+        return pictures_.may_show(sp->sprite, frame_index(*sp));
     }
     if (const auto* t = std::get_if<TextCmd>(&cmd)) {
-        return !t->outline_copy && to_byte(t->alpha) != 0 && !t->text.empty();
+        return !t->style_copy && to_byte(t->alpha) != 0 && !t->text.empty();
     }
     if (const auto* r = std::get_if<RectCmd>(&cmd)) {
         return to_byte(r->alpha) != 0;
@@ -394,8 +207,12 @@ void Painter::draw_sprite(const SpriteCmd& cmd) {
     if (alpha == 0 || !on_surface(dst)) {
         return;
     }
-    const Frame* f = sprite_frame(cmd.sprite, frame_index(cmd));
-    if (f == nullptr || f->texture == nullptr) {
+    const PictureCache::Frame* f = pictures_.frame(cmd.sprite, frame_index(cmd));
+    if (f == nullptr) {
+        missing_ = missing_ || pictures_.may_show(cmd.sprite, frame_index(cmd));
+        return;
+    }
+    if (f->texture == nullptr) {
         return;
     }
     // An opaque frame at full opacity is a plain copy, no blending.
@@ -414,22 +231,23 @@ void Painter::draw_sprite(const SpriteCmd& cmd) {
 
 void Painter::draw_text(const TextCmd& cmd) {
     const Uint8 alpha = to_byte(cmd.alpha);
-    if (cmd.outline_copy || alpha == 0) {
+    if (cmd.style_copy || alpha == 0) {
         return;
     }
-    const TextCache::Entry* t = text_.get(cmd);
+    // A paced frame draws only what prepare composed; the rest follows in the next frames.
+    const TextCache::Entry* t = pacing_ == Pacing::paced ? text_.find(cmd) : text_.get(cmd);
     if (t == nullptr) {
+        missing_ = missing_ || (pacing_ == Pacing::paced && !text_.has(cmd));
         return;
     }
     const double scale = text_.scale();
-    const double pad = t->pad / scale;
     const double w = t->w / scale;
     const double h = t->h / scale;
-    const double fill_left = cmd.align == Align::center ? cmd.x - (w - 2 * pad) / 2.0 : cmd.x;
+    const double fill_left = cmd.align == Align::center ? cmd.x - t->fill_w / scale / 2.0 : cmd.x;
     // Whole pixels, as the triangle rasteriser placed text, so the glyphs land where they did.
-    const SDL_FRect dst{static_cast<float>(std::round(fill_left) - pad),
-                        static_cast<float>(std::round(cmd.y) - pad), static_cast<float>(w),
-                        static_cast<float>(h)};
+    const SDL_FRect dst{static_cast<float>(std::round(fill_left) - t->left / scale),
+                        static_cast<float>(std::round(cmd.y) - t->top / scale),
+                        static_cast<float>(w), static_cast<float>(h)};
     if (!on_surface(dst)) {
         return;
     }
@@ -437,54 +255,45 @@ void Painter::draw_text(const TextCmd& cmd) {
     SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
 }
 
-SDL_Texture* Painter::spark_texture() {
-    if (spark_ != nullptr) {
-        return spark_;
-    }
-    constexpr int kSize = 32;  // px; drawn smaller or larger as each spark needs
-    SDL_Surface* dot =
-        SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (dot == nullptr) {
-        return nullptr;
-    }
-    auto* pixels = static_cast<Uint32*>(dot->pixels);
-    const int pitch = dot->pitch / 4;
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            // Round, bright in the middle, soft at the rim.
-            const double dx = (x + 0.5) / kSize * 2 - 1, dy = (y + 0.5) / kSize * 2 - 1;
-            const double t = std::clamp(1.0 - std::sqrt(dx * dx + dy * dy), 0.0, 1.0);
-            const auto a = static_cast<Uint32>(std::lround(255 * std::min(1.0, t * 1.6)));
-            pixels[y * pitch + x] = (a << 24) | 0xffffffu;
-        }
-    }
-    spark_ = SDL_CreateTextureFromSurface(renderer_, dot);
-    SDL_FreeSurface(dot);
-    if (spark_ != nullptr) {
-        SDL_SetTextureBlendMode(spark_, SDL_BLENDMODE_BLEND);
-    }
-    return spark_;
-}
-
 void Painter::draw_particles(const ParticlesCmd& cmd) {
-    SDL_Texture* dot = spark_texture();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_Texture* dot = pictures_.spark();
+    if (dot == nullptr) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        for (const Particle& p : cmd.particles) {
+            const auto half = static_cast<float>(p.size / 2);
+            const SDL_FRect r{static_cast<float>(p.x) - half, static_cast<float>(p.y) - half,
+                              static_cast<float>(p.size), static_cast<float>(p.size)};
+            SDL_SetRenderDrawColor(renderer_, p.color.r, p.color.g, p.color.b, to_byte(p.alpha));
+            SDL_RenderFillRectF(renderer_, &r);
+        }
+        return;
+    }
+    // Every spark of a burst as two triangles of one geometry call, tinted by its vertices.
+    sparks_.clear();
+    spark_indices_.clear();
     for (const Particle& p : cmd.particles) {
         const Uint8 alpha = to_byte(p.alpha);
         if (alpha == 0) {
             continue;
         }
         const auto half = static_cast<float>(p.size / 2);
-        const SDL_FRect r{static_cast<float>(p.x) - half, static_cast<float>(p.y) - half,
-                          static_cast<float>(p.size), static_cast<float>(p.size)};
-        if (dot != nullptr) {
-            SDL_SetTextureColorMod(dot, p.color.r, p.color.g, p.color.b);
-            SDL_SetTextureAlphaMod(dot, alpha);
-            SDL_RenderCopyF(renderer_, dot, nullptr, &r);
-        } else {
-            SDL_SetRenderDrawColor(renderer_, p.color.r, p.color.g, p.color.b, alpha);
-            SDL_RenderFillRectF(renderer_, &r);
+        const float x0 = static_cast<float>(p.x) - half, y0 = static_cast<float>(p.y) - half;
+        const float x1 = x0 + static_cast<float>(p.size), y1 = y0 + static_cast<float>(p.size);
+        const SDL_Color c{p.color.r, p.color.g, p.color.b, alpha};
+        const int first = static_cast<int>(sparks_.size());
+        sparks_.push_back({{x0, y0}, c, {0, 0}});
+        sparks_.push_back({{x1, y0}, c, {1, 0}});
+        sparks_.push_back({{x1, y1}, c, {1, 1}});
+        sparks_.push_back({{x0, y1}, c, {0, 1}});
+        for (const int k : {0, 1, 2, 0, 2, 3}) {
+            spark_indices_.push_back(first + k);
         }
+    }
+    if (!sparks_.empty()) {
+        SDL_SetTextureColorMod(dot, 255, 255, 255);
+        SDL_SetTextureAlphaMod(dot, 255);
+        SDL_RenderGeometry(renderer_, dot, sparks_.data(), static_cast<int>(sparks_.size()),
+                           spark_indices_.data(), static_cast<int>(spark_indices_.size()));
     }
 }
 
@@ -499,7 +308,7 @@ void Painter::draw_rect(const RectCmd& cmd) {
 void Painter::draw_banner(const BannerCmd& cmd) {
     const SDL_FRect dst{static_cast<float>(cmd.x), static_cast<float>(cmd.y),
                         static_cast<float>(cmd.w), static_cast<float>(cmd.h)};
-    SDL_Texture* tex = cmd.image.empty() ? nullptr : banner_texture(cmd.image);
+    SDL_Texture* tex = cmd.image.empty() ? nullptr : pictures_.banner(cmd.image);
     if (tex != nullptr) {
         SDL_SetTextureAlphaMod(tex, 255);
         SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
@@ -510,9 +319,25 @@ void Painter::draw_banner(const BannerCmd& cmd) {
 
 bool Painter::draw(const DrawList& list) {
     follow_output_scale();
-    // A window left alone on a still screen costs nothing.
+    // A window left alone on a still screen costs nothing but what it prepares ahead.
     if (!stale_ && shows_the_same(list, last_)) {
+        if (pacing_ == Pacing::paced) {
+            prepare_texts_ahead(list);
+            pictures_.decode_one();
+        }
         return false;
+    }
+    if (pacing_ == Pacing::paced) {
+        // A frame whose pictures or texts are not all there waits a little, showing the last
+        // one, rather than flash without them; the steps go on meanwhile. Once held that long,
+        // frames go on without what is missing until it is all there.
+        if (prepare(list)) {
+            held_ = 0;
+        } else if (held_ < kHoldFrames) {
+            ++held_;
+            pictures_.decode_one();
+            return false;
+        }
     }
     missing_ = false;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -536,9 +361,11 @@ bool Painter::draw(const DrawList& list) {
             cmd);
     }
     text_.end_frame();
-    if (++frame_ % kForgetSweepEvery == 0) {
-        forget_unused_frames();
+    pictures_.end_frame();
+    if (pacing_ == Pacing::paced) {
+        pictures_.decode_one();
     }
+    ++frame_;
     last_ = list;  // element-wise, so the strings keep their storage from frame to frame
     stale_ = missing_;
     return true;

@@ -11,8 +11,20 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace ht {
+
+// One frame cut from a decoded file, in the blitter's fastest format (ARGB8888), with what its
+// pixels were found to be: a clear frame has no surface.
+struct FramePart {
+    SDL_Surface* surface = nullptr;  // owned by whoever holds the part
+    bool opaque = false;
+    bool fits = true;  // false: the file is smaller than the frame plan
+};
+
+// Cuts frames from a decoded file (freeing it); every part is handed over.
+std::vector<FramePart> cut_frames(SDL_Surface* file, const std::vector<SDL_Rect>& rects);
 
 class PictureLoader {
   public:
@@ -23,21 +35,31 @@ class PictureLoader {
 
     // Queues a file for decoding; a file queued, decoding or decoded is not queued again.
     void request(const std::string& path);
+    // Queues a file to decode and cut into frames on the worker, under its own key.
+    void request(const std::string& key, const std::string& path, std::vector<SDL_Rect> frames);
     // The decoded picture, handed over to the caller (to free), or nullptr while not ready.
     // A file that failed to decode is handed over as failed.
     struct Result {
         bool ready = false;
         SDL_Surface* surface = nullptr;  // nullptr when ready: the file could not be decoded
         std::string error;
+        std::vector<FramePart> parts;  // asked for by frames: the surface is cut into these
     };
-    Result take(const std::string& path);
+    Result take(const std::string& key);
+    // The decoded picture, asked for if it was not, waiting for its decode.
+    Result wait_take(const std::string& key, const std::string& path, std::vector<SDL_Rect> frames);
 
   private:
+    struct Job {
+        std::string key, path;
+        std::vector<SDL_Rect> frames;
+    };
     void work();
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::string> queue_;
+    std::condition_variable decoded_;
+    std::deque<Job> queue_;
     std::unordered_set<std::string> pending_;       // queued or decoding
     std::unordered_map<std::string, Result> done_;  // decoded, not yet taken
     bool stopping_ = false;

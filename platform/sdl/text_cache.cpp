@@ -88,7 +88,9 @@ TextCache::~TextCache() {
 
 void TextCache::clear() {
     for (auto& [key, e] : entries_) {
-        SDL_DestroyTexture(e.texture);
+        if (e.texture != nullptr) {
+            SDL_DestroyTexture(e.texture);
+        }
     }
     entries_.clear();
     lru_.clear();
@@ -127,7 +129,7 @@ TTF_Font* TextCache::font(const std::string& name) {
     return f;
 }
 
-SDL_Surface* TextCache::compose(TTF_Font* f, const TextCmd& cmd, int pad) {
+SDL_Surface* TextCache::compose(TTF_Font* f, const TextCmd& cmd, Entry& geometry) {
     SDL_Surface* glyphs =
         TTF_RenderUTF8_Blended(f, cmd.text.c_str(), SDL_Color{255, 255, 255, 255});
     if (glyphs == nullptr) {
@@ -139,12 +141,24 @@ SDL_Surface* TextCache::compose(TTF_Font* f, const TextCmd& cmd, int pad) {
         return nullptr;
     }
     const int mw = mask->w, mh = mask->h;
-    SDL_Surface* out =
-        SDL_CreateRGBSurfaceWithFormat(0, mw + 2 * pad, mh + 2 * pad, 32, SDL_PIXELFORMAT_ARGB8888);
+    const auto px = [this](double logical) {
+        return static_cast<int>(std::lround(logical * scale_));
+    };
+    const int pad = cmd.outline ? px(cmd.outline->px) : 0;
+    const int sx = cmd.shadow ? px(cmd.shadow->dx) : 0;
+    const int sy = cmd.shadow ? px(cmd.shadow->dy) : 0;
+    // The fill's corner in the texture: room for the outline all round and the shadow's side.
+    const int left = std::max(pad, -sx), right = std::max(pad, sx);
+    const int top = std::max(pad, -sy), bottom = std::max(pad, sy);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, mw + left + right, mh + top + bottom, 32,
+                                                      SDL_PIXELFORMAT_ARGB8888);
     if (out == nullptr) {
         SDL_FreeSurface(mask);
         return nullptr;
     }
+    geometry.left = left;
+    geometry.top = top;
+    geometry.fill_w = mw;
     const auto coverage = [mask, mw, mh](int x, int y) -> float {
         if (x < 0 || y < 0 || x >= mw || y >= mh) {
             return 0;
@@ -155,22 +169,27 @@ SDL_Surface* TextCache::compose(TTF_Font* f, const TextCmd& cmd, int pad) {
         return static_cast<float>(row[x] >> 24) / 255.0f;
     };
 
-    // Layers bottom up: the outline copies in the order they are listed, then the fill.
+    // Layers bottom up: the shadow, the outline copies in the order they are listed, the fill.
+    enum class Paint { shadow, outline, fill };
     struct Layer {
         int dx, dy;
-        bool fill;
+        Paint paint;
     };
-    std::array<Layer, 5> layers{};
+    std::array<Layer, 6> layers{};
     std::size_t count = 0;
+    if (cmd.shadow) {
+        layers[count++] = Layer{sx, sy, Paint::shadow};
+    }
     const Colour outline_colour = colour(cmd.outline ? cmd.outline->color : kWhite);
     if (cmd.outline) {
         const int p = pad;
         for (const auto& [dx, dy] : {std::array<int, 2>{p, p}, {-p, -p}, {-p, p}, {p, -p}}) {
-            layers[count++] = Layer{dx, dy, false};
+            layers[count++] = Layer{dx, dy, Paint::outline};
         }
     }
-    layers[count++] = Layer{0, 0, true};
+    layers[count++] = Layer{0, 0, Paint::fill};
     const GradientField field(cmd.colors);
+    const GradientField shadow_field(cmd.shadow ? cmd.shadow->colors : cmd.colors);
 
     for (int y = 0; y < out->h; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) +
@@ -182,15 +201,16 @@ SDL_Surface* TextCache::compose(TTF_Font* f, const TextCmd& cmd, int pad) {
             Colour c_out;
             for (std::size_t i = 0; i < count; ++i) {
                 const Layer& l = layers[i];
-                const int mx = x - pad - l.dx, my = y - pad - l.dy;
+                const int mx = x - left - l.dx, my = y - top - l.dy;
                 const float a = coverage(mx, my);
                 if (a <= 0) {
                     continue;
                 }
-                const Colour c =
-                    l.fill ? field.at((static_cast<float>(mx) + 0.5f) / static_cast<float>(mw),
-                                      (static_cast<float>(my) + 0.5f) / static_cast<float>(mh))
-                           : outline_colour;
+                const float u = (static_cast<float>(mx) + 0.5f) / static_cast<float>(mw);
+                const float v = (static_cast<float>(my) + 0.5f) / static_cast<float>(mh);
+                const Colour c = l.paint == Paint::fill     ? field.at(u, v)
+                                 : l.paint == Paint::shadow ? shadow_field.at(u, v)
+                                                            : outline_colour;
                 const float keep = a_out * (1 - a);
                 const float a_new = a + keep;
                 c_out = mix(c, a / a_new, c_out, keep / a_new, Colour{}, 0);
@@ -205,7 +225,7 @@ SDL_Surface* TextCache::compose(TTF_Font* f, const TextCmd& cmd, int pad) {
     return out;
 }
 
-const TextCache::Entry* TextCache::get(const TextCmd& cmd) {
+void TextCache::make_key(const TextCmd& cmd) {
     key_.assign(cmd.font);
     key_ += '\x1f';
     key_ += cmd.text;
@@ -221,41 +241,82 @@ const TextCache::Entry* TextCache::get(const TextCmd& cmd) {
         key_ += static_cast<char>(cmd.outline->color.b);
         key_ += std::to_string(cmd.outline->px);
     }
-    if (auto it = entries_.find(key_); it != entries_.end()) {
-        it->second.used = frame_;
-        lru_.splice(lru_.begin(), lru_, it->second.lru);
-        return &it->second;
+    if (cmd.shadow) {
+        key_ += '\x1e';
+        for (const Rgb& c : cmd.shadow->colors) {
+            key_ += static_cast<char>(c.r);
+            key_ += static_cast<char>(c.g);
+            key_ += static_cast<char>(c.b);
+        }
+        key_ += std::to_string(cmd.shadow->dx);
+        key_ += ',';
+        key_ += std::to_string(cmd.shadow->dy);
     }
-    TTF_Font* f = font(cmd.font);
-    if (f == nullptr || cmd.text.empty()) {
+}
+
+bool TextCache::has(const TextCmd& cmd) {
+    make_key(cmd);
+    return entries_.find(key_) != entries_.end();
+}
+
+const TextCache::Entry* TextCache::find(const TextCmd& cmd) {
+    make_key(cmd);
+    const auto it = entries_.find(key_);
+    if (it == entries_.end()) {
         return nullptr;
     }
-    const int pad = cmd.outline ? static_cast<int>(std::lround(cmd.outline->px * scale_)) : 0;
-    SDL_Surface* surface = compose(f, cmd, pad);
-    if (surface == nullptr) {
-        return nullptr;
+    it->second.used = frame_;
+    lru_.splice(lru_.begin(), lru_, it->second.lru);
+    return it->second.texture != nullptr ? &it->second : nullptr;
+}
+
+const TextCache::Entry* TextCache::get(const TextCmd& cmd) {
+    if (has(cmd)) {
+        return find(cmd);
     }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
-    const int w = surface->w, h = surface->h;
-    SDL_FreeSurface(surface);
-    if (tex == nullptr) {
-        return nullptr;
+    // make_key left the key in key_; font() and compose() do not touch it.
+    Entry e;
+    if (TTF_Font* f = font(cmd.font); f != nullptr && !cmd.text.empty()) {
+        e = compose_entry(f, cmd);
     }
-    ++rasterisations_;
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    const std::size_t bytes = e.bytes;
     while (!lru_.empty() && bytes_ + bytes > limit_) {
         drop(entries_.find(lru_.back()));
     }
     lru_.push_front(key_);
     bytes_ += bytes;
-    auto [it, inserted] =
-        entries_.emplace(key_, Entry{tex, w, h, pad, bytes, frame_, lru_.begin()});
-    return &it->second;
+    e.used = frame_;
+    e.lru = lru_.begin();
+    // A text that cannot be drawn is kept too, empty, so it is not tried again every frame.
+    auto [it, inserted] = entries_.emplace(key_, e);
+    return it->second.texture != nullptr ? &it->second : nullptr;
+}
+
+TextCache::Entry TextCache::compose_entry(TTF_Font* f, const TextCmd& cmd) {
+    Entry e;
+    SDL_Surface* surface = compose(f, cmd, e);
+    if (surface == nullptr) {
+        return {};
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    const int w = surface->w, h = surface->h;
+    SDL_FreeSurface(surface);
+    if (tex == nullptr) {
+        return {};
+    }
+    ++rasterisations_;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    e.texture = tex;
+    e.w = w;
+    e.h = h;
+    e.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    return e;
 }
 
 void TextCache::drop(std::unordered_map<std::string, Entry>::iterator it) {
-    SDL_DestroyTexture(it->second.texture);
+    if (it->second.texture != nullptr) {
+        SDL_DestroyTexture(it->second.texture);
+    }
     bytes_ -= it->second.bytes;
     lru_.erase(it->second.lru);
     entries_.erase(it);

@@ -23,8 +23,9 @@ class TextCache {
 
     struct Entry {
         SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;  // output px, outline included
-        int pad = 0;       // output px the outline adds on each side
+        int w = 0, h = 0;       // output px, shadow and outline included
+        int left = 0, top = 0;  // output px from the texture's corner to the fill's
+        int fill_w = 0;         // output px of the fill alone
         std::size_t bytes = 0;
         std::uint64_t used = 0;  // frame of the last use
         std::list<std::string>::iterator lru;
@@ -40,9 +41,13 @@ class TextCache {
     TextCache& operator=(const TextCache&) = delete;
     ~TextCache();
 
-    // The texture for a text command (its colours, gradient and outline composed in), made on
-    // first use; nullptr when there is nothing to draw.
+    // The texture for a text command (its colours, gradient, shadow and outline composed in), made
+    // on first use; nullptr when there is nothing to draw.
     const Entry* get(const TextCmd& cmd);
+    // The texture if it was made, composing nothing.
+    const Entry* find(const TextCmd& cmd);
+    // True once get was asked for the command (drawable or not).
+    bool has(const TextCmd& cmd);
     // Output pixels per logical pixel; a change drops every texture and font.
     void set_scale(double scale);
     double scale() const { return scale_; }
@@ -55,7 +60,9 @@ class TextCache {
 
   private:
     TTF_Font* font(const std::string& name);
-    SDL_Surface* compose(TTF_Font* f, const TextCmd& cmd, int pad);
+    void make_key(const TextCmd& cmd);
+    Entry compose_entry(TTF_Font* f, const TextCmd& cmd);
+    SDL_Surface* compose(TTF_Font* f, const TextCmd& cmd, Entry& geometry);
     void drop(std::unordered_map<std::string, Entry>::iterator it);
     void clear();
 

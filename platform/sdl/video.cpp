@@ -207,17 +207,17 @@ void Video::Impl::open_window() {
     }
     // Letterboxed to the game's logical surface on any window size or pixel density.
     SDL_RenderSetLogicalSize(renderer, kSurfaceWidth, kSurfaceHeight);
-    // Pictures load as they are first drawn: the first frame waits only for what it shows.
-    // HT_DECODE_INLINE=1 decodes in the frame that needs a picture, as screenshots do: the
-    // benchmark's instruction counts then repeat exactly, whatever the threads' timing.
+    // Pictures load as they are first drawn, on a worker thread. Where there are no threads, or
+    // with decode_inline (the benchmark's counts then repeat exactly, whatever the threads'
+    // timing), one picture decodes at the end of each frame that asks for one.
 #ifdef __EMSCRIPTEN__
-    // A browser build has no threads: a picture decodes in the frame that first needs it.
-    const bool background = false;
+    const auto decoding = PictureCache::Decoding::one_per_frame;
 #else
-    const char* inline_decode = SDL_getenv("HT_DECODE_INLINE");
-    const bool background = inline_decode == nullptr || std::string_view(inline_decode) != "1";
+    const auto decoding = options.decode_inline ? PictureCache::Decoding::one_per_frame
+                                                : PictureCache::Decoding::worker;
 #endif
-    window_painter = std::make_unique<Painter>(renderer, options.assets, sprites, background);
+    window_painter = std::make_unique<Painter>(renderer, options.assets, sprites,
+                                               Painter::Pacing::paced, decoding);
 }
 
 Painter& Video::Impl::offscreen_target() {
@@ -233,7 +233,8 @@ Painter& Video::Impl::offscreen_target() {
         }
         // Screenshots show every picture: this one waits for its decodes.
         offscreen_painter =
-            std::make_unique<Painter>(offscreen_renderer, options.assets, sprites, false);
+            std::make_unique<Painter>(offscreen_renderer, options.assets, sprites,
+                                      Painter::Pacing::all_at_once, PictureCache::Decoding::now);
     }
     return *offscreen_painter;
 }

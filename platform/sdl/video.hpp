@@ -30,6 +30,8 @@ class Video {
         bool window = false;           // false: headless
         bool fullscreen = false;
         RendererKind renderer = RendererKind::automatic;
+        // Pictures decode at the end of a frame that asks for them, not on a worker thread.
+        bool decode_inline = false;
         std::string title = "Horror Trivia";
         // A gamecontrollerdb.txt read when it exists (SDL's own mappings serve without it).
         std::filesystem::path gamepad_mappings;

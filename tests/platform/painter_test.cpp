@@ -91,7 +91,7 @@ TEST_F(Painter, AnOutlinedTextComposedOnceMatchesItsCopiesDrawnOneByOne) {
             TextCmd copy = text_cmd("Gill-man (1954)?", 300 + dx, 100 + dy, solid(kWhite));
             copy.alpha = alpha;
             layered.cmds.emplace_back(copy);
-            copy.outline_copy = true;
+            copy.style_copy = true;
             composed.cmds.emplace_back(copy);
         }
         TextCmd fill = text_cmd("Gill-man (1954)?", 300, 100, solid(kRed));
@@ -109,6 +109,41 @@ TEST_F(Painter, AnOutlinedTextComposedOnceMatchesItsCopiesDrawnOneByOne) {
             // Faded as one picture: no white shows through the red where the copies overlap.
             EXPECT_GT(max_difference(want, got), 8);
             EXPECT_LE(max_difference(want, got), 128);
+        }
+    }
+}
+
+TEST_F(Painter, AShadowedTextComposedOnceMatchesItsShadowDrawnUnderIt) {
+    // Each shadow as the screens use them: one offset each way, a gradient, with an outline.
+    struct Case {
+        Shadow shadow;
+        std::optional<Outline> outline;
+    };
+    const std::array<Case, 3> cases{{
+        {Shadow{solid(kBlack), 2, 2}, std::nullopt},
+        {Shadow{Gradient{kBlack, kGrey, kBlue, kYellow}, 1, 3}, std::nullopt},
+        {Shadow{solid(kBlue), 3, 3}, Outline{kWhite, 2}},
+    }};
+    for (const Case& c : cases) {
+        for (const Align align : {Align::left, Align::center}) {
+            DrawList layered, composed;
+            for (DrawList* l : {&layered, &composed}) {
+                l->cmds.emplace_back(RectCmd{0, 0, 800, 480, solid(kGrey), 1});
+            }
+            TextCmd shadow =
+                text_cmd("Nosferatu (1922)", 300 + c.shadow.dx, 100 + c.shadow.dy, c.shadow.colors);
+            shadow.align = align;
+            layered.cmds.emplace_back(shadow);
+            TextCmd fill = text_cmd("Nosferatu (1922)", 300, 100, solid(kRed));
+            fill.align = align;
+            fill.outline = c.outline;
+            layered.cmds.emplace_back(fill);
+            fill.shadow = c.shadow;
+            composed.cmds.emplace_back(fill);
+            // The same pixels but for the blender's rounding where the shadow meets the fill.
+            EXPECT_LE(max_difference(video.render_pixels(layered), video.render_pixels(composed)),
+                      4)
+                << c.shadow.dx << "," << c.shadow.dy;
         }
     }
 }

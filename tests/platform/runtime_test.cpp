@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -327,6 +328,56 @@ TEST(SpriteCatalog, RejectsDamagedManifests) {
     EXPECT_EQ(bg.file_of(1), "bg_1.png");
     EXPECT_EQ(bg.frame_x(1), 0);
     EXPECT_EQ(bg.frame_y(1), 0);
+}
+
+}  // namespace
+}  // namespace ht
+
+namespace ht {
+namespace {
+
+TEST(DrawContextTest, StyledTextsListEveryShadowThenEachOutlineShiftThenTheFillsWithTheirStyle) {
+    DrawList list;
+    SpriteCatalog none;
+    DrawContext d(list, none);
+    const TextStyle outlined{Outline{kWhite, 2}, {}};
+    const TextStyle shadowed{{}, Shadow{solid(kBlack), 1, 3}};
+    const std::array<StyledText, 2> texts{{
+        {"font_bobcat", "one", 100, 10, Align::center, 0.5, solid(kRed), outlined},
+        {"font_bobcat", "two", 200, 50, Align::left, 1, solid(kWhite), shadowed},
+    }};
+    d.styled_texts(texts);
+    struct Want {
+        const char* text;
+        double x, y;
+        Gradient colors;
+        bool copy;
+    };
+    const std::array<Want, 7> want{{
+        {"two", 201, 53, solid(kBlack), true},  // the shadow under everything
+        {"one", 102, 12, solid(kWhite), true},  // then the outline, shift by shift
+        {"one", 98, 8, solid(kWhite), true},
+        {"one", 98, 12, solid(kWhite), true},
+        {"one", 102, 8, solid(kWhite), true},
+        {"one", 100, 10, solid(kRed), false},  // then the fills
+        {"two", 200, 50, solid(kWhite), false},
+    }};
+    ASSERT_EQ(list.cmds.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const auto& t = std::get<TextCmd>(list.cmds[i]);
+        EXPECT_EQ(t.text, want[i].text) << i;
+        EXPECT_EQ(t.x, want[i].x) << i;
+        EXPECT_EQ(t.y, want[i].y) << i;
+        EXPECT_EQ(t.colors, want[i].colors) << i;
+        EXPECT_EQ(t.style_copy, want[i].copy) << i;
+        EXPECT_EQ(t.alpha, i == 0 || i == 6 ? 1 : 0.5) << i;
+    }
+    const auto& one = std::get<TextCmd>(list.cmds[5]);
+    const auto& two = std::get<TextCmd>(list.cmds[6]);
+    EXPECT_EQ(one.outline, outlined.outline);
+    EXPECT_FALSE(one.shadow);
+    EXPECT_EQ(two.shadow, shadowed.shadow);
+    EXPECT_FALSE(two.outline);
 }
 
 }  // namespace
