@@ -20,6 +20,7 @@
 #include "scores/high_scores.hpp"
 #include "screens/narrator.hpp"
 #include "screens/screen_table.hpp"
+#include "stats/stats_file.hpp"
 
 namespace {
 
@@ -168,7 +169,10 @@ class App {
                    about_url_),
           ads_(browser_, settings_),
           display_([this] { video_.keep_awake(); }),
-          services_{audio_, storage_, random_, ads_, browser_, display_, settings_},
+          clipboard_(args.headless ? RecordingClipboard::Writer{}
+                                   : RecordingClipboard::Writer{put_on_system_clipboard}),
+          services_{audio_,   storage_,  random_,    ads_,     browser_,
+                    display_, settings_, clipboard_, calendar_},
           game_(sprites_, services_),
           page_announcer_(make_page_announcer()) {
         // Only a page has a screen reader to tell; elsewhere the narrator would talk to no one.
@@ -176,7 +180,7 @@ class App {
             narrator_.emplace(game_, *page_announcer_);
         }
         // Saves that a crash cut short leave their temporary files; nothing else removes them.
-        storage_.remove_stale_temp_files({kBankFileName, kScoresFileName});
+        storage_.remove_stale_temp_files({kBankFileName, kScoresFileName, kStatsFileName});
         storage_.set_after_save(flush_user_storage);
         random_.seed(args.seed ? *args.seed : clock_->seed_value(0));
         audio_.set_on(SoundKind::music, settings_.music);
@@ -263,6 +267,7 @@ class App {
             return video_.screenshot(game_.rt().draw_list(), file);
         };
         hooks.step = [this] { script_step(); };
+        hooks.clipboard = [this] { return clipboard_.last(); };
         hooks.play = [this]() -> std::optional<std::string> {
             if (args_.headless) {
                 return std::string("play needs a window");
@@ -304,6 +309,8 @@ class App {
     RecordingBrowser browser_;
     HouseAds ads_;
     Display display_;
+    RecordingClipboard clipboard_;
+    Calendar calendar_;
     Services services_;
     Game game_;
     std::unique_ptr<Announcer> page_announcer_;

@@ -57,8 +57,9 @@ class Bench:
         os.makedirs(d)
         return d
 
-    def game_cmd(self, *flags):
-        return [self.game, "--storage", self.storage(), "--seed", "1", "--mute", *flags]
+    def game_cmd(self, *flags, storage=None):
+        return [self.game, "--storage", storage or self.storage(), "--seed", "1", "--mute",
+                *flags]
 
     def shipped_cmd(self, *flags):
         return [self.game, "--storage", self.storage(), *flags]
@@ -102,12 +103,64 @@ class Bench:
                              capture_output=True, check=True).stdout
         return ANSWER_CONTROLS[json.loads(out.splitlines()[0])["game"]["currentanswer"]]
 
+    def played_storage(self, games=50):
+        """A storage folder whose statistics hold `games` ordinary games, played through the
+        script: up to eight right answers, then a wrong one."""
+        d = self.storage()
+        p = subprocess.Popen(self.game_cmd("--headless", "--script", "-", storage=d),
+                             stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, text=True)
+
+        def ask(line):
+            p.stdin.write(line + "\n")
+            p.stdin.flush()
+            return json.loads(p.stdout.readline())
+
+        for g in range(games):
+            # Straight to the quiz, as a new game would start (btn_start's reset).
+            p.stdin.write("set current_score 0\ngoto GAME\nstep 40\n")
+            answers = (g * 7) % 9 + 1  # the last one wrong; fewer than ten: no level screen
+            for k in range(answers):
+                right = ask("state")["game"]["currentanswer"]
+                wrong = (right % 4) + 1 if right <= 4 else 11 - right
+                chosen = right if k < answers - 1 else wrong
+                p.stdin.write(f"release {ANSWER_CONTROLS[chosen]}\nstep 100\n")
+        p.stdin.write("quit\n")
+        p.stdin.close()
+        p.wait()
+        return d
+
+    def stats_file_figures(self, stats_bench):
+        """Loading and saving stats.json of 1,000 games against a plain read and write of the
+        same bytes (Google Benchmark, wall time). The fastest of the repetitions: an fsync on a
+        shared disk now and then waits for another program's writes, which is not our cost."""
+        reps = 2 if self.quick else 7
+        out = subprocess.run([stats_bench, "--benchmark_format=json",
+                              f"--benchmark_repetitions={reps}"],
+                             capture_output=True, text=True, check=True).stdout
+        runs = {}
+        for b in json.loads(out)["benchmarks"]:
+            if b.get("run_type") == "aggregate":
+                continue
+            name = b["run_name"]
+            seconds = b["real_time"] * 1e-6
+            best = runs.get(name, (float("inf"), 0))[0]
+            runs[name] = (min(best, seconds), b.get("file_bytes", 0))
+        return runs
+
     def instruction_figures(self):
         sw = ["--renderer", "software", "--script", "-"]
         answer = self.right_answer()
         game = lambda script: (self.game_cmd(*sw), script + "quit\n", COUNTED)
         floor = lambda frames: ([*self.floor, str(frames)], "", DUMMY)
+        played = self.played_storage()
+        stats = lambda script: (self.game_cmd(*sw, storage=played), script + "quit\n", COUNTED)
         jobs = {
+            "stats_a": stats(f"goto stats\nstep {WARM}\n"),
+            "stats_b": stats(f"goto stats\nstep {WARM + STEADY}\n"),
+            # Every frame of the fade-in redraws the whole screen, texts and plot included.
+            "stats_in_a": stats("goto stats\nstep 3\n"),
+            "stats_in_b": stats("goto stats\nstep 15\n"),
             "game_a": game(f"goto GAME\nstep {WARM}\n"),
             "game_b": game(f"goto GAME\nstep {WARM + STEADY}\n"),
             "moving_a": game(f"goto GAME\nstep {MOVING_FROM}\n"),
@@ -135,6 +188,8 @@ class Bench:
         floor_frame = (r["floor_b"] - r["floor_a"]) / STEADY
         return {
             "frame": ((r["game_b"] - r["game_a"]) / STEADY, floor_frame),
+            "stats": ((r["stats_b"] - r["stats_a"]) / STEADY, floor_frame),
+            "stats_in": ((r["stats_in_b"] - r["stats_in_a"]) / 12, floor_frame),
             "fade": ((r["fade_b"] - r["fade_a"]) / (FADE_TO - FADE_FROM), floor_frame),
             "moving": ((r["moving_b"] - r["moving_a"]) / (MOVING_TO - MOVING_FROM), floor_frame),
             "fireworks": ((r["fireworks_b"] - r["fireworks_a"]) / (FIREWORKS_TO - FIREWORKS_FROM),
@@ -297,7 +352,8 @@ class Bench:
 
     def run(self):
         try:
-            return self.instruction_figures(), self.memory_figures(), self.xvfb_figures()
+            return (self.instruction_figures(), self.memory_figures(), self.xvfb_figures(),
+                    self.stats_file_figures(self.stats_bench))
         finally:
             shutil.rmtree(self.tmp, ignore_errors=True)
 
@@ -310,7 +366,7 @@ def mi(n):
     return f"{n / 1e6:.1f} M"
 
 
-def report(ins, mem, xv):
+def report(ins, mem, xv, sf):
     def row(name, game, floor, fmt, goal):
         ratio = game / floor if floor else float("inf")
         print(f"| {name} | {fmt(game)} | {fmt(floor)} | {ratio:.2f}x | {goal} |")
@@ -326,6 +382,9 @@ def report(ins, mem, xv):
     row("instructions per frame on GAME, four answers, steady (mean of 120)", *ins["frame"], mi,
         "<= 2.0x")
     row("a frame that must be redrawn (the drop falling)", *ins["moving"], mi, "")
+    row("instructions per frame on the statistics screen, 50 games, steady (mean of 120)",
+        *ins["stats"], mi, "<= 1.5x")
+    row("a statistics frame that must be redrawn (its fade-in)", *ins["stats_in"], mi, "")
     row("instructions per frame during the fade cycle", *ins["fade"], mi, "<= 2.0x")
     row("instructions per frame on the winner screen, fireworks", *ins["fireworks"], mi,
         "<= 1.5x")
@@ -349,6 +408,15 @@ def report(ins, mem, xv):
     row("the same start with --renderer software", xv["software"][0], xv["floor"][0], sec, "")
     row("the same CPU with --renderer software", xv["software"][1], xv["floor"][1], cpu, "")
     row("the same memory with --renderer software", xv["software"][2], xv["floor"][2], mb, "")
+    us = lambda v: f"{v * 1e6:.0f} us"
+    size = sf["BM_StatsLoad"][1]
+    load, read = sf["BM_StatsLoad"][0], sf["BM_PlainRead"][0]
+    save, write = sf["BM_StatsSave"][0], sf["BM_PlainWrite"][0]
+    row(f"loading stats.json of 1,000 games ({size / 1000:.0f} kB) / reading its bytes", load,
+        read, us, "")
+    row("saving it (atomic, fsync) / writing its bytes the same way", save, write, us, "")
+    row("loading and saving it / reading and writing its bytes", load + save, read + write, us,
+        "<= 2x")
 
 
 def cpu_model():
@@ -367,6 +435,7 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     bench = Bench(sys.argv[1], sys.argv[2], sys.argv[3], "--quick" in sys.argv[4:])
+    bench.stats_bench = os.path.join(os.path.dirname(os.path.abspath(sys.argv[2])), "stats_bench")
     report(*bench.run())
     return 0
 

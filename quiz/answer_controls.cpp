@@ -78,6 +78,7 @@ void btn_cheat::on_create() {
 void btn_cheat::on_release() {
     if (visible) {
         reveal_answer(game(), gs().currentanswer);
+        game().tally.cheats += 1;
     }
     visible = false;
 }

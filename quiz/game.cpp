@@ -79,6 +79,12 @@ void Game::key(std::string name) {
     runtime_.queue_key(std::move(name));
 }
 
+Date Game::today() const {
+    const LocalDate d = services_.calendar.today();
+    const auto valid = parse_date(format_date(Date{d.year, d.month, d.day}));
+    return valid.value_or(Date{});
+}
+
 nlohmann::ordered_json Game::state_json() const {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
     for (const auto& f : game_state_fields()) {
@@ -132,6 +138,15 @@ std::optional<std::string> Game::set_field(std::string_view field, std::string_v
             return bad;
         }
         (field == "ad_x" ? ad_x : ad_y) = *d;
+        return std::nullopt;
+    }
+    if (field == "today") {
+        // The local date for the run, so a test can replay any day.
+        const auto d = parse_date(value);
+        if (!d) {
+            return bad;
+        }
+        services_.calendar.set_today(LocalDate{d->year, d->month, d->day});
         return std::nullopt;
     }
     if (field == "scores") {

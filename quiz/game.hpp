@@ -10,6 +10,8 @@
 #include "platform/runtime/runtime.hpp"
 #include "platform/services/services.hpp"
 #include "quiz/game_state.hpp"
+#include "quiz/game_tally.hpp"
+#include "quiz/quiz_mode.hpp"
 #include "scores/score_table.hpp"
 
 namespace ht {
@@ -49,6 +51,16 @@ class Game final : public RuntimeContext {
     ScoreFileState score_file;
     double ad_x = 0;
     double ad_y = 0;
+    // Statistics across runs, and what they learn from the game in play.
+    Stats stats;
+    StatsFileState stats_file;
+    GameTally tally;
+    DailyRound daily;
+
+    const QuizMode& mode() const { return *mode_; }
+    void set_mode(const QuizMode& mode) { mode_ = &mode; }
+    // The player's local date (or the one a script set).
+    Date today() const;
 
     // A key press: it goes to the screen's elements in the next step. M and S switch the music
     // and the effects wherever no switch control stands to take them. Pause (the gamepad's
@@ -68,6 +80,7 @@ class Game final : public RuntimeContext {
 
     Services& services_;
     Runtime runtime_;
+    const QuizMode* mode_ = &ordinary_mode();
 };
 
 }  // namespace ht

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "quiz/answer_codes.hpp"
+#include "quiz/daily_round.hpp"
 #include "scores/high_scores.hpp"
 
 namespace ht {
@@ -23,45 +24,70 @@ void flash(Game& game, const char* kind, double x, double y) {
     game.rt().create(kind, x, y);
 }
 
+// The game's end, whichever way it came: the score enters the table if the mode says so, the
+// statistics learn the game, and no answer is taken any more.
+void finish_game(Game& game, bool won) {
+    GameState& s = game.state;
+    if (game.mode().enters_table()) {
+        script_update_hs(game.scores, game.score_file, s.current_score, game.svc().storage);
+    }
+    record_finished_game(game, won);
+    s.stillplaying = 1;
+    s.numbercorrect = 0;
+    remove_other_controls(game);
+}
+
+// After a judged answer: the next question comes through the fade cycle, unless the round
+// has had all its questions.
+void next_question_or_end(Game& game) {
+    const int length = game.mode().round_length();
+    if (length > 0 && game.tally.answered >= length) {
+        finish_game(game, game.tally.right == length);
+        game.rt().create("game_end_fade_daily", 0, 0);
+        return;
+    }
+    game.state.a = 0;
+    game.rt().set_timer("quiz_computer", 0, kFadeCycleDelay);
+}
+
 void right_answer(Game& game) {
     GameState& s = game.state;
     Runtime& rt = game.rt();
     rt.set_timer("level_meter_top", 0, 1);
     s.numbercorrect += 1;
     s.current_score += s.current_level;
-    if (s.numbercorrect % 10 == 0 && s.numbercorrect >= 10 && s.numbercorrect <= 90) {
+    if (game.mode().raises_levels() && s.numbercorrect % 10 == 0 && s.numbercorrect >= 10 &&
+        s.numbercorrect <= 90) {
         s.current_level = s.numbercorrect / 10 + 1;
         rt.show("btn_cheat");
         rt.create("fade_to_ad", 0, 0);
         rt.set_timer("fade_to_ad", 0, kLevelFadeDelay);
     }
     if (s.numbercorrect == kRightAnswersToWin) {
-        script_update_hs(game.scores, game.score_file, s.current_score, game.svc().storage);
-        s.stillplaying = 1;
-        s.numbercorrect = 0;
-        remove_other_controls(game);
+        finish_game(game, true);
         flash(game, "thumbs_up", 300, 200);
         flash(game, "thumbs_up", 450, 200);
         flash(game, "thumbs_up", 150, 200);
         rt.create("game_end_fade_winner", 0, 0);
     }
-    s.a = 0;
-    rt.set_timer("quiz_computer", 0, kFadeCycleDelay);
+    next_question_or_end(game);
     flash(game, "thumbs_up", 300, 200);
 }
 
 void wrong_answer(Game& game) {
-    GameState& s = game.state;
     Runtime& rt = game.rt();
     // One wrong answer in six is met with silence.
     const int sting = game.svc().random.irandom(5) + 1;
     if (sting <= 5) {
         game.svc().audio.play("lose" + std::to_string(sting), kLoseSoundPriority);
     }
-    script_update_hs(game.scores, game.score_file, s.current_score, game.svc().storage);
-    s.stillplaying = 1;
-    s.numbercorrect = 0;
-    remove_other_controls(game);
+    if (!game.mode().wrong_answer_ends_game()) {
+        // The reveal shows the right answer while the round goes on.
+        flash(game, "thumbs_down", 300, 200);
+        next_question_or_end(game);
+        return;
+    }
+    finish_game(game, false);
     flash(game, "thumbs_down", 300, 200);
     rt.remove("white_box");
     rt.create("game_end_fade", 0, 0);
@@ -82,7 +108,9 @@ void script_check_answer(Game& game) {
         return;
     }
     reveal_answer(game, s.currentanswer);
-    if (s.playeranswer == s.currentanswer) {
+    const bool right = s.playeranswer == s.currentanswer;
+    game.tally.on_answer(right);
+    if (right) {
         right_answer(game);
     } else {
         wrong_answer(game);

@@ -106,9 +106,51 @@ void lay_out_true_false(Game& game, const std::string& true_false) {
     }
 }
 
+// Puts a record on show: its text in the state, its answers laid out.
+void present(Game& game, const QuestionRecord& r) {
+    GameState& s = game.state;
+    game.tally.on_question(r, game.rt().now());
+    s.questionline1 = r[0];
+    s.questionline2 = r[1];
+    s.questionline3 = r[2];
+    s.answer_A = r[3];
+    s.answer_B = r[4];
+    s.answer_C = r[5];
+    s.answer_D = r[6];
+    s.answer_T = r[7];
+    s.answer_type = r[8];
+    s.question_used = r[9];
+    s.currentanswer = 1;
+
+    // The layout blanks answer_T, so the true/false value is read before it.
+    const std::string true_false = s.answer_T;
+    const auto type = parse_decimal(s.answer_type);
+    s.anstype_realnumber = type && *type >= 0 && *type <= 1'000'000 ? static_cast<int>(*type) : 0;
+    if (s.anstype_realnumber == 1) {
+        lay_out_multiple_choice(game);
+    } else if (s.anstype_realnumber == 2) {
+        lay_out_true_false(game, true_false);
+    }
+}
+
+// The day's next question: the one after those answered, so the opening's second draw shows
+// the first question again rather than skipping it.
+void present_daily_question(Game& game) {
+    const auto next = static_cast<std::size_t>(game.tally.answered);
+    if (next >= game.daily.questions.size()) {
+        return;
+    }
+    present(game, game.daily.questions[next]);
+    game.state.doublescoreprevention = 0;
+}
+
 }  // namespace
 
 void script_load_question(Game& game) {
+    if (game.mode().questions() == QuestionSource::daily_picks) {
+        present_daily_question(game);
+        return;
+    }
     BankTable& bank = game.bank;
     Storage& storage = game.svc().storage;
     if (bank.totalnumberofquestions - bank.numberofusedquestions < kSeedBelow) {
@@ -125,34 +167,13 @@ void script_load_question(Game& game) {
     }
     const int index = pick_record(game, candidates);
     QuestionRecord& r = bank.questionbankarray[static_cast<std::size_t>(index)];
-    GameState& s = game.state;
-    s.questionline1 = r[0];
-    s.questionline2 = r[1];
-    s.questionline3 = r[2];
-    s.answer_A = r[3];
-    s.answer_B = r[4];
-    s.answer_C = r[5];
-    s.answer_D = r[6];
-    s.answer_T = r[7];
-    s.answer_type = r[8];
-    s.question_used = r[9];
+    present(game, r);
     r[9] = "2";
-    s.currentanswer = 1;
     bank.numberofusedquestions += 1;
-
-    // The layout blanks answer_T, so the true/false value is read before it.
-    const std::string true_false = s.answer_T;
-    const auto type = parse_decimal(s.answer_type);
-    s.anstype_realnumber = type && *type >= 0 && *type <= 1'000'000 ? static_cast<int>(*type) : 0;
-    if (s.anstype_realnumber == 1) {
-        lay_out_multiple_choice(game);
-    } else if (s.anstype_realnumber == 2) {
-        lay_out_true_false(game, true_false);
-    }
     // Every mark reaches the file at once: marks kept only in memory would be read away at
     // the next opening of the quiz, and the same questions would come round again.
     script_savedatabase(bank, storage);
-    s.doublescoreprevention = 0;
+    game.state.doublescoreprevention = 0;
 }
 
 }  // namespace ht

@@ -37,6 +37,7 @@ void ScoreFade::on_timer(int) {
 
 game_end_fade::game_end_fade() : GameEndFade(screen::kHighscores) {}
 game_end_fade_winner::game_end_fade_winner() : GameEndFade(screen::kWinner) {}
+game_end_fade_daily::game_end_fade_daily() : GameEndFade(screen::kDailyResult) {}
 
 void GameEndFade::on_create() {
     set_timer(0, kWaitSteps);
@@ -79,6 +80,7 @@ void register_fades(Runtime& rt) {
     rt.register_kind<fade_to_hs>("fade_to_hs", depth::kScreenFade);
     rt.register_kind<game_end_fade>("game_end_fade", depth::kScreenFade);
     rt.register_kind<game_end_fade_winner>("game_end_fade_winner", depth::kScreenFade);
+    rt.register_kind<game_end_fade_daily>("game_end_fade_daily", depth::kScreenFade);
     rt.register_kind<room_fade_in>("room_fade_in", depth::kScreenFade);
     rt.register_kind<menu_fade>("menu_fade", depth::kScreenFade);
 }

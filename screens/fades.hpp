@@ -46,6 +46,11 @@ class game_end_fade_winner final : public GameEndFade {
     game_end_fade_winner();
 };
 
+class game_end_fade_daily final : public GameEndFade {
+  public:
+    game_end_fade_daily();
+};
+
 // Starts covered and clears over 15 steps, then rests on the clear frame.
 class room_fade_in final : public GameElement {
   public:

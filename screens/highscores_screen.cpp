@@ -9,6 +9,7 @@
 #include "screens/screens.hpp"
 #include "screens/shared_elements.hpp"
 #include "screens/text_styles.hpp"
+#include "stats/share_text.hpp"
 
 namespace ht {
 
@@ -26,8 +27,11 @@ constexpr double kTableX = 30, kTableY = 130;
 
 // Lights the awards of the best score and draws the screen's texts, each with a black shadow;
 // every shadow lies under every white text.
-class score_board final : public GameElement {
+class score_board final : public GameElement, public ShareSource {
   public:
+    std::string share_text() const override {
+        return score_share_text(gs().current_score, gs().current_level, game().scores[0]);
+    }
     void on_create() override { award_ = game().scores[0]; }
     void on_step() override { light_awards(rt(), award_); }
     void on_draw(DrawContext& d) override {
@@ -72,6 +76,7 @@ void install_highscores(Game& game) {
     Screen highscores{screen::kHighscores, with_award_items({"score_board", 0, 0}, {530, 124, 3},
                                                             {
                                                                 {"btn_mainmenu", 530, 400},
+                                                                {"btn_share", 262, 400},
                                                                 {"menu_fade", 0, 0},
                                                                 {"room_fade_in", 0, 0},
                                                             })};

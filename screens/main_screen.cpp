@@ -1,5 +1,6 @@
-// The main menu, laid out for a phone held sideways: the title across the top, START alone
-// under it, the other four controls in two rows of two where the thumbs reach.
+// The main menu, laid out for a phone held sideways: the title across the top, START under it
+// between DAILY and STATS, the other four controls in two rows of two where the thumbs reach.
+#include "quiz/daily_round.hpp"
 #include "quiz/resets.hpp"
 #include "quiz/sound_switches.hpp"
 #include "screens/depths.hpp"
@@ -23,9 +24,12 @@ class menu_title final : public GameElement {
 // A new game: the reset, a start jingle, then the level fade to the first level screen.
 class btn_start final : public PictureControl {
   public:
+    // Return on the menu starts a game, whatever stands before START in reading order.
+    bool is_first_focus() const override { return true; }
     void on_release() override {
         Game& g = game();
         reset_for_new_game(g);
+        start_ordinary_game(g);
         const int jingle = g.svc().random.irandom(kJingles);
         if (jingle > 0) {
             g.svc().audio.play("intro" + std::to_string(jingle), kJinglePriority);
@@ -51,6 +55,30 @@ class btn_help final : public PictureControl {
         set_timer(0, kScreenChangeSteps);
     }
     void on_timer(int) override { rt().goto_screen(screen::kHelp); }
+};
+
+// Opens a screen behind the menu fade: the daily round's rules, the statistics.
+class MenuLink : public PictureControl {
+  public:
+    explicit MenuLink(const char* target) : target_(target) {}
+    void on_release() override {
+        start_menu_fade(rt());
+        set_timer(0, kScreenChangeSteps);
+    }
+    void on_timer(int) override { rt().goto_screen(target_); }
+
+  private:
+    const char* target_;
+};
+
+class btn_daily final : public MenuLink {
+  public:
+    btn_daily() : MenuLink(screen::kDaily) {}
+};
+
+class btn_stats final : public MenuLink {
+  public:
+    btn_stats() : MenuLink(screen::kStats) {}
 };
 
 class btn_exit final : public PictureControl {
@@ -122,6 +150,8 @@ void install_main(Game& game) {
     rt.register_kind<btn_help>("btn_help", depth::kControl);
     rt.register_kind<btn_website>("btn_website", depth::kControl);
     rt.register_kind<btn_exit>("btn_exit", depth::kControl);
+    rt.register_kind<btn_daily>("btn_daily", depth::kControl);
+    rt.register_kind<btn_stats>("btn_stats", depth::kControl);
     rt.register_kind<main_sound>("main_sound", depth::kText);
     rt.register_kind<btn_music>("btn_music", depth::kControl);
     rt.register_kind<btn_effects>("btn_effects", depth::kControl);
@@ -136,6 +166,9 @@ void install_main(Game& game) {
                     {"btn_help", 415, 236},
                     {"btn_website", 125, 316},
                     {"btn_exit", 415, 316},
+                    // Half-width, on START's row, out to the columns' outer edges.
+                    {"btn_daily", 125, 156},
+                    {"btn_stats", 545, 156},
                     {"btn_music", 16, 400},
                     {"btn_effects", 92, 400},
                     {"main_sound", 0, 0},
@@ -144,6 +177,7 @@ void install_main(Game& game) {
                 },
                 [&game](Runtime&) {
                     reset_on_main_opening(game);
+                    game.set_mode(ordinary_mode());
                     game.svc().display.keep_awake();
                 }};
     main.backdrop = {"menubg", 0};

@@ -6,6 +6,7 @@
 #include "quiz/answer_codes.hpp"
 #include "scores/awards.hpp"
 #include "screens/screen_names.hpp"
+#include "stats/daily.hpp"
 
 namespace ht {
 
@@ -91,6 +92,25 @@ void Narrator::tell_screen() {
     } else if (screen_ == screen::kWinner) {
         out_.say("You win! 100 right answers in a row! Score " + std::to_string(s.current_score) +
                  ".");
+    } else if (screen_ == screen::kDaily) {
+        out_.say("Daily round, " + format_date(game_.today()) +
+                 ". Ten questions, the same for everyone today. A wrong answer shows the right "
+                 "one and the round goes on. You score one for each right answer. The cheat "
+                 "works once.");
+    } else if (screen_ == screen::kDailyResult) {
+        const DailyRound& d = game_.daily;
+        out_.say(d.finished
+                     ? "Daily round result: " + std::to_string(d.score) + " of " +
+                           std::to_string(d.marks.size()) + (d.practice ? ", practice" : "") +
+                           ". Day streak " + std::to_string(d.streak) + ", best streak " +
+                           std::to_string(d.best_streak) + "."
+                     : "Daily round: none played yet.");
+    } else if (screen_ == screen::kStats) {
+        const ModeTotals& t = game_.stats.ordinary;
+        out_.say("Statistics. Games " + std::to_string(t.games) + ", wins " +
+                 std::to_string(t.wins) + ", best " + std::to_string(t.best) + ". Daily rounds " +
+                 std::to_string(game_.stats.daily.games) + ", day streak " +
+                 std::to_string(day_streak(game_.stats.daily_scores, game_.today())) + ".");
     } else if (screen_.starts_with("level_") || screen_ == screen::kFirstLevel) {
         out_.say(level_and_score(s) + " Continue comes in three seconds.");
     } else {
@@ -106,7 +126,10 @@ void Narrator::tell_question() {
         !control->visible) {
         return;
     }
-    std::string q = "Question " + std::to_string(s.numbercorrect + 1) + ":";
+    // In a round of fixed length wrong answers count too.
+    const int number =
+        game_.mode().round_length() > 0 ? game_.tally.answered + 1 : s.numbercorrect + 1;
+    std::string q = "Question " + std::to_string(number) + ":";
     for (const std::string* line : {&s.questionline1, &s.questionline2, &s.questionline3}) {
         if (!blank(*line)) {
             q += " " + *line;
@@ -137,12 +160,22 @@ void Narrator::tell_result() {
     if (was != 0 || s.doublescoreprevention == 0 || s.playeranswer == 0) {
         return;
     }
-    if (s.playeranswer != s.currentanswer) {
+    // The mode says what an answer led to: the daily round goes on after a wrong one, and
+    // ends after its last question.
+    const QuizMode& mode = game_.mode();
+    const std::string score = std::to_string(s.current_score);
+    if (mode.round_length() > 0 && s.stillplaying != 0) {
+        out_.say(std::string(s.playeranswer == s.currentanswer ? "Right!" : "Wrong.") +
+                 " Round over: " + score + " of " + std::to_string(mode.round_length()) + ".");
+    } else if (s.playeranswer != s.currentanswer && !mode.wrong_answer_ends_game()) {
+        out_.say("Wrong. The answer was " + answer_words(s, s.currentanswer) + ". Score " + score +
+                 ".");
+    } else if (s.playeranswer != s.currentanswer) {
         out_.say("Wrong. The answer was " + answer_words(s, s.currentanswer) +
                  ". Game over with a score of " + std::to_string(s.current_score) + ".");
     } else if (s.stillplaying != 0) {
         out_.say("Right! You win with a score of " + std::to_string(s.current_score) + ".");
-    } else if (s.numbercorrect % 10 == 0) {
+    } else if (mode.raises_levels() && s.numbercorrect % 10 == 0) {
         out_.say("Right! On to level " + std::to_string(s.current_level) + ". Score " +
                  std::to_string(s.current_score) + ".");
     } else {

@@ -12,6 +12,9 @@ inline constexpr const char* kHelp = "help";
 inline constexpr const char* kHighscores = "Highscores";
 inline constexpr const char* kWinner = "winner";
 inline constexpr const char* kFirstLevel = "adscreen";
+inline constexpr const char* kStats = "stats";
+inline constexpr const char* kDaily = "daily";
+inline constexpr const char* kDailyResult = "daily_result";
 }  // namespace screen
 
 inline constexpr int kLevels = 10;

@@ -24,6 +24,8 @@ void install_screens(Game& game) {
     install_help(game);
     install_highscores(game);
     install_winner(game);
+    install_stats(game);
+    install_daily(game);
 }
 
 }  // namespace ht

@@ -15,6 +15,8 @@ void install_game(Game& game);
 void install_help(Game& game);
 void install_highscores(Game& game);
 void install_winner(Game& game);
+void install_stats(Game& game);
+void install_daily(Game& game);
 
 // The quiz screen's elements in creation order (tests build on the real layout).
 std::vector<Placement> game_screen_placements();

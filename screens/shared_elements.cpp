@@ -12,8 +12,10 @@
 namespace ht {
 
 namespace {
-constexpr int kBannerSizeKind = 2;  // the standard 320 x 50 phone banner
-constexpr double kAwardSize = 80;   // px, the award pictures' frame
+constexpr int kBannerSizeKind = 2;     // the standard 320 x 50 phone banner
+constexpr double kAwardSize = 80;      // px, the award pictures' frame
+constexpr int kShareNoteSteps = 75;    // how long the share control's note shows
+constexpr double kShareNoteRise = 26;  // px above the control
 }  // namespace
 
 void PictureControl::on_create() {
@@ -33,6 +35,10 @@ std::string PictureControl::label() const {
         {"btn_mainmenu", "Main menu"},
         {"ad_continue_to_game", "Continue"},
         {"continue_to_scores", "Continue to the scores"},
+        {"btn_daily", "Daily round"},
+        {"btn_stats", "Statistics"},
+        {"btn_play", "Play the daily round"},
+        {"btn_share", "Share the result"},
     };
     for (const auto& [k, text] : kLabels) {
         if (k == kind()) {
@@ -54,6 +60,34 @@ void btn_mainmenu::on_key(std::string_view key) {
     if (key == "Escape") {
         on_release();
     }
+}
+
+void btn_share::on_release() {
+    for (const Element* e : rt().elements()) {
+        if (const auto* source = dynamic_cast<const ShareSource*>(e)) {
+            const std::string text = source->share_text();
+            const bool put = !text.empty() && game().svc().clipboard.put(text);
+            note_ = put            ? "Copied: ready to paste"
+                    : text.empty() ? "Nothing to share yet"
+                                   : "Could not copy";
+            set_timer(0, kShareNoteSteps);
+            return;
+        }
+    }
+}
+
+void btn_share::on_timer(int) {
+    note_.clear();
+}
+
+void btn_share::on_draw(DrawContext& d) {
+    Element::on_draw(d);
+    if (note_.empty()) {
+        return;
+    }
+    const double cx = x + rt().box(*this).w / 2;
+    d.text("font_small", note_, cx + 1, y - kShareNoteRise + 1, Align::center, 1, kBlack);
+    d.text("font_small", note_, cx, y - kShareNoteRise, Align::center, 1, kWhite);
 }
 
 void ContinueControl::on_key(std::string_view key) {
@@ -131,6 +165,7 @@ void remove_banner_if_shown(Game& game) {
 
 void register_shared_kinds(Runtime& rt) {
     rt.register_kind<btn_mainmenu>("btn_mainmenu", depth::kControl);
+    rt.register_kind<btn_share>("btn_share", depth::kControl);
     rt.register_kind<show_reward>("show_reward", depth::kText);
     rt.register_kind<award_band>("award_band", depth::kPanel);
     rt.register_kind<award_knife>("award_knife", depth::kIndicator);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "platform/runtime/screen.hpp"
@@ -29,10 +30,30 @@ class ContinueControl : public PictureControl {
 // once, fades the screen and goes to Main 15 steps after the last release.
 class btn_mainmenu final : public PictureControl {
   public:
+    // A result screen's share control stands before it; the way back stays the first focus.
+    bool is_first_focus() const override { return true; }
     void on_release() override;
     // Escape, through the same handler as a touch.
     void on_key(std::string_view key) override;
     void on_timer(int n) override;
+};
+
+// What a result screen offers to share; the share control asks the screen's element that is one.
+class ShareSource {
+  public:
+    virtual ~ShareSource() = default;
+    virtual std::string share_text() const = 0;
+};
+
+// Puts the screen's result on the clipboard (or the share sheet) and says so for a moment.
+class btn_share final : public PictureControl {
+  public:
+    void on_release() override;
+    void on_timer(int n) override;
+    void on_draw(DrawContext& d) override;
+
+  private:
+    std::string note_;
 };
 
 // An award: frame 0 not earned, frame 1 earned; only a lighter changes the frame.

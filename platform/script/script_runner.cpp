@@ -23,7 +23,8 @@ std::string line_too_long() {
 
 // Commands whose reply takes no words after the command.
 bool is_reply_command(const std::string& cmd) {
-    return cmd == "state" || cmd == "texts" || cmd == "sounds" || cmd == "ads" || cmd == "browser";
+    return cmd == "state" || cmd == "texts" || cmd == "sounds" || cmd == "ads" ||
+           cmd == "browser" || cmd == "clipboard";
 }
 
 // One line without its line end, at most kMaxLineBytes of it kept; false at the end of input.
@@ -287,6 +288,9 @@ bool ScriptRunner::run_line(std::string_view line, std::ostream& out) {
                             {{"shown", b.shown}, {"x", b.x}, {"y", b.y}, {"w", b.w}, {"h", b.h}}}});
         } else if (cmd == "browser") {
             reply(out, nlohmann::ordered_json{{"opened", browser_.opened()}});
+        } else if (cmd == "clipboard") {
+            reply(out, nlohmann::ordered_json{
+                           {"clipboard", hooks_.clipboard ? hooks_.clipboard() : std::string()}});
         } else if (cmd == "screenshot") {
             if (argc != 1) {
                 error(out, "usage: screenshot FILE");

@@ -39,6 +39,8 @@ struct ScriptHooks {
     // Hands the game to the real-time loop until the window closes; an error message when
     // there is no window.
     std::function<std::optional<std::string>()> play;
+    // The text last put on the clipboard.
+    std::function<std::string()> clipboard;
 };
 
 class ScriptRunner {

@@ -121,6 +121,15 @@ void Painter::prepare_texts_ahead(const DrawList& list) {
 }
 
 void Painter::gradient_quad(const SDL_FRect& dst, const Gradient& colors, double alpha) {
+    if (colors == solid(colors[0])) {
+        // One colour: a filled rectangle, which a software renderer blends many times faster
+        // than the same area as triangles.
+        const SDL_Color c = with_alpha(colors[0], alpha);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
+    }
     // A centre vertex with the mean colour makes four triangles, so the blend follows all four
     // corners instead of one diagonal.
     int r = 0, g = 0, b = 0;

@@ -47,6 +47,36 @@ void open_in_system_browser(const std::string& url) {
 #endif
 }
 
+#ifdef __EMSCRIPTEN__
+// The page's share sheet where there is one (phones), else the clipboard. Both need the
+// player's touch; browsers allow a few seconds after it, and the step runs within them.
+EM_JS(int, share_text, (const char* text), {
+    var t = UTF8ToString(text);
+    var ignore = function(){};
+    if (navigator.share) {
+        navigator.share({"text" : t}).catch(ignore);
+        return 1;
+    }
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(t).catch(ignore);
+        return 1;
+    }
+    return 0;
+});
+#endif
+
+bool put_on_system_clipboard(const std::string& text) {
+#ifdef __EMSCRIPTEN__
+    return share_text(text.c_str()) != 0;
+#else
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        std::cerr << "horror-trivia: cannot use the clipboard: " << SDL_GetError() << "\n";
+        return false;
+    }
+    return true;
+#endif
+}
+
 std::optional<std::filesystem::path> user_storage_dir() {
     char* p = SDL_GetPrefPath("HorrorTrivia", "horror-trivia");
     if (p == nullptr) {

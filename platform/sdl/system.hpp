@@ -10,6 +10,10 @@ namespace ht {
 
 void open_in_system_browser(const std::string& url);
 
+// Puts a text on the system clipboard; in a browser, the system share sheet where the browser
+// has one, else the clipboard. False when it was refused.
+bool put_on_system_clipboard(const std::string& text);
+
 // The per-user folder for the game's files, created if needed.
 std::optional<std::filesystem::path> user_storage_dir();
 

@@ -4,6 +4,8 @@
 #include "platform/services/ads.hpp"
 #include "platform/services/audio.hpp"
 #include "platform/services/browser.hpp"
+#include "platform/services/calendar.hpp"
+#include "platform/services/clipboard.hpp"
 #include "platform/services/display.hpp"
 #include "platform/services/random.hpp"
 #include "platform/services/settings.hpp"
@@ -19,6 +21,8 @@ struct Services {
     Browser& browser;
     Display& display;
     const Settings& settings;
+    Clipboard& clipboard;
+    Calendar& calendar;
 };
 
 }  // namespace ht

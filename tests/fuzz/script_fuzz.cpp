@@ -68,7 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Settings settings;
     HouseAds ads(browser, settings);
     Display display;
-    Services services{audio, storage, random, ads, browser, display, settings};
+    RecordingClipboard clipboard;
+    Calendar calendar;
+    Services services{audio, storage, random, ads, browser, display, settings, clipboard, calendar};
     Game game(sprites(), services);
     install_screens(game);
     game.rt().enter_screen(kStartScreen);

@@ -1,6 +1,6 @@
-// Fuzzes every reader of stored or shipped text: the bank file (and that its save reads back
-// as the same table), INI files, the sprite manifest and script lines. Any input must end in a
-// result, never a crash or a hang.
+// Fuzzes every reader of stored or shipped text: the bank file and the statistics file (and
+// that their saves read back as the same), INI files, the sprite manifest and script lines. Any
+// input must end in a result, never a crash or a hang.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "platform/script/script_runner.hpp"
 #include "platform/services/ini.hpp"
 #include "scores/score_table.hpp"
+#include "stats/stats_file.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -33,6 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)ht::SpriteCatalog::parse(text);
     } catch (const std::runtime_error&) {
         // A damaged manifest is reported, which is the outcome wanted.
+    }
+    // The statistics file: whatever it reads, its save reads back as the same statistics.
+    const ht::ParsedStats stats = ht::parse_stats(text);
+    if (stats.status == ht::StatsRead::ok) {
+        const ht::ParsedStats again = ht::parse_stats(ht::serialize_stats(stats.stats));
+        if (again.status != ht::StatsRead::ok || !(again.stats == stats.stats)) {
+            std::abort();
+        }
     }
     (void)ht::split_command(text);
     return 0;

@@ -16,8 +16,8 @@ struct QuizRules : ::testing::Test, GameFixture {
     QuizRules() {
         register_answer_controls(rt());
         // The judge also creates flashes and fades by kind name.
-        for (const char* kind :
-             {"thumbs_up", "thumbs_down", "fade_to_ad", "game_end_fade", "game_end_fade_winner"}) {
+        for (const char* kind : {"thumbs_up", "thumbs_down", "fade_to_ad", "game_end_fade",
+                                 "game_end_fade_winner", "game_end_fade_daily"}) {
             rt().register_kind<StandIn>(kind, 0);
         }
         for (const Placement& p : game_screen_placements()) {

@@ -58,11 +58,11 @@ TEST_F(Focus, EachScreenOrdersItsShownControlsAndStartsOnItsFirst) {
         {"Main",
          0,
          20,
-         {"btn_start", "btn_highscores", "btn_help", "btn_website", "btn_exit", "btn_music",
-          "btn_effects"},
+         {"btn_daily", "btn_start", "btn_stats", "btn_highscores", "btn_help", "btn_website",
+          "btn_exit", "btn_music", "btn_effects"},
          "btn_start"},
         {"help", 0, 20, {"btn_mainmenu"}, "btn_mainmenu"},
-        {"Highscores", 0, 20, {"btn_mainmenu"}, "btn_mainmenu"},
+        {"Highscores", 0, 20, {"btn_share", "btn_mainmenu"}, "btn_mainmenu"},
         {"level_2", 0, 10, {}, ""},  // CONTINUE hidden for its first 90 steps
         {"level_2", 0, 95, {"ad_continue_to_game"}, "ad_continue_to_game"},
         {"GAME", 2, 0, {"btn_cheat", "btn_A", "btn_B", "btn_C", "btn_D"}, "btn_A"},
@@ -88,8 +88,9 @@ TEST_F(Focus, KeysMoveTheFocusInReadingOrderAndUpDownByPlace) {
     const std::pair<const char*, const char*> walk[] = {
         {"Down", "btn_start"},   {"Down", "btn_highscores"}, {"Right", "btn_help"},
         {"Down", "btn_exit"},    {"Left", "btn_website"},    {"Shift+Tab", "btn_help"},
-        {"Up", "btn_start"},     {"Up", "btn_start"},        {"Left", "btn_effects"},
-        {"Tab", "btn_start"},    {"Tab", "btn_highscores"},  {"Down", "btn_website"},
+        {"Up", "btn_stats"},     {"Up", "btn_stats"},        {"Left", "btn_start"},
+        {"Left", "btn_daily"},   {"Left", "btn_effects"},    {"Tab", "btn_daily"},
+        {"Tab", "btn_start"},    {"Down", "btn_highscores"}, {"Down", "btn_website"},
         {"Down", "btn_effects"}, {"Left", "btn_music"},      {"Up", "btn_website"},
     };
     EXPECT_FALSE(rt().focus_shown());
@@ -111,8 +112,10 @@ TEST_F(Focus, TakingTheFocusIsTheControlsOwnRelease) {
     };
     const Case cases[] = {
         {"Main", 0, {"Return", "Return"}, "adscreen", 0},
-        {"Main", 0, {"Tab", "Tab", "Space"}, "Highscores", 0},
-        {"Main", 0, {"Tab", "Tab", "Tab", "Keypad Enter"}, "help", 0},
+        {"Main", 0, {"Tab", "Tab", "Tab", "Space"}, "Highscores", 0},
+        {"Main", 0, {"Tab", "Tab", "Tab", "Tab", "Keypad Enter"}, "help", 0},
+        {"Main", 0, {"Tab", "Shift+Tab", "Return"}, "daily", 0},
+        {"daily", 0, {"Return", "Return"}, "GAME", 0},
         {"help", 0, {"Space", "Space"}, "Main", 0},
         {"Highscores", 0, {"Return", "Return"}, "Main", 0},
         {"GAME", 3, {"Return", "Return"}, "", 1},

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "quiz/daily_round.hpp"
 #include "screens/flow_fixture.hpp"
 
 namespace ht::test {
@@ -72,10 +73,33 @@ struct Narration : Flow {
 TEST_F(Narration, TheMenuIsNamedAndItsButtonsFollowTheFocusOrder) {
     steps(1);
     EXPECT_EQ(heard.take(), std::vector<std::string>{"Horror Trivia. Main menu."});
-    EXPECT_EQ(labels(), (std::vector<std::string>{"Start", "High scores", "Help", "Website", "Exit",
-                                                  "Music: on", "Sound effects: on"}));
+    EXPECT_EQ(labels(),
+              (std::vector<std::string>{"Daily round", "Start", "Statistics", "High scores", "Help",
+                                        "Website", "Exit", "Music: on", "Sound effects: on"}));
     ASSERT_TRUE(press("Music"));
-    EXPECT_EQ(labels()[5], "Music: off");
+    EXPECT_EQ(labels()[7], "Music: off");
+}
+
+// The daily round is told by its own rules: a wrong answer goes on, questions count every
+// answer, the last one ends the round.
+TEST_F(Narration, TheDailyRoundIsToldByItsOwnRules) {
+    ASSERT_FALSE(game.set_field("today", "2026-12-25"));
+    start_daily_round(game);
+    go("GAME");
+    ASSERT_FALSE(hear("Question 1:").empty());
+    ASSERT_TRUE(press(wrong_label()));
+    const std::string wrong = hear("Wrong.", 2).back();
+    EXPECT_TRUE(wrong.ends_with(". Score 0.")) << wrong;
+    ASSERT_FALSE(hear("Question 2:").empty());
+    for (int i = 2; i <= 10; ++i) {
+        if (i > 2) {
+            ASSERT_FALSE(hear("Question " + std::to_string(i) + ":").empty()) << i;
+        }
+        ASSERT_TRUE(press(right_label()));
+    }
+    EXPECT_EQ(hear("Right!", 2).back(), "Right! Round over: 9 of 10.");
+    EXPECT_EQ(hear("Daily round result").back(),
+              "Daily round result: 9 of 10. Day streak 1, best streak 1.");
 }
 
 TEST_F(Narration, AQuestionIsToldOnceWithItsAnswersThenTheResult) {

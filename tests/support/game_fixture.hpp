@@ -91,7 +91,7 @@ struct GameFixture {
           folder(temp ? temp->path() : std::move(dir)),
           storage(folder),
           random(clock),
-          services{audio, storage, random, ads, browser, display, settings},
+          services{audio, storage, random, ads, browser, display, settings, clipboard, calendar},
           game(real_sprites(), services) {
         random.seed(1);
     }
@@ -108,6 +108,8 @@ struct GameFixture {
     Settings settings;
     HouseAds ads{browser, settings};
     Display display;
+    RecordingClipboard clipboard;
+    Calendar calendar{[] { return std::time_t{1798200000}; }};  // 2026-12-25 noon UTC
     Services services;
     Game game;
 };

@@ -14,6 +14,10 @@ FONTS = {
     "font_bobcat": ("fonts-league-spartan",
                     "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Black.otf",
                     "/usr/share/doc/fonts-league-spartan/copyright"),
+    # The statistics screens' lines and labels: the text face, small.
+    "font_small": ("fonts-league-spartan",
+                   "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Black.otf",
+                   "/usr/share/doc/fonts-league-spartan/copyright"),
     "font_wood": ("fonts-bebas-neue", "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf",
                   "/usr/share/doc/fonts-bebas-neue/copyright"),
 }
@@ -70,6 +74,7 @@ assert all(len(line) == 42 for line in WIDE_LINES)
 WIDE_LINES_36 = [line[:36] for line in WIDE_LINES]
 LINE_PITCH = 40          # the game draws quiz lines 40 px apart
 MAX_W_42, MAX_W_36 = 600, 520
+SMALL_SIZE = 16          # the statistics screens' lines and labels, readable at 800x480
 WOOD_TARGET_CAP = 40     # "LEVEL 7" caption: cap height about 40 px (font size ~56-64)
 
 
@@ -119,7 +124,8 @@ def build(out_dir):
         else:
             shutil.copyfile(src, dst)
         shutil.copyfile(lic, os.path.join(fdir, stem + ".LICENSE.txt"))
-        size = pick_bobcat_size(dst) if name == "font_bobcat" else pick_wood_size(dst)
+        size = (pick_bobcat_size(dst) if name == "font_bobcat"
+                else SMALL_SIZE if name == "font_small" else pick_wood_size(dst))
         table[name] = {"file": base, "size": size}
     with open(os.path.join(fdir, "fonts.json"), "w", newline="\n") as fh:
         json.dump(table, fh, indent=2)

@@ -550,3 +550,56 @@ def drop_frames(w=24, h=40):
         ctx.fill()
         frames.append(to_array(s))
     return frames
+
+
+def mark_frames(w=48, h=48):
+    """The daily round's result marks, told apart by shape as well as colour: frame 0 a right
+    answer (a bone check on a round green-black seal), frame 1 a wrong one (a bone skull on a
+    square blood plate)."""
+    frames = []
+    cx, cy = w / 2, h / 2
+    for kind in ("right", "wrong"):
+        s = surface(w, h)
+        ctx = context(s)
+        if kind == "right":
+            ctx.arc(cx + 1, cy + 2, 21, 0, 2 * math.pi)
+            ctx.set_source_rgba(0, 0, 0, 0.6)
+            ctx.fill()
+            ctx.arc(cx, cy, 21, 0, 2 * math.pi)
+            ctx.set_source(radial(cx, cy, 0, 21, [(0, (0.16, 0.55, 0.22)), (1, (0.03, 0.18, 0.06))],
+                                  cx - 6, cy - 7))
+            ctx.fill_preserve()
+            ctx.set_source_rgb(*BONE)
+            ctx.set_line_width(2.5)
+            ctx.stroke()
+            ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+            ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+            for lw, col in ((8, INK), (5, BONE)):
+                ctx.new_path()
+                check_path(ctx, cx, cy + 1, 26)
+                ctx.set_line_width(lw)
+                ctx.set_source_rgb(*col)
+                ctx.stroke()
+        else:
+            rounded_rect(ctx, 4 + 1, 4 + 2, w - 8, h - 8, 4)
+            ctx.set_source_rgba(0, 0, 0, 0.6)
+            ctx.fill()
+            rounded_rect(ctx, 4, 4, w - 8, h - 8, 4)
+            ctx.set_source(linear(0, 4, 0, h - 4, [(0, BLOOD_BRIGHT), (1, BLOOD_DARK)]))
+            ctx.fill_preserve()
+            ctx.set_source_rgb(*BONE_DARK)
+            ctx.set_line_width(2.5)
+            ctx.stroke()
+            ctx.new_path()
+            _skull(ctx, cx, cy + 1, 34)
+            ctx.set_source_rgb(*BONE)
+            ctx.fill_preserve()
+            ctx.set_source_rgb(*INK)
+            ctx.set_line_width(1.4)
+            ctx.stroke()
+            ctx.new_path()
+            _skull_features(ctx, cx, cy + 1, 34)
+            ctx.set_source_rgb(*INK)
+            ctx.fill()
+        frames.append(to_array(s))
+    return frames

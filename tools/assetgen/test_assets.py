@@ -32,7 +32,11 @@ EXPECTED = {
     **{n: (2, 80, 80) for n in ("spr_award_knife", "spr_award_hatchet", "spr_award_bullets", "spr_award_gun",
                                 "spr_syringe", "spr_award_noose", "spr_wrench", "spr_screwdriver", "spr_trophy")},
     **{n: (1, 260, 64) for n in ("btn_start", "btn_highscores", "btn_help", "btn_exit", "btn_website",
-                                 "btn_mainmenu", "ad_continue_to_game", "continue_to_scores")},
+                                 "btn_mainmenu", "ad_continue_to_game", "continue_to_scores",
+                                 "btn_share", "btn_play")},
+    "btn_daily": (1, 130, 64),
+    "btn_stats": (1, 130, 64),
+    "spr_mark": (2, 48, 48),
     "btn_testing": (1, 64, 64),
     "btn_music": (2, 64, 64),
     "btn_effects": (2, 64, 64),
@@ -165,7 +169,7 @@ class Fonts(unittest.TestCase):
     def test_fonts_fit_the_layout(self):
         with open(os.path.join(ASSETS, "fonts", "fonts.json")) as fh:
             table = json.load(fh)
-        self.assertEqual(set(table), {"font_bobcat", "font_wood"})
+        self.assertEqual(set(table), {"font_bobcat", "font_small", "font_wood"})
         for name, e in table.items():
             path = os.path.join(ASSETS, "fonts", e["file"])
             self.assertTrue(e["file"].endswith(".ttf"))

@@ -256,6 +256,53 @@ test('WEBSITE opens the page in a new tab, and EXIT says goodbye', async () => {
   await context.close();
 });
 
+// With HT_WEB_SHOTS set to a folder, the page as the phone shows it, for a person to look at.
+async function lookAt(page, name) {
+  if (process.env.HT_WEB_SHOTS) {
+    await new Promise((r) => setTimeout(r, 800));  // the screen's fade-in is over
+    await page.screenshot({path: path.join(process.env.HT_WEB_SHOTS, `${name}.png`)});
+  }
+}
+
+test('the daily round by touch: its rules, ten questions, the result shared, the statistics',
+     async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openPhone(`#seed=${kSeed}&script=${encodeURIComponent('set today 2026-12-25')}`,
+                               context);
+  let state = await until(page, 'the menu', (s) => s.screen === 'Main' && element(s, 'btn_daily'));
+  await touch(page, element(state, 'btn_daily'));
+  state = await until(page, 'the rules', (s) => s.screen === 'daily' && element(s, 'btn_play'));
+  await lookAt(page, 'daily_rules');
+  await touch(page, element(state, 'btn_play'));
+  for (let i = 0; i < 10; ++i) {
+    state = await until(page, `question ${i + 1}`, answerable);
+    const right = state.game.currentanswer;
+    const code = i % 2 ? right : (right >= 5 ? 11 - right : right % 4 + 1);
+    await touch(page, element(state, kControls[code]));
+    await until(page, 'the answer taken',
+                (s) => s.screen !== 'GAME' || s.game.doublescoreprevention !== 0);
+  }
+  state = await until(page, 'the result', (s) => s.screen === 'daily_result');
+  await lookAt(page, 'daily_result');
+  await touch(page, element(state, 'btn_share'));
+  let shared = '';
+  for (let i = 0; i < 50 && shared === ''; ++i) {
+    await new Promise((r) => setTimeout(r, 100));
+    shared = (await command(page, 'clipboard')).clipboard;
+  }
+  assert.match(shared, /^Daily 2026-12-25: 5\/10\n/);
+  await lookAt(page, 'daily_shared');
+  await touch(page, element(state, 'btn_mainmenu'));
+  state = await until(page, 'the menu', (s) => s.screen === 'Main' && element(s, 'btn_stats'));
+  await touch(page, element(state, 'btn_stats'));
+  await until(page, 'the statistics', (s) => s.screen === 'stats');
+  const texts = (await command(page, 'texts')).texts.map((t) => t.text);
+  assert.ok(texts.includes('Daily rounds') && texts.includes('Best streak'), texts.join('|'));
+  await lookAt(page, 'stats');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 function decodePng(bytes) {
   const png = PNG.sync.read(Buffer.from(bytes));
   return {width: png.width, height: png.height, data: png.data};

@@ -1,0 +1,94 @@
+// Daily picks and streaks: integer arithmetic only, so every build agrees.
+#include "stats/daily.hpp"
+
+#include <numeric>
+#include <utility>
+
+#include "bank/builtin_questions.hpp"
+#include "bank/question_bank.hpp"
+
+namespace ht {
+
+std::uint64_t SplitMix64::next() {
+    state_ += 0x9E3779B97F4A7C15ull;
+    std::uint64_t z = state_;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+std::uint64_t SplitMix64::below(std::uint64_t n) {
+    // The lowest 2^64 mod n values would favour the small results: they are drawn again.
+    const std::uint64_t threshold = (0 - n) % n;
+    std::uint64_t x = next();
+    while (x < threshold) {
+        x = next();
+    }
+    return x % n;
+}
+
+DailyPicks daily_picks(const Date& date, int count) {
+    const auto seed = static_cast<std::uint64_t>(date.year) * 10000u +
+                      static_cast<std::uint64_t>(date.month) * 100u +
+                      static_cast<std::uint64_t>(date.day);
+    SplitMix64 gen(seed);
+    std::vector<int> deck(static_cast<std::size_t>(count));
+    std::iota(deck.begin(), deck.end(), 0);
+    DailyPicks picks{};
+    for (std::size_t i = 0; i < picks.size(); ++i) {
+        const auto j = i + static_cast<std::size_t>(gen.below(deck.size() - i));
+        std::swap(deck[i], deck[j]);
+        picks[i] = deck[i];
+    }
+    return picks;
+}
+
+std::vector<QuestionRecord> daily_question_pool() {
+    BankTable table;
+    parse_bank(builtin_question_set(), table);
+    std::vector<QuestionRecord> pool;
+    for (const QuestionRecord& r : table.questionbankarray) {
+        const bool choice = field_is_number(r[8], 1);
+        const bool true_false =
+            field_is_number(r[8], 2) && (field_is_number(r[7], 1) || field_is_number(r[7], 2));
+        if (choice || true_false) {
+            pool.push_back(r);
+        }
+    }
+    return pool;
+}
+
+namespace {
+
+int run_ending_at(const DailyScores& scored, long long day) {
+    int n = 0;
+    while (scored.contains(date_from_days(day - n))) {
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+int day_streak(const DailyScores& scored, const Date& today) {
+    const long long t = days_since_epoch(today);
+    if (scored.contains(today)) {
+        return run_ending_at(scored, t);
+    }
+    return run_ending_at(scored, t - 1);
+}
+
+int best_day_streak(const DailyScores& scored) {
+    int best = 0;
+    int run = 0;
+    long long last = 0;
+    for (const auto& [date, score] : scored) {
+        const long long d = days_since_epoch(date);
+        run = run > 0 && d == last + 1 ? run + 1 : 1;
+        last = d;
+        best = std::max(best, run);
+    }
+    return best;
+}
+
+}  // namespace ht

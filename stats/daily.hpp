@@ -1,0 +1,49 @@
+// The daily round: its ten picks from the built-in set by the date, and the day streak.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "bank/question_record.hpp"
+#include "stats/calendar_date.hpp"
+
+namespace ht {
+
+inline constexpr int kDailyQuestions = 10;
+
+using DailyPicks = std::array<int, kDailyQuestions>;
+
+// SplitMix64: a fully specified generator, the same on every compiler and in the browser.
+class SplitMix64 {
+  public:
+    explicit SplitMix64(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t next();
+    // 0..n-1, each equally likely (rejection sampling; n > 0).
+    std::uint64_t below(std::uint64_t n);
+
+  private:
+    std::uint64_t state_;
+};
+
+// Ten distinct indexes into a set of `count` questions (count >= 10): SplitMix64 seeded with
+// the date as the number YYYYMMDD, then the first ten places of a Fisher-Yates shuffle of
+// 0..count-1 (place i takes the index at i + below(count - i)). Documented in the README: the
+// same date and the same set give the same ten everywhere.
+DailyPicks daily_picks(const Date& date, int count);
+
+// The built-in questions a daily round may ask, in the set's order: every record whose answers
+// lay out soundly (multiple choice, or true/false with a true/false value).
+std::vector<QuestionRecord> daily_question_pool();
+
+// Scored daily rounds by date (the score of each).
+using DailyScores = std::map<Date, int>;
+
+// Dates in a row with a scored round, ending today, or yesterday while today is still to play;
+// 0 when neither has one.
+int day_streak(const DailyScores& scored, const Date& today);
+// The longest run of dates in a row with a scored round.
+int best_day_streak(const DailyScores& scored);
+
+}  // namespace ht

@@ -1,0 +1,1002 @@
+// stats.json: the parser refuses what it cannot trust, so a damaged file is never written over.
+#include "stats/stats_file.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace ht {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr long long kMaxCount = 1'000'000'000'000LL;  // beyond this a number is damage
+constexpr int kMaxGameValue = 1'000'000'000;
+
+// Bytes in a well-formed UTF-8 sequence at the start of `s` (its first byte is not ASCII), or
+// 0 when there is none.
+std::size_t utf8_length(std::string_view s) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char c = b(0);
+    const std::size_t n = c >= 0xF0 && c <= 0xF4  ? 4
+                          : c >= 0xE0 && c < 0xF0 ? 3
+                          : c >= 0xC2 && c < 0xE0 ? 2
+                                                  : 0;
+    if (n == 0 || n > s.size()) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((b(i) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    // No overlong forms, no surrogates, nothing past U+10FFFF.
+    if ((n == 3 && c == 0xE0 && b(1) < 0xA0) || (n == 3 && c == 0xED && b(1) >= 0xA0) ||
+        (n == 4 && c == 0xF0 && b(1) < 0x90) || (n == 4 && c == 0xF4 && b(1) >= 0x90)) {
+        return 0;
+    }
+    return n;
+}
+
+const char* mode_name(GameMode m) {
+    return m == GameMode::daily ? "daily" : "ordinary";
+}
+
+// A game is one row, its fields in the order the file names under "game_fields".
+constexpr std::array<const char*, 8> kGameFields{"when",  "mode", "score",  "level",
+                                                 "right", "won",  "cheats", "seconds"};
+
+// --- the writer: by hand, a few times faster than building the document first -------------
+
+// A JSON string; bytes that are not UTF-8 (a question set is ASCII, but a file may not be)
+// become '?', so the file always reads back.
+void put_string(std::string& out, std::string_view s) {
+    out += '"';
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+            ++i;
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+            ++i;
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+        } else {
+            const std::size_t n = utf8_length(s.substr(i));
+            if (n == 0) {
+                out += '?';
+                ++i;
+            } else {
+                out.append(s.substr(i, n));
+                i += n;
+            }
+        }
+    }
+    out += '"';
+}
+
+void put_number(std::string& out, long long n) {
+    out += std::to_string(n);
+}
+
+void put_totals(std::string& out, const ModeTotals& t) {
+    out += "{\"games\":";
+    put_number(out, t.games);
+    out += ",\"wins\":";
+    put_number(out, t.wins);
+    out += ",\"best\":";
+    put_number(out, t.best);
+    out += ",\"score_sum\":";
+    put_number(out, t.score_sum);
+    out += ",\"answered\":";
+    put_number(out, t.answered);
+    out += ",\"right\":";
+    put_number(out, t.right);
+    out += ",\"longest_run\":";
+    put_number(out, t.longest_run);
+    out += ",\"levels\":[";
+    for (std::size_t i = 0; i < t.levels.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        put_number(out, t.levels[i]);
+    }
+    out += "]}";
+}
+
+void fnv(std::uint64_t& h, std::string_view s) {
+    for (const char c : s) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+}
+
+// Makes room for one more question: the one asked least (the first such by key) goes.
+void drop_least_asked(std::map<std::string, QuestionTally>& questions) {
+    auto least = questions.begin();
+    for (auto it = questions.begin(); it != questions.end(); ++it) {
+        if (it->second.asked < least->second.asked) {
+            least = it;
+        }
+    }
+    questions.erase(least);
+}
+
+}  // namespace
+
+std::string question_key(const QuestionRecord& record) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const std::size_t field : {0u, 1u, 2u, 3u}) {
+        fnv(h, record[field]);
+        fnv(h, "\n");
+    }
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+
+std::string question_text(const QuestionRecord& record) {
+    std::string out;
+    for (const std::size_t field : {0u, 1u, 2u}) {
+        const std::string& line = record[field];
+        if (line.find_first_not_of(' ') == std::string::npos) {
+            continue;
+        }
+        if (!out.empty()) {
+            out += ' ';
+        }
+        out += line;
+    }
+    if (out.size() > kMaxQuestionText) {
+        out.resize(kMaxQuestionText);
+    }
+    return out;
+}
+
+void record_game(Stats& stats, const FinishedGame& game) {
+    const GameRecord& r = game.record;
+    stats.games.push_back(r);
+    if (stats.games.size() > kKeptGames) {
+        stats.games.erase(
+            stats.games.begin(),
+            stats.games.begin() + static_cast<std::ptrdiff_t>(stats.games.size() - kKeptGames));
+    }
+    ModeTotals& t = r.mode == GameMode::daily ? stats.daily : stats.ordinary;
+    t.games += 1;
+    t.wins += r.won ? 1 : 0;
+    t.best = std::max<long long>(t.best, r.score);
+    t.score_sum += r.score;
+    t.answered += game.answered;
+    t.right += r.right;
+    t.longest_run = std::max<long long>(t.longest_run, game.longest_run);
+    t.levels[static_cast<std::size_t>(std::clamp(r.level, 1, kStatsLevels) - 1)] += 1;
+    for (const AskedQuestion& q : game.asked) {
+        auto it = stats.questions.find(q.key);
+        if (it == stats.questions.end()) {
+            if (stats.questions.size() >= kMaxQuestionEntries) {
+                drop_least_asked(stats.questions);
+            }
+            it = stats.questions.emplace(q.key, QuestionTally{q.text, 0, 0}).first;
+        }
+        it->second.asked += 1;
+        it->second.missed += q.right ? 0 : 1;
+    }
+    if (game.daily_date) {
+        stats.daily_scores[*game.daily_date] = r.score;
+        if (stats.daily_scores.size() > kMaxDailyDates) {
+            stats.daily_scores.erase(stats.daily_scores.begin());
+        }
+    }
+}
+
+double mean_score(const ModeTotals& t) {
+    return t.games > 0 ? static_cast<double>(t.score_sum) / static_cast<double>(t.games) : 0;
+}
+
+double right_rate(const ModeTotals& t) {
+    return t.answered > 0 ? static_cast<double>(t.right) / static_cast<double>(t.answered) : 0;
+}
+
+namespace {
+
+// A strict JSON reader (RFC 8259) that hands each value to its handler as it meets it, in the
+// handler interface nlohmann's SAX reader uses; several times faster than that reader on a
+// file of small numbers. Strings must be UTF-8; nesting past kMaxNesting is refused.
+class JsonScanner {
+  public:
+    explicit JsonScanner(std::string_view text) : t_(text) {}
+
+    template <class Handler>
+    bool run(Handler& h) {
+        skip_space();
+        if (!value(h, 0)) {
+            return false;
+        }
+        skip_space();
+        return i_ == t_.size();
+    }
+
+  private:
+    static constexpr int kMaxNesting = 64;
+
+    void skip_space() {
+        while (i_ < t_.size() &&
+               (t_[i_] == ' ' || t_[i_] == '\n' || t_[i_] == '\r' || t_[i_] == '\t')) {
+            ++i_;
+        }
+    }
+
+    bool literal(std::string_view word) {
+        if (t_.substr(i_, word.size()) != word) {
+            return false;
+        }
+        i_ += word.size();
+        return true;
+    }
+
+    template <class Handler>
+    bool value(Handler& h, int depth) {
+        if (i_ >= t_.size()) {
+            return false;
+        }
+        switch (t_[i_]) {
+            case '{':
+                return depth < kMaxNesting && object(h, depth + 1);
+            case '[':
+                return depth < kMaxNesting && array(h, depth + 1);
+            case '"':
+                return string(buf_) && h.string(buf_);
+            case 't':
+                return literal("true") && h.boolean(true);
+            case 'f':
+                return literal("false") && h.boolean(false);
+            case 'n':
+                return literal("null") && h.null();
+            default:
+                return number(h);
+        }
+    }
+
+    template <class Handler>
+    bool object(Handler& h, int depth) {
+        ++i_;
+        if (!h.start_object(0)) {
+            return false;
+        }
+        skip_space();
+        if (i_ < t_.size() && t_[i_] == '}') {
+            ++i_;
+            return h.end_object();
+        }
+        while (true) {
+            skip_space();
+            if (i_ >= t_.size() || t_[i_] != '"' || !string(buf_) || !h.key(buf_)) {
+                return false;
+            }
+            skip_space();
+            if (i_ >= t_.size() || t_[i_] != ':') {
+                return false;
+            }
+            ++i_;
+            skip_space();
+            if (!value(h, depth)) {
+                return false;
+            }
+            skip_space();
+            if (i_ < t_.size() && t_[i_] == ',') {
+                ++i_;
+                continue;
+            }
+            if (i_ < t_.size() && t_[i_] == '}') {
+                ++i_;
+                return h.end_object();
+            }
+            return false;
+        }
+    }
+
+    template <class Handler>
+    bool array(Handler& h, int depth) {
+        ++i_;
+        if (!h.start_array(0)) {
+            return false;
+        }
+        skip_space();
+        if (i_ < t_.size() && t_[i_] == ']') {
+            ++i_;
+            return h.end_array();
+        }
+        while (true) {
+            skip_space();
+            if (!value(h, depth)) {
+                return false;
+            }
+            skip_space();
+            if (i_ < t_.size() && t_[i_] == ',') {
+                ++i_;
+                continue;
+            }
+            if (i_ < t_.size() && t_[i_] == ']') {
+                ++i_;
+                return h.end_array();
+            }
+            return false;
+        }
+    }
+
+    static bool digit(char c) { return c >= '0' && c <= '9'; }
+
+    template <class Handler>
+    bool number(Handler& h) {
+        const std::size_t start = i_;
+        const bool negative = t_[i_] == '-';
+        i_ += negative ? 1 : 0;
+        if (i_ >= t_.size() || !digit(t_[i_])) {
+            return false;
+        }
+        bool overflow = false;
+        std::uint64_t n = 0;
+        if (t_[i_] == '0') {
+            ++i_;
+        } else {
+            while (i_ < t_.size() && digit(t_[i_])) {
+                const auto d = static_cast<std::uint64_t>(t_[i_] - '0');
+                overflow = overflow || n > (~std::uint64_t{0} - d) / 10;
+                n = n * 10 + d;
+                ++i_;
+            }
+        }
+        bool fraction = false;
+        if (i_ < t_.size() && t_[i_] == '.') {
+            fraction = true;
+            ++i_;
+            if (i_ >= t_.size() || !digit(t_[i_])) {
+                return false;
+            }
+            while (i_ < t_.size() && digit(t_[i_])) {
+                ++i_;
+            }
+        }
+        if (i_ < t_.size() && (t_[i_] == 'e' || t_[i_] == 'E')) {
+            fraction = true;
+            ++i_;
+            if (i_ < t_.size() && (t_[i_] == '+' || t_[i_] == '-')) {
+                ++i_;
+            }
+            if (i_ >= t_.size() || !digit(t_[i_])) {
+                return false;
+            }
+            while (i_ < t_.size() && digit(t_[i_])) {
+                ++i_;
+            }
+        }
+        if (fraction || overflow || (negative && n > (std::uint64_t{1} << 63))) {
+            // The file holds whole numbers only; any other number is handed on as one, unread.
+            return h.number_float(0, std::string(t_.substr(start, i_ - start)));
+        }
+        if (negative) {
+            return h.number_integer(n == (std::uint64_t{1} << 63)
+                                        ? std::numeric_limits<std::int64_t>::min()
+                                        : -static_cast<std::int64_t>(n));
+        }
+        return h.number_unsigned(n);
+    }
+
+    static int hex(char c) {
+        if (c >= '0' && c <= '9') {
+            return c - '0';
+        }
+        if (c >= 'a' && c <= 'f') {
+            return c - 'a' + 10;
+        }
+        if (c >= 'A' && c <= 'F') {
+            return c - 'A' + 10;
+        }
+        return -1;
+    }
+
+    bool hex4(unsigned& out) {
+        if (i_ + 4 > t_.size()) {
+            return false;
+        }
+        out = 0;
+        for (int k = 0; k < 4; ++k) {
+            const int v = hex(t_[i_++]);
+            if (v < 0) {
+                return false;
+            }
+            out = out * 16 + static_cast<unsigned>(v);
+        }
+        return true;
+    }
+
+    static void put_utf8(std::string& out, unsigned cp) {
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+
+    bool escape(std::string& out) {
+        if (i_ >= t_.size()) {
+            return false;
+        }
+        const char c = t_[i_++];
+        switch (c) {
+            case '"':
+                out += '"';
+                return true;
+            case '\\':
+                out += '\\';
+                return true;
+            case '/':
+                out += '/';
+                return true;
+            case 'b':
+                out += '\b';
+                return true;
+            case 'f':
+                out += '\f';
+                return true;
+            case 'n':
+                out += '\n';
+                return true;
+            case 'r':
+                out += '\r';
+                return true;
+            case 't':
+                out += '\t';
+                return true;
+            case 'u': {
+                unsigned cp = 0;
+                if (!hex4(cp)) {
+                    return false;
+                }
+                if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                    return false;  // a low surrogate alone
+                }
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    unsigned low = 0;
+                    if (!literal("\\u") || !hex4(low) || low < 0xDC00 || low > 0xDFFF) {
+                        return false;
+                    }
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                }
+                put_utf8(out, cp);
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+
+    bool string(std::string& out) {
+        out.clear();
+        ++i_;  // the opening quote
+        while (i_ < t_.size()) {
+            const auto c = static_cast<unsigned char>(t_[i_]);
+            if (c == '"') {
+                ++i_;
+                return true;
+            }
+            if (c == '\\') {
+                ++i_;
+                if (!escape(out)) {
+                    return false;
+                }
+            } else if (c < 0x20) {
+                return false;
+            } else if (c < 0x80) {
+                // A run of plain characters goes in at once.
+                std::size_t end = i_ + 1;
+                while (end < t_.size()) {
+                    const auto e = static_cast<unsigned char>(t_[end]);
+                    if (e == '"' || e == '\\' || e < 0x20 || e >= 0x80) {
+                        break;
+                    }
+                    ++end;
+                }
+                out.append(t_.substr(i_, end - i_));
+                i_ = end;
+            } else {
+                const std::size_t n = utf8_length(t_.substr(i_));
+                if (n == 0) {
+                    return false;
+                }
+                out.append(t_.substr(i_, n));
+                i_ += n;
+            }
+        }
+        return false;
+    }
+
+    std::string_view t_;
+    std::size_t i_ = 0;
+    std::string buf_;
+};
+
+// Reads the file in one pass over its text, with no document built first (several times
+// faster): each value is checked and stored by its place in the file's one shape. Anything
+// else marks the file damaged; reading goes on only to find a newer version's number.
+class StatsReader {
+  public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    bool null() { return scalar(Value{}); }
+    bool boolean(bool b) { return scalar(Value{Value::a_bool, b ? 1 : 0}); }
+    bool number_integer(number_integer_t n) {
+        return n < 0 ? bad() : scalar(Value{Value::a_number, static_cast<long long>(n)});
+    }
+    bool number_unsigned(number_unsigned_t n) {
+        return n > static_cast<number_unsigned_t>(kMaxCount)
+                   ? bad()
+                   : scalar(Value{Value::a_number, static_cast<long long>(n)});
+    }
+    bool number_float(number_float_t, const string_t&) { return bad(); }
+    bool string(string_t& v) { return scalar(Value{Value::a_text, 0, &v}); }
+    bool binary(binary_t&) { return bad(); }
+    bool key(string_t& k) {
+        stack_.back().key = k;
+        return true;
+    }
+    bool start_object(std::size_t) { return open(false); }
+    bool start_array(std::size_t) { return open(true); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+        return false;
+    }
+
+    ParsedStats result(bool parsed) {
+        ParsedStats out;
+        if (version_ > kStatsVersion) {
+            out.status = StatsRead::newer;
+            return out;
+        }
+        constexpr unsigned kSections = 0x3F;
+        if (!parsed || damaged_ || version_ < 1 || sections_ != kSections ||
+            totals_seen_[0] != kTotalsFields || totals_seen_[1] != kTotalsFields ||
+            fields_named_ != kGameFields.size()) {
+            out.status = StatsRead::damaged;
+            return out;
+        }
+        if (stats_.games.size() > kKeptGames) {
+            stats_.games.erase(stats_.games.begin(),
+                               stats_.games.end() - static_cast<std::ptrdiff_t>(kKeptGames));
+        }
+        out.stats = std::move(stats_);
+        return out;
+    }
+
+  private:
+    struct Value {
+        enum Kind { no_kind, a_bool, a_number, a_text } kind = no_kind;
+        long long n = 0;
+        string_t* s = nullptr;
+    };
+    // The file's top-level members, each a bit of `sections_` once met.
+    enum Section : int { kNoSection, kVersion, kTotals, kDaily, kQuestions, kFieldNames, kGames };
+    struct Frame {
+        bool array = false;
+        std::string key;        // an object's last key
+        std::size_t index = 0;  // an array's next index
+        std::string slot;       // the key this container stands under in an object
+        unsigned seen = 0;      // fields met, one bit each
+        int section = kNoSection;
+    };
+    // Fields of a totals object: seven counts and the levels.
+    static constexpr unsigned kTotalsFields = 0xFF;
+    static constexpr std::size_t kMaxDepth = 8;
+
+    static int section_of(const std::string& name) {
+        static constexpr std::array<const char*, 6> kNames{"version",   "totals",      "daily",
+                                                           "questions", "game_fields", "games"};
+        for (std::size_t i = 0; i < kNames.size(); ++i) {
+            if (name == kNames[i]) {
+                return static_cast<int>(i) + 1;
+            }
+        }
+        return kNoSection;
+    }
+    static unsigned section_bit(int section) {
+        return section == kNoSection ? 0 : 1u << (section - 1);
+    }
+
+    bool bad() {
+        damaged_ = true;
+        return true;
+    }
+
+    std::size_t depth() const { return stack_.size(); }
+
+    bool open(bool array) {
+        if (stack_.size() >= kMaxDepth) {
+            return false;  // no file of ours nests this deep: damage, and no time spent on it
+        }
+        Frame f;
+        f.array = array;
+        if (!stack_.empty()) {
+            Frame& parent = stack_.back();
+            if (parent.array) {
+                ++parent.index;
+            } else {
+                f.slot = parent.key;
+            }
+            f.section = stack_.size() == 1 ? section_of(parent.key) : parent.section;
+        }
+        stack_.push_back(std::move(f));
+        if (damaged_) {
+            return true;
+        }
+        // The one shape: which containers stand where.
+        const Frame& top = stack_.back();
+        bool fits = false;
+        switch (depth()) {
+            case 1:
+                fits = !array;
+                break;
+            case 2:
+                sections_ |= section_bit(top.section);
+                fits =
+                    (top.section == kTotals || top.section == kDaily || top.section == kQuestions)
+                        ? !array
+                        : (top.section == kFieldNames || top.section == kGames) && array;
+                break;
+            case 3:
+                if (top.section == kTotals) {
+                    fits = !array && (top.slot == "ordinary" || top.slot == "daily");
+                } else if (top.section == kQuestions) {
+                    fits = !array && stats_.questions.size() < kMaxQuestionEntries;
+                    question_ = QuestionTally{};
+                } else if (top.section == kGames) {
+                    fits = array;
+                    game_ = GameRecord{};
+                }
+                break;
+            case 4:
+                fits = top.section == kTotals && array && top.slot == "levels";
+                break;
+            default:
+                break;
+        }
+        return fits ? true : bad();
+    }
+
+    bool close() {
+        Frame f = std::move(stack_.back());
+        stack_.pop_back();
+        if (damaged_) {
+            return true;
+        }
+        const std::size_t d = stack_.size() + 1;
+        if (d == 3 && f.section == kQuestions) {
+            if (f.seen != 0x7) {
+                return bad();
+            }
+            stats_.questions[f.slot] = std::move(question_);
+        } else if (d == 3 && f.section == kGames) {
+            if (f.seen != 0xFF) {
+                return bad();
+            }
+            stats_.games.push_back(std::move(game_));
+            // A file with millions of rows keeps no more than twice the kept number in memory.
+            if (stats_.games.size() >= 2 * kKeptGames) {
+                stats_.games.erase(stats_.games.begin(),
+                                   stats_.games.begin() + static_cast<std::ptrdiff_t>(kKeptGames));
+            }
+        } else if (d == 3 && f.section == kTotals) {
+            totals_seen_[f.slot == "daily" ? 1 : 0] |= f.seen;
+        } else if (d == 4) {
+            if (f.index != kStatsLevels) {
+                return bad();
+            }
+            stack_.back().seen |= 0x80;
+        }
+        return true;
+    }
+
+    // One field, once: bit `bit` of the container on top.
+    bool first_time(unsigned bit) {
+        unsigned& seen = stack_.back().seen;
+        if ((seen & bit) != 0) {
+            return false;
+        }
+        seen |= bit;
+        return true;
+    }
+
+    long long count(const Value& v, long long max) {
+        if (v.kind != Value::a_number || v.n > max) {
+            damaged_ = true;
+            return 0;
+        }
+        return v.n;
+    }
+
+    std::string text(const Value& v, std::size_t max) {
+        if (v.kind != Value::a_text) {
+            damaged_ = true;
+            return {};
+        }
+        std::string out = std::move(*v.s);
+        if (out.size() > max) {
+            out.resize(max);
+        }
+        return out;
+    }
+
+    bool scalar(const Value& v) {
+        if (stack_.empty()) {
+            return bad();
+        }
+        Frame& top = stack_.back();
+        const std::size_t index = top.array ? top.index++ : 0;
+        const std::size_t d = depth();
+        if (d == 1) {
+            // The version is read even in a damaged file: a newer one is told apart.
+            if (top.key != "version") {
+                return bad();
+            }
+            sections_ |= section_bit(kVersion);
+            version_ = count(v, kMaxCount);
+            return true;
+        }
+        if (damaged_) {
+            return true;
+        }
+        switch (top.section) {
+            case kDaily: {
+                const auto date = parse_date(top.key);
+                if (d != 2 || !date || stats_.daily_scores.size() >= kMaxDailyDates) {
+                    return bad();
+                }
+                stats_.daily_scores[*date] = static_cast<int>(count(v, kMaxGameValue));
+                return true;
+            }
+            case kFieldNames:
+                return d == 2 && v.kind == Value::a_text && index < kGameFields.size() &&
+                               *v.s == kGameFields[index]
+                           ? (++fields_named_, true)
+                           : bad();
+            case kTotals: {
+                if (d == 3) {
+                    return total(top.slot == "daily" ? stats_.daily : stats_.ordinary, top.key, v);
+                }
+                if (d != 4) {
+                    return bad();
+                }
+                ModeTotals& t = stack_[2].slot == "daily" ? stats_.daily : stats_.ordinary;
+                if (index >= t.levels.size()) {
+                    return bad();
+                }
+                t.levels[index] = count(v, kMaxCount);
+                return true;
+            }
+            case kQuestions:
+                if (d != 3) {
+                    return bad();
+                }
+                if (top.key == "text" && first_time(1)) {
+                    question_.text = text(v, kMaxQuestionText);
+                } else if (top.key == "asked" && first_time(2)) {
+                    question_.asked = count(v, kMaxCount);
+                } else if (top.key == "missed" && first_time(4)) {
+                    question_.missed = count(v, kMaxCount);
+                } else {
+                    return bad();
+                }
+                return true;
+            case kGames:
+                return d == 3 ? game_field(index, v) : bad();
+            default:
+                return bad();
+        }
+    }
+
+    bool total(ModeTotals& t, const std::string& name, const Value& v) {
+        static constexpr std::array<std::pair<const char*, long long ModeTotals::*>, 7> kFields{{
+            {"games", &ModeTotals::games},
+            {"wins", &ModeTotals::wins},
+            {"best", &ModeTotals::best},
+            {"score_sum", &ModeTotals::score_sum},
+            {"answered", &ModeTotals::answered},
+            {"right", &ModeTotals::right},
+            {"longest_run", &ModeTotals::longest_run},
+        }};
+        for (std::size_t i = 0; i < kFields.size(); ++i) {
+            if (name == kFields[i].first && first_time(1u << i)) {
+                t.*kFields[i].second = count(v, kMaxCount);
+                return true;
+            }
+        }
+        return bad();
+    }
+
+    bool game_field(std::size_t i, const Value& v) {
+        if (i >= kGameFields.size()) {
+            return bad();
+        }
+        stack_.back().seen |= 1u << i;
+        GameRecord& g = game_;
+        switch (i) {
+            case 0:
+                g.when = text(v, 32);
+                break;
+            case 1: {
+                const std::string mode = text(v, 16);
+                g.mode = mode == "ordinary" ? GameMode::ordinary : GameMode::daily;
+                g.practice = mode == "practice";
+                if (mode != "ordinary" && mode != "daily" && mode != "practice") {
+                    return bad();
+                }
+                break;
+            }
+            case 2:
+                g.score = static_cast<int>(count(v, kMaxGameValue));
+                break;
+            case 3:
+                g.level = static_cast<int>(count(v, kMaxGameValue));
+                break;
+            case 4:
+                g.right = static_cast<int>(count(v, kMaxGameValue));
+                break;
+            case 5:
+                if (v.kind != Value::a_bool) {
+                    return bad();
+                }
+                g.won = v.n != 0;
+                break;
+            case 6:
+                g.cheats = static_cast<int>(count(v, kMaxGameValue));
+                break;
+            default:
+                g.seconds = static_cast<int>(count(v, kMaxGameValue));
+                break;
+        }
+        return true;
+    }
+
+    std::vector<Frame> stack_;
+    Stats stats_;
+    QuestionTally question_;
+    GameRecord game_;
+    long long version_ = 0;
+    unsigned sections_ = 0;
+    std::array<unsigned, 2> totals_seen_{};
+    std::size_t fields_named_ = 0;
+    bool damaged_ = false;
+};
+
+}  // namespace
+
+ParsedStats parse_stats(std::string_view text) {
+    StatsReader reader;
+    const bool parsed = JsonScanner(text).run(reader);
+    return reader.result(parsed);
+}
+
+std::string serialize_stats(const Stats& s) {
+    std::string out;
+    out.reserve(256 + s.games.size() * 64 + s.questions.size() * 128 + s.daily_scores.size() * 20);
+    out += "{\"version\":";
+    put_number(out, kStatsVersion);
+    out += ",\n\"totals\":{\"ordinary\":";
+    put_totals(out, s.ordinary);
+    out += ",\"daily\":";
+    put_totals(out, s.daily);
+    out += "},\n\"daily\":{";
+    bool first = true;
+    for (const auto& [date, score] : s.daily_scores) {
+        out += first ? "" : ",";
+        first = false;
+        put_string(out, format_date(date));
+        out += ':';
+        put_number(out, score);
+    }
+    out += "},\n\"questions\":{";
+    first = true;
+    for (const auto& [key, q] : s.questions) {
+        out += first ? "\n" : ",\n";
+        first = false;
+        put_string(out, key);
+        out += ":{\"text\":";
+        put_string(out, q.text);
+        out += ",\"asked\":";
+        put_number(out, q.asked);
+        out += ",\"missed\":";
+        put_number(out, q.missed);
+        out += '}';
+    }
+    out += "},\n\"game_fields\":[";
+    for (std::size_t i = 0; i < kGameFields.size(); ++i) {
+        out += i > 0 ? ",\"" : "\"";
+        out += kGameFields[i];
+        out += '"';
+    }
+    // One game a line keeps the file readable and diffable at little cost in size.
+    out += "],\n\"games\":[";
+    first = true;
+    for (const GameRecord& g : s.games) {
+        out += first ? "\n[" : ",\n[";
+        first = false;
+        put_string(out, g.when);
+        out += ",\"";
+        out += g.practice ? "practice" : mode_name(g.mode);
+        out += "\",";
+        put_number(out, g.score);
+        out += ',';
+        put_number(out, g.level);
+        out += ',';
+        put_number(out, g.right);
+        out += g.won ? ",true," : ",false,";
+        put_number(out, g.cheats);
+        out += ',';
+        put_number(out, g.seconds);
+        out += ']';
+    }
+    out += "]}\n";
+    return out;
+}
+
+void stats_startup(Stats& stats, StatsFileState& file, const Storage& storage) {
+    if (file.started) {
+        return;
+    }
+    file.started = true;
+    if (!storage.exists(kStatsFileName)) {
+        return;
+    }
+    const auto text = storage.read_text(kStatsFileName);
+    const ParsedStats parsed = text ? parse_stats(*text) : ParsedStats{StatsRead::damaged, {}};
+    if (parsed.status == StatsRead::ok) {
+        stats = parsed.stats;
+        return;
+    }
+    file.unreadable = true;
+    const std::string where = std::string(kStatsFileName) + " in " + storage.dir().string();
+    const std::string what = !text ? "cannot read " + where
+                             : parsed.status == StatsRead::newer
+                                 ? where + " is from a newer version"
+                                 : where + " is damaged";
+    storage.warn(what + "; it is left as it is and this run's statistics are kept in memory only");
+}
+
+void stats_save(const Stats& stats, StatsFileState& file, const Storage& storage) {
+    if (file.unreadable) {
+        return;
+    }
+    const bool written = storage.write_text(kStatsFileName, serialize_stats(stats));
+    if (!written && !file.save_failed) {
+        storage.warn("cannot save " + std::string(kStatsFileName) + " in " +
+                     storage.dir().string() + " (" + storage.last_error() +
+                     "); the statistics are kept in memory and saved at the next game's end");
+    }
+    file.save_failed = !written;
+}
+
+}  // namespace ht
