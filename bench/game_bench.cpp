@@ -2,8 +2,8 @@
 // software renderer (what a window without a GPU pays per frame; text textures are cached).
 #include <benchmark/benchmark.h>
 
-#include "platform/sdl/video.hpp"
 #include "screens/screen_table.hpp"
+#include "session/session.hpp"
 #include "support/game_fixture.hpp"
 
 namespace {
@@ -14,24 +14,30 @@ void BM_QuizStepHeadless(benchmark::State& state) {
     f.rt().enter_screen("GAME");
     f.steps(40);
     for (auto _ : state) {
-        f.rt().step();
+        f.session.step();
         benchmark::DoNotOptimize(f.rt().draw_list().cmds.size());
     }
 }
 BENCHMARK(BM_QuizStepHeadless);
 
 void BM_QuizFrameSoftwareRaster(benchmark::State& state) {
-    ht::test::GameFixture f;
-    ht::install_screens(f.game);
-    f.rt().enter_screen("GAME");
-    f.steps(40);
-    ht::Video::Options o;
+    const ht::TempFolder storage("ht-bench");
+    ht::Session::Options o;
+    o.storage = storage.path();
     o.assets = HT_SOURCE_DIR "/assets";
-    ht::Video video(o, ht::test::real_sprites());
-    video.render_pixels(f.rt().draw_list());  // loads pictures and fonts once
+    o.seed = 1;
+    o.output = ht::Session::Output::offscreen;
+    o.sprites = &ht::test::real_sprites();
+    ht::Session session(std::move(o));
+    session.rt().enter_screen("GAME");
+    for (int i = 0; i < 40; ++i) {
+        session.step();
+    }
+    ht::Video& video = *session.video();
+    video.render_pixels(session.rt().draw_list());  // loads pictures and fonts once
     for (auto _ : state) {
-        f.rt().step();
-        benchmark::DoNotOptimize(video.render_pixels(f.rt().draw_list()).data());
+        session.step();
+        benchmark::DoNotOptimize(video.render_pixels(session.rt().draw_list()).data());
     }
     state.counters["text_rasterisations"] = static_cast<double>(video.text_rasterisations());
 }

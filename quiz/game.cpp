@@ -1,7 +1,6 @@
 // Name-addressed access to the game's state.
 #include "quiz/game.hpp"
 
-#include <cmath>
 #include <sstream>
 
 #include "platform/services/ini.hpp"
@@ -24,15 +23,6 @@ std::optional<int> parse_int(std::string_view v) {
         return std::nullopt;
     }
     return static_cast<int>(*n);
-}
-
-std::optional<double> parse_real(std::string_view v) {
-    std::istringstream in{std::string(v)};
-    double d = 0;
-    if (!(in >> d) || !in.eof() || !std::isfinite(d)) {
-        return std::nullopt;
-    }
-    return d;
 }
 
 }  // namespace

@@ -11,11 +11,11 @@ namespace ht {
 namespace {
 
 constexpr const char* kFont = "font_bobcat";
-constexpr double kCentreX = 400;     // px, the middle of the surface
-constexpr double kFirstTop = 53;     // px, the white pass's first line
-constexpr double kLineSpacing = 50;  // px
-constexpr double kPassShiftX = 2;    // px right per pass
-constexpr double kPassShiftY = -3;   // px up per pass
+constexpr double kCentreX = kSurfaceWidth / 2.0;  // px, the middle of the surface
+constexpr double kFirstTop = 53;                  // px, the white pass's first line
+constexpr double kLineSpacing = 50;               // px
+constexpr double kPassShiftX = 2;                 // px right per pass
+constexpr double kPassShiftY = -3;                // px up per pass
 
 // The panel that keeps the text readable over the backdrop.
 class help_panel final : public GameElement {

@@ -149,7 +149,7 @@ void blood_drop::on_create() {
 }
 
 void blood_drop::on_timer(int) {
-    rt().create("blood_drop", game().svc().random.irandom(800), kDropStartY);
+    rt().create("blood_drop", game().svc().random.irandom(kSurfaceWidth), kDropStartY);
     // The spent drop is far below the screen by now; it goes, so one drop falls at a time.
     remove();
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "platform/services/storage.hpp"
+
 namespace ht {
 
 std::unordered_map<std::string, FontSpec> parse_font_manifest(std::string_view json_text) {
@@ -19,7 +21,7 @@ std::unordered_map<std::string, FontSpec> parse_font_manifest(std::string_view j
             if (entry.contains("size") && entry["size"].is_number_integer()) {
                 desc.size = std::clamp(entry["size"].get<int>(), 4, 400);
             }
-            if (desc.file.find('/') == std::string::npos && !desc.file.empty()) {
+            if (Storage::is_bare_name(desc.file)) {
                 out.emplace(name, desc);
             }
         }

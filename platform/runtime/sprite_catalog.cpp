@@ -2,7 +2,10 @@
 #include "platform/runtime/sprite_catalog.hpp"
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <stdexcept>
+
+#include "platform/services/storage.hpp"
 
 namespace ht {
 
@@ -24,8 +27,7 @@ int positive_int(const nlohmann::json& obj, const char* key, int fallback,
 // A file name with no folder in it, so the manifest can name nothing outside sprites/.
 std::string bare_file_name(const nlohmann::json& v, const std::string& what) {
     const std::string f = v.is_string() ? v.get<std::string>() : std::string();
-    if (f.empty() || f.find('/') != std::string::npos || f.find('\\') != std::string::npos ||
-        f.front() == '.') {
+    if (!Storage::is_bare_name(f)) {
         throw std::runtime_error("sprite manifest: " + what + " must be a bare file name");
     }
     return f;
@@ -75,6 +77,15 @@ SpriteCatalog SpriteCatalog::parse(std::string_view json_text) {
         cat.add(std::move(s));
     }
     return cat;
+}
+
+SpriteCatalog SpriteCatalog::load(const std::filesystem::path& assets, std::ostream& log) {
+    if (const auto manifest =
+            read_whole_file(assets / "sprites" / "manifest.json", Storage::kMaxReadBytes)) {
+        return parse(*manifest);
+    }
+    log << "horror-trivia: no sprite manifest under " << assets << "; pictures are missing\n";
+    return {};
 }
 
 void SpriteCatalog::add(SpriteInfo info) {

@@ -1,6 +1,8 @@
 // Picture metadata from the sprite manifest: sizes and frame plans, no pixels.
 #pragma once
 
+#include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +36,9 @@ class SpriteCatalog {
   public:
     // Parses manifest JSON text; throws std::runtime_error with a clear message on bad input.
     static SpriteCatalog parse(std::string_view json_text);
+    // The manifest under `assets`/sprites, parsed; a missing one is said on `log` and gives an
+    // empty catalog (pictures are left out), a damaged one throws as parse does.
+    static SpriteCatalog load(const std::filesystem::path& assets, std::ostream& log);
 
     void add(SpriteInfo info);
     std::optional<int> find(std::string_view name) const;

@@ -1,7 +1,7 @@
 // Script commands and their JSON replies; the scenario tests are written against this.
 #include "platform/script/script_runner.hpp"
 
-#include <cmath>
+#include <algorithm>
 #include <iomanip>
 #include <istream>
 #include <ostream>
@@ -19,12 +19,6 @@ constexpr std::size_t kMaxLineBytes = 64 * 1024;
 std::string line_too_long() {
     return "line too long: a command line holds at most " + std::to_string(kMaxLineBytes) +
            " bytes";
-}
-
-// Commands whose reply takes no words after the command.
-bool is_reply_command(const std::string& cmd) {
-    return cmd == "state" || cmd == "texts" || cmd == "sounds" || cmd == "ads" ||
-           cmd == "browser" || cmd == "clipboard";
 }
 
 // One line without its line end, at most kMaxLineBytes of it kept; false at the end of input.
@@ -52,19 +46,6 @@ std::string hex_color(Rgb c) {
     s << '#' << std::hex << std::setfill('0') << std::setw(2) << int{c.r} << std::setw(2)
       << int{c.g} << std::setw(2) << int{c.b};
     return s.str();
-}
-
-std::optional<double> parse_coordinate(std::string_view s) {
-    try {
-        std::size_t used = 0;
-        const double v = std::stod(std::string(s), &used);
-        if (used != s.size() || !std::isfinite(v)) {
-            return std::nullopt;
-        }
-        return v;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
 }
 
 }  // namespace
@@ -164,6 +145,33 @@ nlohmann::ordered_json ScriptRunner::texts_json() const {
     return nlohmann::ordered_json{{"texts", texts}};
 }
 
+// Every command, one row each: its name and its handler. A handler replies or reports its own
+// errors, and returns false when the run should end.
+std::span<const ScriptRunner::Command> ScriptRunner::commands() {
+    // clang-format off
+    static constexpr Command kTable[] = {
+        {"step",       &ScriptRunner::cmd_step},
+        {"release",    &ScriptRunner::cmd_release},
+        {"tap",        &ScriptRunner::cmd_tap},
+        {"pointer",    &ScriptRunner::cmd_pointer},
+        {"key",        &ScriptRunner::cmd_key},
+        {"pad",        &ScriptRunner::cmd_pad},
+        {"goto",       &ScriptRunner::cmd_goto},
+        {"set",        &ScriptRunner::cmd_set},
+        {"state",      &ScriptRunner::cmd_state},
+        {"texts",      &ScriptRunner::cmd_texts},
+        {"sounds",     &ScriptRunner::cmd_sounds},
+        {"ads",        &ScriptRunner::cmd_ads},
+        {"browser",    &ScriptRunner::cmd_browser},
+        {"clipboard",  &ScriptRunner::cmd_clipboard},
+        {"screenshot", &ScriptRunner::cmd_screenshot},
+        {"play",       &ScriptRunner::cmd_play},
+        {"quit",       &ScriptRunner::cmd_quit},
+    };
+    // clang-format on
+    return kTable;
+}
+
 bool ScriptRunner::run_line(std::string_view line, std::ostream& out) {
     if (line.size() > kMaxLineBytes) {
         error(out, line_too_long());
@@ -173,149 +181,218 @@ bool ScriptRunner::run_line(std::string_view line, std::ostream& out) {
     if (w.empty()) {
         return true;
     }
-    const std::string& cmd = w[0];
-    const std::size_t argc = w.size() - 1;
+    const std::string& name = w[0];
+    const auto& table = commands();
+    const auto row =
+        std::find_if(table.begin(), table.end(), [&](const Command& c) { return c.name == name; });
+    if (row == table.end()) {
+        error(out, "unknown command: " + name);
+        return !rt_.exit_requested();
+    }
     try {
-        if (cmd == "step") {
-            const auto parsed = argc == 1 ? parse_decimal(w[1]) : std::optional<long long>(1);
-            if (argc > 1 || !parsed || *parsed < 0) {
-                error(out, "usage: step [N]");
-                return true;
-            }
-            if (*parsed > kMaxStepsPerCommand) {
-                error(out,
-                      "step: at most " + std::to_string(kMaxStepsPerCommand) + " steps a command");
-                return true;
-            }
-            for (long long i = 0; i < *parsed && !rt_.exit_requested(); ++i) {
-                hooks_.step();
-            }
-        } else if (cmd == "release") {
-            if (argc < 1 || argc > 2) {
-                error(out, "usage: release KIND [I]");
-                return true;
-            }
-            if (!rt_.has_kind(w[1])) {
-                error(out, "unknown kind: " + w[1]);
-                return true;
-            }
-            const auto index = argc == 2 ? parse_decimal(w[2]) : std::optional<long long>(0);
-            if (!index || *index < 0 || *index > 1'000'000) {
-                error(out, "usage: release KIND [I]");
-                return true;
-            }
-            const Element* e = rt_.nth(w[1], static_cast<int>(*index));
-            if (e == nullptr) {
-                error(out, "no element " + std::to_string(*index) + " of kind " + w[1] +
-                               " on screen " + rt_.screen());
-                return true;
-            }
-            rt_.queue_release_to(*e);
-        } else if (cmd == "tap") {
-            const auto x = argc == 2 ? parse_coordinate(w[1]) : std::nullopt;
-            const auto y = argc == 2 ? parse_coordinate(w[2]) : std::nullopt;
-            if (!x || !y) {
-                error(out, "usage: tap X Y");
-                return true;
-            }
-            hooks_.tap(*x, *y);
-        } else if (cmd == "pointer") {
-            // Where the mouse is, as a window reports it: `pointer X Y up|down`, `pointer none`.
-            if (argc == 1 && w[1] == "none") {
-                rt_.set_pointer(std::nullopt);
-                return true;
-            }
-            const auto x = argc == 3 ? parse_coordinate(w[1]) : std::nullopt;
-            const auto y = argc == 3 ? parse_coordinate(w[2]) : std::nullopt;
-            if (!x || !y || (w[3] != "up" && w[3] != "down")) {
-                error(out, "usage: pointer X Y up|down, or pointer none");
-                return true;
-            }
-            rt_.set_pointer(PointerAt{*x, *y, w[3] == "down"});
-        } else if (cmd == "key") {
-            if (argc != 1) {
-                error(out, "usage: key NAME");
-                return true;
-            }
-            if (hooks_.key) {
-                hooks_.key(w[1]);
-            } else {
-                rt_.queue_key(w[1]);
-            }
-        } else if (cmd == "pad") {
-            if (argc != 1) {
-                error(out, "usage: pad BUTTON");
-                return true;
-            }
-            if (!hooks_.pad) {
-                error(out, "no gamepad here");
-                return true;
-            }
-            if (const auto refused = hooks_.pad(w[1])) {
-                error(out, *refused);
-            }
-        } else if (cmd == "goto") {
-            if (argc != 1 || !rt_.has_screen(w[1])) {
-                error(out, argc == 1 ? "unknown screen: " + w[1] : "usage: goto SCREEN");
-                return true;
-            }
-            rt_.goto_screen(w[1]);
-        } else if (is_reply_command(cmd) && argc != 0) {
-            error(out, "usage: " + cmd);
-        } else if (cmd == "set") {
-            if (argc != 2) {
-                error(out, "usage: set FIELD VALUE");
-                return true;
-            }
-            if (const auto err = hooks_.set_field(w[1], w[2])) {
-                error(out, *err);
-            }
-        } else if (cmd == "state") {
-            reply(out, state_json());
-        } else if (cmd == "texts") {
-            reply(out, texts_json());
-        } else if (cmd == "sounds") {
-            nlohmann::ordered_json sounds = nlohmann::ordered_json::array();
-            for (const auto& s : audio_.take()) {
-                sounds.push_back({{"name", s.name}, {"priority", s.priority}, {"loop", s.loop}});
-            }
-            reply(out, nlohmann::ordered_json{{"sounds", sounds}});
-        } else if (cmd == "ads") {
-            const auto& b = ads_.banner();
-            reply(out, nlohmann::ordered_json{
-                           {"calls", ads_.calls()},
-                           {"banner",
-                            {{"shown", b.shown}, {"x", b.x}, {"y", b.y}, {"w", b.w}, {"h", b.h}}}});
-        } else if (cmd == "browser") {
-            reply(out, nlohmann::ordered_json{{"opened", browser_.opened()}});
-        } else if (cmd == "clipboard") {
-            reply(out, nlohmann::ordered_json{
-                           {"clipboard", hooks_.clipboard ? hooks_.clipboard() : std::string()}});
-        } else if (cmd == "screenshot") {
-            if (argc != 1) {
-                error(out, "usage: screenshot FILE");
-                return true;
-            }
-            if (const auto err = hooks_.screenshot(w[1])) {
-                error(out, *err);
-            }
-        } else if (cmd == "play") {
-            if (const auto err =
-                    hooks_.play ? hooks_.play() : std::optional<std::string>("no window")) {
-                error(out, *err);
-                return true;
-            }
+        if (!(this->*(row->run))(Args(w).subspan(1), out)) {
             return false;
-        } else if (cmd == "quit") {
-            return false;
-        } else {
-            error(out, "unknown command: " + cmd);
         }
     } catch (const std::exception& ex) {
         // A handler's programming error must still end in a reply, not a silent abort.
         error(out, std::string("internal error: ") + ex.what());
     }
     return !rt_.exit_requested();
+}
+
+bool ScriptRunner::usage(std::ostream& out, const std::string& text) {
+    error(out, "usage: " + text);
+    return true;
+}
+
+bool ScriptRunner::cmd_step(Args a, std::ostream& out) {
+    const auto parsed = a.size() == 1 ? parse_decimal(a[0]) : std::optional<long long>(1);
+    if (a.size() > 1 || !parsed || *parsed < 0) {
+        return usage(out, "step [N]");
+    }
+    if (*parsed > kMaxStepsPerCommand) {
+        error(out, "step: at most " + std::to_string(kMaxStepsPerCommand) + " steps a command");
+        return true;
+    }
+    for (long long i = 0; i < *parsed && !rt_.exit_requested(); ++i) {
+        hooks_.step();
+    }
+    return true;
+}
+
+bool ScriptRunner::cmd_release(Args a, std::ostream& out) {
+    if (a.empty() || a.size() > 2) {
+        return usage(out, "release KIND [I]");
+    }
+    if (!rt_.has_kind(a[0])) {
+        error(out, "unknown kind: " + a[0]);
+        return true;
+    }
+    const auto index = a.size() == 2 ? parse_decimal(a[1]) : std::optional<long long>(0);
+    if (!index || *index < 0 || *index > 1'000'000) {
+        return usage(out, "release KIND [I]");
+    }
+    const Element* e = rt_.nth(a[0], static_cast<int>(*index));
+    if (e == nullptr) {
+        error(out, "no element " + std::to_string(*index) + " of kind " + a[0] + " on screen " +
+                       rt_.screen());
+        return true;
+    }
+    rt_.queue_release_to(*e);
+    return true;
+}
+
+bool ScriptRunner::cmd_tap(Args a, std::ostream& out) {
+    const auto x = a.size() == 2 ? parse_real(a[0]) : std::nullopt;
+    const auto y = a.size() == 2 ? parse_real(a[1]) : std::nullopt;
+    if (!x || !y) {
+        return usage(out, "tap X Y");
+    }
+    hooks_.tap(*x, *y);
+    return true;
+}
+
+// Where the mouse is, as a window reports it: `pointer X Y up|down`, `pointer none`.
+bool ScriptRunner::cmd_pointer(Args a, std::ostream& out) {
+    if (a.size() == 1 && a[0] == "none") {
+        rt_.set_pointer(std::nullopt);
+        return true;
+    }
+    const auto x = a.size() == 3 ? parse_real(a[0]) : std::nullopt;
+    const auto y = a.size() == 3 ? parse_real(a[1]) : std::nullopt;
+    if (!x || !y || (a[2] != "up" && a[2] != "down")) {
+        return usage(out, "pointer X Y up|down, or pointer none");
+    }
+    rt_.set_pointer(PointerAt{*x, *y, a[2] == "down"});
+    return true;
+}
+
+bool ScriptRunner::cmd_key(Args a, std::ostream& out) {
+    if (a.size() != 1) {
+        return usage(out, "key NAME");
+    }
+    if (hooks_.key) {
+        hooks_.key(a[0]);
+    } else {
+        rt_.queue_key(a[0]);
+    }
+    return true;
+}
+
+bool ScriptRunner::cmd_pad(Args a, std::ostream& out) {
+    if (a.size() != 1) {
+        return usage(out, "pad BUTTON");
+    }
+    if (!hooks_.pad) {
+        error(out, "no gamepad here");
+        return true;
+    }
+    if (const auto refused = hooks_.pad(a[0])) {
+        error(out, *refused);
+    }
+    return true;
+}
+
+bool ScriptRunner::cmd_goto(Args a, std::ostream& out) {
+    if (a.size() != 1) {
+        return usage(out, "goto SCREEN");
+    }
+    if (!rt_.has_screen(a[0])) {
+        error(out, "unknown screen: " + a[0]);
+        return true;
+    }
+    rt_.goto_screen(a[0]);
+    return true;
+}
+
+bool ScriptRunner::cmd_set(Args a, std::ostream& out) {
+    if (a.size() != 2) {
+        return usage(out, "set FIELD VALUE");
+    }
+    if (const auto err = hooks_.set_field(a[0], a[1])) {
+        error(out, *err);
+    }
+    return true;
+}
+
+bool ScriptRunner::cmd_state(Args a, std::ostream& out) {
+    if (!a.empty()) {
+        return usage(out, "state");
+    }
+    reply(out, state_json());
+    return true;
+}
+
+bool ScriptRunner::cmd_texts(Args a, std::ostream& out) {
+    if (!a.empty()) {
+        return usage(out, "texts");
+    }
+    reply(out, texts_json());
+    return true;
+}
+
+bool ScriptRunner::cmd_sounds(Args a, std::ostream& out) {
+    if (!a.empty()) {
+        return usage(out, "sounds");
+    }
+    nlohmann::ordered_json sounds = nlohmann::ordered_json::array();
+    for (const auto& s : audio_.take()) {
+        sounds.push_back({{"name", s.name}, {"priority", s.priority}, {"loop", s.loop}});
+    }
+    reply(out, nlohmann::ordered_json{{"sounds", sounds}});
+    return true;
+}
+
+bool ScriptRunner::cmd_ads(Args a, std::ostream& out) {
+    if (!a.empty()) {
+        return usage(out, "ads");
+    }
+    const auto& b = ads_.banner();
+    reply(out,
+          nlohmann::ordered_json{
+              {"calls", ads_.calls()},
+              {"banner", {{"shown", b.shown}, {"x", b.x}, {"y", b.y}, {"w", b.w}, {"h", b.h}}}});
+    return true;
+}
+
+bool ScriptRunner::cmd_browser(Args a, std::ostream& out) {
+    if (!a.empty()) {
+        return usage(out, "browser");
+    }
+    reply(out, nlohmann::ordered_json{{"opened", browser_.opened()}});
+    return true;
+}
+
+bool ScriptRunner::cmd_clipboard(Args a, std::ostream& out) {
+    if (!a.empty()) {
+        return usage(out, "clipboard");
+    }
+    reply(out, nlohmann::ordered_json{
+                   {"clipboard", hooks_.clipboard ? hooks_.clipboard() : std::string()}});
+    return true;
+}
+
+bool ScriptRunner::cmd_screenshot(Args a, std::ostream& out) {
+    if (a.size() != 1) {
+        return usage(out, "screenshot FILE");
+    }
+    if (const auto err = hooks_.screenshot(a[0])) {
+        error(out, *err);
+    }
+    return true;
+}
+
+// Hands the run to the window; the script ends with it.
+bool ScriptRunner::cmd_play(Args, std::ostream& out) {
+    if (const auto err = hooks_.play ? hooks_.play() : std::optional<std::string>("no window")) {
+        error(out, *err);
+        return true;
+    }
+    return false;
+}
+
+bool ScriptRunner::cmd_quit(Args, std::ostream&) {
+    return false;
 }
 
 void ScriptRunner::run(std::istream& in, std::ostream& out) {

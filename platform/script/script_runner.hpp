@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,8 +60,35 @@ class ScriptRunner {
     nlohmann::ordered_json texts_json() const;
 
   private:
+    using Args = std::span<const std::string>;  // the words after the command
+    struct Command {
+        std::string_view name;
+        bool (ScriptRunner::*run)(Args args, std::ostream& out);  // false: the run ends
+    };
+    static std::span<const Command> commands();
+
+    bool cmd_step(Args a, std::ostream& out);
+    bool cmd_release(Args a, std::ostream& out);
+    bool cmd_tap(Args a, std::ostream& out);
+    bool cmd_pointer(Args a, std::ostream& out);
+    bool cmd_key(Args a, std::ostream& out);
+    bool cmd_pad(Args a, std::ostream& out);
+    bool cmd_goto(Args a, std::ostream& out);
+    bool cmd_set(Args a, std::ostream& out);
+    bool cmd_state(Args a, std::ostream& out);
+    bool cmd_texts(Args a, std::ostream& out);
+    bool cmd_sounds(Args a, std::ostream& out);
+    bool cmd_ads(Args a, std::ostream& out);
+    bool cmd_browser(Args a, std::ostream& out);
+    bool cmd_clipboard(Args a, std::ostream& out);
+    bool cmd_screenshot(Args a, std::ostream& out);
+    bool cmd_play(Args a, std::ostream& out);
+    bool cmd_quit(Args a, std::ostream& out);
+
     void reply(std::ostream& out, const nlohmann::ordered_json& j);
     void error(std::ostream& out, const std::string& message);
+    // Reports "usage: TEXT"; the run goes on.
+    bool usage(std::ostream& out, const std::string& text);
 
     Runtime& rt_;
     RecordingAudio& audio_;

@@ -8,14 +8,15 @@
 #include <iostream>
 #include <limits>
 
+#include "platform/runtime/runtime.hpp"
 #include "platform/services/storage.hpp"
 
 namespace ht {
 
 namespace {
 
-constexpr double kLogicalWidth = 800;  // px, the game's drawing surface
-constexpr double kLogicalHeight = 480;
+constexpr double kLogicalWidth = kSurfaceWidth;  // px, the game's drawing surface
+constexpr double kLogicalHeight = kSurfaceHeight;
 Uint8 to_byte(double v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
 }

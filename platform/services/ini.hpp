@@ -11,6 +11,11 @@ namespace ht {
 // "12" and "012" are 12; "12abc", "", "0x10", "1.5" and values out of range are not numbers.
 std::optional<long long> parse_decimal(std::string_view text);
 
+// A real number as a script writes one: an optional sign, decimal digits with an optional
+// fraction and exponent ("5", "-2.5", ".5", "1e3"). Blanks, hex, "inf", "nan" and values out of
+// range are not numbers. The one rule for real numbers the game reads from text.
+std::optional<double> parse_real(std::string_view text);
+
 class IniDoc {
   public:
     IniDoc();

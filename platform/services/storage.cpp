@@ -39,12 +39,21 @@ void fsync_folder(const std::filesystem::path& folder) {
     }
 }
 
+// "." NAME ".tmp-": the atomic writer's temporary files, found again after a crash. Appended
+// piece by piece: GCC 12's optimiser reports an overlap in "literal" + string that cannot happen.
+std::string temp_name_prefix(std::string_view name) {
+    std::string prefix(1, '.');
+    prefix.append(name);
+    prefix.append(".tmp-");
+    return prefix;
+}
+
 }  // namespace
 
 bool write_file_atomic(const std::filesystem::path& path, std::string_view content) {
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string tmpl = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    std::string tmpl = (folder / temp_name_prefix(path.filename().string())).string() + "XXXXXX";
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0) {
         return false;
@@ -89,9 +98,8 @@ Storage::Storage(std::filesystem::path dir) : Storage(std::move(dir), std::cerr)
 Storage::Storage(std::filesystem::path dir, std::ostream& log) : dir_(std::move(dir)), log_(&log) {}
 
 bool Storage::is_bare_name(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
-           name.find('\0') == std::string_view::npos;
+    return !name.empty() && name.front() != '.' && name.find('/') == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
 std::filesystem::path Storage::path_of(std::string_view name) const {
@@ -132,7 +140,7 @@ void Storage::remove_stale_temp_files(std::initializer_list<std::string_view> na
     for (const auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
         const std::string file = entry.path().filename().string();
         for (const std::string_view name : names) {
-            const std::string prefix = "." + std::string(name) + ".tmp-";
+            const std::string prefix = temp_name_prefix(name);
             if (file.size() != prefix.size() + kRandomPart || file.rfind(prefix, 0) != 0) {
                 continue;
             }

@@ -32,7 +32,9 @@ class Storage {
     Storage(std::filesystem::path dir, std::ostream& log);
 
     const std::filesystem::path& dir() const { return dir_; }
-    // A bare file name: no folder parts, not empty, not "." or "..".
+    // A bare file name: not empty, no folder parts, no NUL, not hidden (so neither "." nor ".."
+    // nor a save's temporary file). The one rule for every file the game names: storage and
+    // both asset manifests.
     static bool is_bare_name(std::string_view name);
 
     bool exists(std::string_view name) const;

@@ -8,9 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/script/script_runner.hpp"
-#include "quiz/game.hpp"
-#include "screens/screen_table.hpp"
+#include "session/session.hpp"
 
 namespace {
 
@@ -42,10 +40,8 @@ const fs::path& storage_folder() {
 }
 
 const ht::SpriteCatalog& sprites() {
-    static const ht::SpriteCatalog catalog =
-        ht::SpriteCatalog::parse(ht::read_whole_file(HT_SOURCE_DIR "/assets/sprites/manifest.json",
-                                                     ht::Storage::kMaxReadBytes)
-                                     .value_or(""));
+    static std::ostringstream log;
+    static const ht::SpriteCatalog catalog = ht::SpriteCatalog::load(HT_SOURCE_DIR "/assets", log);
     return catalog;
 }
 
@@ -59,41 +55,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fs::remove_all(entry.path(), ec);
     }
     std::ostringstream log;
-    Storage storage(storage_folder(), log);
     FixedClock clock;
-    Random random(clock);
-    random.seed(1);
-    RecordingAudio audio;
-    RecordingBrowser browser;
-    Settings settings;
-    HouseAds ads(browser, settings);
-    Display display;
-    RecordingClipboard clipboard;
-    Calendar calendar;
-    Services services{audio, storage, random, ads, browser, display, settings, clipboard, calendar};
-    Game game(sprites(), services);
-    install_screens(game);
-    game.rt().enter_screen(kStartScreen);
-
-    int steps = 0;
-    ScriptHooks hooks;
-    hooks.game_state = [&] { return game.state_json(); };
-    hooks.set_field = [&](std::string_view f, std::string_view v) { return game.set_field(f, v); };
-    hooks.tap = [&](double x, double y) { game.tap(x, y); };
-    hooks.key = [&](std::string name) { game.key(std::move(name)); };
-    hooks.screenshot = [](const std::string&) {
-        return std::optional<std::string>("no screenshots while fuzzing");
-    };
-    hooks.step = [&] {
-        if (++steps > kStepBudget) {
-            game.rt().request_exit();
-            return;
-        }
-        game.rt().step();
-    };
-    ScriptRunner runner(game.rt(), audio, ads, browser, hooks);
+    Session::Options o;
+    o.storage = storage_folder();
+    o.assets = HT_SOURCE_DIR "/assets";
+    o.seed = 1;
+    o.clock = &clock;
+    o.log = &log;
+    o.sprites = &sprites();
+    o.step_budget = kStepBudget;
+    Session session(std::move(o));
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::ostringstream out;
-    runner.run(in, out);
+    session.run_script(in, out);
     return 0;
 }

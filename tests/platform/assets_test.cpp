@@ -2,6 +2,8 @@
 // every sound decodes and is heard, the fonts fit the quiz column.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "platform/runtime/font_manifest.hpp"
 #include "platform/runtime/sprite_catalog.hpp"
 #include "platform/sdl/asset_probe.hpp"
@@ -14,11 +16,7 @@ namespace {
 const std::filesystem::path kAssets = HT_SOURCE_DIR "/assets";
 
 const SpriteCatalog& catalog() {
-    static const SpriteCatalog c = [] {
-        return SpriteCatalog::parse(
-            read_whole_file(kAssets / "sprites" / "manifest.json", Storage::kMaxReadBytes)
-                .value_or(""));
-    }();
+    static const SpriteCatalog c = SpriteCatalog::load(kAssets, std::cerr);
     return c;
 }
 

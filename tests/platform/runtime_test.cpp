@@ -215,6 +215,17 @@ TEST_F(RuntimeTest, KindOperationsOnAnAbsentKindDoNothingButUnknownKindsFailLoud
     EXPECT_THROW(rt.create("nonesuch", 0, 0), std::logic_error);
 }
 
+// A kind or a screen named twice is a mistake in the screen table: refused loudly, and the first
+// one stands rather than being silently replaced.
+TEST_F(RuntimeTest, AKindOrAScreenNamedTwiceIsRefusedAndTheFirstStands) {
+    struct Other : Element {};
+    EXPECT_THROW(rt.register_kind<Other>("logger", 5), std::logic_error);
+    EXPECT_THROW(rt.add_screen(Screen{"one", {}}), std::logic_error);
+    rt.enter_screen("one");
+    ASSERT_EQ(rt.count("logger"), 1);
+    EXPECT_NE(rt.first_as<Logger>("logger"), nullptr);
+}
+
 TEST_F(RuntimeTest, RemoveAtHitsOnlyElementsWhoseBoxHoldsThePoint) {
     rt.enter_screen("two");
     rt.create("logger", 50, 50);

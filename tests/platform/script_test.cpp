@@ -102,7 +102,9 @@ TEST_F(ScriptTest, GotoChangesTheScreenAtTheEndOfTheNextStep) {
 
 TEST_F(ScriptTest, ReleaseAndTapReachTheElementInTheNextStep) {
     run("release label\ntap 5 5\ntap 500 5\nstep\n");
-    EXPECT_EQ(rt.first_as<Label>("label")->releases, 2);
+    const Label* label = rt.first_as<Label>("label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->releases, 2);
 }
 
 TEST_F(ScriptTest, ErrorsAreRepliedAndTheRunGoesOn) {

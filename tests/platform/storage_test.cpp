@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/runtime/font_manifest.hpp"
+#include "platform/runtime/sprite_catalog.hpp"
 #include "platform/services/temp_folder.hpp"
 
 using namespace std::string_literals;
@@ -59,6 +62,43 @@ TEST_F(StorageTest, OnlyBareNamesReachTheDisk) {
         EXPECT_THROW(s.write_text(bad, "x"), std::invalid_argument) << bad;
     }
     EXPECT_TRUE(Storage::is_bare_name("qbank22.txt"));
+}
+
+// One rule for every file name the game takes from outside: the storage folder refuses it, the
+// sprite manifest is refused whole, the font manifest leaves the font out.
+TEST(BareNames, OneRuleForStorageAndBothManifests) {
+    const struct {
+        std::string name;
+        bool bare;
+    } kCases[] = {
+        {"qbank22.txt", true},
+        {"spr_A.png", true},
+        {"two words.ttf", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {".hidden.png", false},
+        {".scores.ini.tmp-Ab3dE9", false},
+        {"../x.png", false},
+        {"a/b.png", false},
+        {"a\\b.png", false},
+        {"/etc/passwd", false},
+        {std::string("a\0b.png", 7), false},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(Storage::is_bare_name(c.name), c.bare) << c.name;
+        const nlohmann::json sprites = {
+            {"spr", {{"file", c.name}, {"frames", 1}, {"width", 1}, {"height", 1}}}};
+        bool sprite_taken = true;
+        try {
+            (void)SpriteCatalog::parse(sprites.dump());
+        } catch (const std::runtime_error&) {
+            sprite_taken = false;
+        }
+        EXPECT_EQ(sprite_taken, c.bare) << c.name;
+        const nlohmann::json fonts = {{"font_x", {{"file", c.name}, {"size", 20}}}};
+        EXPECT_EQ(parse_font_manifest(fonts.dump()).count("font_x"), c.bare ? 1u : 0u) << c.name;
+    }
 }
 
 TEST_F(StorageTest, ADirectoryOrAnOversizedFileIsNotReadAsText) {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 #include "scenario/support.hpp"
 
@@ -110,7 +110,9 @@ TEST(CommandLine, ATapOnTheBannerOpensTheWebsiteAndReachesNothingBeneath) {
 
 std::string file_text(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 TEST(SoundSwitches, AreRestoredAtTheNextStartAndMuteTouchesNothing) {

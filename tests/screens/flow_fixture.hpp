@@ -16,17 +16,14 @@
 namespace ht::test {
 
 struct Flow : ::testing::Test, GameFixture {
-    Flow() {
-        install_screens(game);
-        rt().enter_screen(kStartScreen);
-    }
+    Flow() : GameFixture(true) {}
     // A touch at the middle of the first element of `kind`, through hit-testing, then the step
     // that delivers it.
     void touch(const char* kind) {
         const Element* e = rt().first(kind);
         ASSERT_NE(e, nullptr) << kind << " on " << rt().screen();
         const Box b = rt().box(*e);
-        game.tap(b.x + b.w / 2, b.y + b.h / 2);
+        session.tap(b.x + b.w / 2, b.y + b.h / 2);
         steps(1);
     }
     // Steps until the screen changes; the number of steps it took, or -1 past `max_steps`.

@@ -1,23 +1,22 @@
-// A whole Game on real files in a temporary storage folder, with recording services and a
-// fixed seed, for tests that drive the runtime in-process.
+// A whole game session on real files in a temporary storage folder, with recording services and
+// a fixed seed, for tests that drive the runtime in-process.
 #pragma once
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/services/temp_folder.hpp"
 #include "quiz/game.hpp"
+#include "session/session.hpp"
 
 namespace ht::test {
 
+// Loaded once for every session of the test process.
 inline const SpriteCatalog& real_sprites() {
-    static const SpriteCatalog catalog = [] {
-        return SpriteCatalog::parse(
-            read_whole_file(HT_SOURCE_DIR "/assets/sprites/manifest.json", Storage::kMaxReadBytes)
-                .value_or(""));
-    }();
+    static const SpriteCatalog catalog = SpriteCatalog::load(HT_SOURCE_DIR "/assets", std::cerr);
     return catalog;
 }
 
@@ -50,22 +49,25 @@ inline std::string bank_text(const std::vector<QuestionRecord>& records) {
 }
 
 struct GameFixture {
-    GameFixture() : GameFixture(std::make_unique<TempFolder>("ht-game")) {}
+    // With `screens`, the game's own screens are installed and the start screen entered, as the
+    // game starts; without, the test registers what it needs.
+    explicit GameFixture(bool screens = false)
+        : GameFixture(std::make_unique<TempFolder>("ht-game"), {}, screens) {}
     // Storage in a folder the test owns (it may not even exist).
-    explicit GameFixture(std::filesystem::path dir) : GameFixture(nullptr, std::move(dir)) {}
+    explicit GameFixture(std::filesystem::path dir) : GameFixture(nullptr, std::move(dir), false) {}
     GameFixture(const GameFixture&) = delete;
     GameFixture& operator=(const GameFixture&) = delete;
 
     void steps(int n) {
         for (int i = 0; i < n; ++i) {
-            game.rt().step();
+            session.step();
         }
     }
     // Steps until `done` holds, at most `max_steps`; whether it came to hold.
     template <class Predicate>
     bool step_until(int max_steps, Predicate done) {
         for (int i = 0; i < max_steps && !done(); ++i) {
-            game.rt().step();
+            session.step();
         }
         return done();
     }
@@ -85,33 +87,52 @@ struct GameFixture {
     }
 
   private:
-    explicit GameFixture(std::unique_ptr<TempFolder> t) : GameFixture(std::move(t), {}) {}
-    GameFixture(std::unique_ptr<TempFolder> t, std::filesystem::path dir)
+    GameFixture(std::unique_ptr<TempFolder> t, std::filesystem::path dir, bool screens)
         : temp(std::move(t)),
           folder(temp ? temp->path() : std::move(dir)),
-          storage(folder),
-          random(clock),
-          services{audio, storage, random, ads, browser, display, settings, clipboard, calendar},
-          game(real_sprites(), services) {
-        random.seed(1);
+          session(options(folder, clock, screens)),
+          game(session.game()),
+          storage(session.storage()),
+          random(session.random()),
+          audio(session.audio()),
+          browser(session.browser()),
+          settings(session.settings()),
+          ads(session.ads()),
+          display(session.display()),
+          clipboard(session.clipboard()),
+          calendar(session.calendar()),
+          services(session.services()) {}
+
+    static Session::Options options(const std::filesystem::path& folder, Clock& clock,
+                                    bool screens) {
+        Session::Options o;
+        o.storage = folder;
+        o.assets = HT_SOURCE_DIR "/assets";
+        o.seed = 1;
+        o.clock = &clock;
+        o.screens = screens;
+        o.sprites = &real_sprites();
+        o.now = [] { return std::time_t{1798200000}; };  // 2026-12-25 noon UTC
+        return o;
     }
 
     std::unique_ptr<TempFolder> temp;
 
   public:
     std::filesystem::path folder;
-    Storage storage;
     FixedClock clock;
-    Random random;
-    RecordingAudio audio;
-    RecordingBrowser browser;
-    Settings settings;
-    HouseAds ads{browser, settings};
-    Display display;
-    RecordingClipboard clipboard;
-    Calendar calendar{[] { return std::time_t{1798200000}; }};  // 2026-12-25 noon UTC
-    Services services;
-    Game game;
+    Session session;
+    Game& game;
+    Storage& storage;
+    Random& random;
+    RecordingAudio& audio;
+    RecordingBrowser& browser;
+    Settings& settings;
+    HouseAds& ads;
+    Display& display;
+    RecordingClipboard& clipboard;
+    Calendar& calendar;
+    Services& services;
 };
 
 }  // namespace ht::test

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -122,7 +123,9 @@ std::string read_source_file(const std::string& name) {
     const std::string path = std::string(HT_SOURCE_DIR) + "/" + name;
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in) << "cannot open " << path;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 TEST(ShippedQuestionSet, PassesEveryRuleWithoutWarnings) {

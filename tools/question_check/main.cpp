@@ -1,9 +1,9 @@
 // check-questions [--allow FILE] [--strict] FILE: prints every fault of a question set; exit 1
 // on any violation (or, with --strict, any warning), 2 when a file cannot be read.
 #include <CLI/CLI.hpp>
+#include <array>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -17,7 +17,13 @@ std::optional<std::string> read_whole(const std::string& path) {
         std::cerr << "check-questions: cannot open " << path << "\n";
         return std::nullopt;
     }
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Block reads: GCC 12's optimiser sees a null dereference in istreambuf_iterator that
+    // cannot happen.
+    std::string text;
+    std::array<char, 4096> block{};
+    while (in.read(block.data(), block.size()) || in.gcount() > 0) {
+        text.append(block.data(), static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
         std::cerr << "check-questions: cannot read " << path << "\n";
         return std::nullopt;
