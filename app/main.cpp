@@ -157,7 +157,15 @@ int main(int argc, char** argv) {
         std::unique_ptr<TempFolder> temp;
         const std::filesystem::path storage = storage_folder(args, temp);
         // On the heap: the game's objects are large, and a browser build's loop outlives main.
+#ifdef __EMSCRIPTEN__
+        // The page owns it from here on: the browser's loop leaves main by unwinding, and with
+        // WebAssembly exceptions that unwinding runs destructors, so nothing on this stack may
+        // own what the loop still uses.
+        Session* const session =  // NOLINT(cppcoreguidelines-owning-memory)
+            new Session(session_options(args, storage));
+#else
         const auto session = std::make_unique<Session>(session_options(args, storage));
+#endif
         if (args.headless && args.script.empty()) {
             std::cerr << "horror-trivia: --headless needs --script FILE or --script -\n";
             return 2;

@@ -12,9 +12,10 @@ set(web_include "${CMAKE_BINARY_DIR}/web-include")
 file(COPY /usr/include/nlohmann /usr/include/CLI /usr/include/SimpleIni.h
      DESTINATION "${web_include}")
 
-# The game and its tests throw and catch.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+# The game and its tests throw and catch: with WebAssembly's own exceptions, not through
+# JavaScript (smaller code, and no call through JavaScript around every call that may throw).
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 
 function(ht_web_library name)
   cmake_parse_arguments(L "" "" "INCLUDES;LIBS" ${ARGN})
@@ -47,9 +48,12 @@ function(ht_web_game target)
     "--preload-file" "${HT_WEB_ASSETS}@/assets"
     "--pre-js" "${CMAKE_SOURCE_DIR}/web/pre.js"
     -lidbfs.js
-    -sINITIAL_MEMORY=134217728
-    -sEXPORTED_RUNTIME_METHODS=['FS','ccall']
-    -sEXPORTED_FUNCTIONS=['_main','_ht_web_gesture','_ht_web_command','_ht_web_press','_malloc','_free']
+    # About what a whole game uses; it grows if a run needs more.
+    -sINITIAL_MEMORY=25165824
+    # The packager's loader of the second package (the files streamed after the first frame)
+    # reaches the file system through these.
+    "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','addRunDependency','removeRunDependency','FS_createPath','FS_createDataFile','FS_createPreloadedFile']"
+    -sEXPORTED_FUNCTIONS=['_main','_ht_web_gesture','_ht_web_command','_ht_web_pause','_ht_web_files_arrived','_ht_web_press','_malloc','_free']
     # SDL's audio set-up calls these; a file, since the shell and ninja would eat the '$'.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json"
     -sENVIRONMENT=web)

@@ -221,6 +221,8 @@ void Session::play() {
     loop.press = [this](const std::string& kind, int index) { press_control(game_, kind, index); };
     // A game the player holds stays silent when its window comes back.
     loop.pause = [this](bool paused) { audio_.set_paused(paused || game_.rt().held()); };
+    loop.files_present = [this] { return video_->files_present(game_.rt().draw_list()); };
+    loop.files_arrived = [this] { return device_ && load_arrived_sound(*device_); };
     if (runner_) {
         loop.command = [this](std::string_view line) { return command(line); };
     }

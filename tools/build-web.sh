@@ -15,7 +15,7 @@ jobs=${HT_JOBS:-$(($(nproc) < 6 ? $(nproc) : 6))}  # a shared machine: at most 6
 packages=(
   cmake ninja-build pkg-config dpkg-dev emscripten node-acorn
   libsimpleini-dev nlohmann-json3-dev libcli11-dev googletest
-  optipng webp chromium python3 python3-cairo
+  optipng webp butteraugli chromium python3 python3-cairo python3-pil python3-fonttools
 )
 as_root=()
 [ "$(id -u)" -ne 0 ] && as_root=(sudo)
@@ -41,7 +41,7 @@ emver=$(emcc --version | head -n 1 | sed 's/.* \([0-9][0-9.]*\) .*/\1/')
 
 # --- Libraries (once) ------------------------------------------------------------------------
 # Bump when the library list or their options change: a new key means a fresh cache folder.
-lib_key="emsdk-${emver}-libs-2"
+lib_key="emsdk-${emver}-libs-5"
 cache=${HT_WEB_CACHE:-$HOME/.cache/horror-trivia-web}
 prefix="$cache/$lib_key"
 lib_sources=(libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer freetype harfbuzz libwebp)
@@ -87,11 +87,12 @@ fetch_sources() {
   )
 }
 
-# emcmake cmake for one library: $1 source folder, $2 build folder, then options.
+# emcmake cmake for one library: $1 source folder, $2 build folder, then options. Built for
+# size: every byte of code is a byte a phone waits for before the first frame.
 build_lib() {
   local src=$1 bld=$2
   shift 2
-  emcmake cmake -S "$src" -B "$bld" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S "$src" -B "$bld" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$stage" \
     -DCMAKE_PREFIX_PATH="$stage" -DCMAKE_FIND_ROOT_PATH="$stage" "$@" >"$bld.log" 2>&1 ||
     { tail -n 30 "$bld.log"; return 1; }
@@ -108,12 +109,17 @@ build_webp() {
     -DWEBP_BUILD_EXTRAS=OFF
 }
 
-# PNG through its bundled stb_image (saving through miniz), WebP through libwebp.
+# PNG through its bundled stb_image (saving through miniz), WebP through libwebp; the game's
+# pictures are nothing else, so no other loader takes room in the page.
 build_image() {
+  local off=() f
+  for f in AVIF BMP GIF JPG JXL LBM PCX PNM QOI SVG TGA TIF XCF XPM XV; do
+    off+=("-DSDL2IMAGE_$f=OFF")
+  done
   build_lib "$1"/libsdl2-image-*/ "$2/image" -DSDL2IMAGE_VENDORED=OFF \
     -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=ON \
-    -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_JPG_SAVE=OFF \
-    -DSDL2IMAGE_WEBP=ON -DSDL2IMAGE_WEBP_SHARED=OFF
+    "${off[@]}" -DSDL2IMAGE_JPG_SAVE=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_WEBP=ON \
+    -DSDL2IMAGE_WEBP_SHARED=OFF
 }
 
 build_libraries() {
@@ -144,7 +150,8 @@ build_libraries() {
     -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
     -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
   echo "web: building googletest"
-  build_lib /usr/src/googletest "$b/gtest" -DINSTALL_GTEST=ON
+  # With WebAssembly's own exceptions, as the tests are built.
+  build_lib /usr/src/googletest "$b/gtest" -DINSTALL_GTEST=ON -DCMAKE_CXX_FLAGS=-fwasm-exceptions
   # Only a finished prefix is ever seen under its real name.
   rm -rf "$prefix"
   mv "$stage" "$prefix"
@@ -158,10 +165,18 @@ if [ ! -f "$prefix/lib/libSDL2_mixer.a" ]; then
   echo "web: libraries built in $(($(date +%s) - start)) s into $prefix"
 fi
 
-# --- Assets: the same files, PNGs recompressed losslessly (cached by content) --------------
+# --- Assets: the same files, smaller (cached by content) ----------------------------------
 out="$root/build/web"
 cmake_dir="$root/build/web-cmake"
 packed="$cmake_dir/assets"
+# What the first frame (the menu) draws, fetched before it; the rest streams in after it.
+first_files=(fonts/fonts.json 'fonts/*.ttf' sprites/manifest.json
+  sprites/menubg.png sprites/spr_title.png sprites/btn_start.png sprites/btn_highscores.png
+  sprites/btn_help.png sprites/btn_website.png sprites/btn_exit.png sprites/btn_music.png
+  sprites/btn_effects.png sprites/btn_daily.png sprites/btn_stats.png sprites/fadeout.png
+  'sprites/bgfade_*.png')
+# (The whole fade strip: the menu's opening fade plays part of it, and a strip that plays has
+# its next frames decoded ahead.)
 
 # The smallest lossless form of a picture: lossless WebP (-exact keeps the colour under clear
 # pixels too), or the PNG recompressed. The name stays: SDL_image reads a file by its content,
@@ -188,27 +203,80 @@ pack_png() {
   fi
   cmp -s "$cached" "$dst" || cp "$cached" "$dst"
 }
-export -f pack_png
+
+# A full-screen backdrop: lossy or near-lossless WebP where butteraugli finds no visible
+# difference at the size a phone shows it (tools/web_backdrop.py), else as any picture.
+pack_backdrop() {
+  local src=$1 dst=$2 sum cached tmp
+  sum=$(cat "$src" tools/web_backdrop.py | sha256sum | cut -c1-64)
+  cached="$cache/backdrop/$sum"
+  if [ ! -f "$cached" ]; then
+    tmp="$cached.tmp.$$"
+    echo "web: ${src#assets/} $(/usr/bin/python3 tools/web_backdrop.py "$src" "$tmp")"
+    if [ -f "$tmp" ]; then
+      mv "$tmp" "$cached"
+    else
+      pack_png "$src" "$dst"
+      cp "$dst" "$cached"
+    fi
+  fi
+  cmp -s "$cached" "$dst" || cp "$cached" "$dst"
+}
+
+# A font cut down to the characters the game can draw: printable ASCII (the bank reader turns
+# every other byte into '?', and the game's own texts are ASCII); hinting and kerning kept, so
+# every glyph is drawn exactly as from the whole font.
+pack_font() {
+  local src=$1 dst=$2 sum cached
+  sum=$(sha256sum "$src" | cut -c1-64)
+  cached="$cache/font/$sum-ascii"
+  if [ ! -f "$cached" ]; then
+    /usr/bin/python3 -m fontTools.subset "$src" --unicodes=U+0020-007E --layout-features='*' \
+      --glyph-names --notdef-outline --name-IDs='*' --name-languages='*' --hinting \
+      --output-file="$cached.tmp.$$"
+    mv "$cached.tmp.$$" "$cached"
+  fi
+  cmp -s "$cached" "$dst" || cp "$cached" "$dst"
+}
+export -f pack_png pack_backdrop pack_font
 export cache
 
 pack_assets() {
-  mkdir -p "$cache/png" "$packed"
+  mkdir -p "$cache/png" "$cache/backdrop" "$cache/font" "$packed"
   # Files gone from assets/ go from the pack too.
   (cd "$packed" && find . -type f) | while read -r f; do
     [ -f "assets/$f" ] || rm -f "$packed/$f"
   done
-  find assets -type f ! -name README.md ! -name icon.svg ! -name about.html | while read -r f; do
+  # The page has its own icons; the window icon has no window to go on. The about page is a
+  # page of its own beside the game's.
+  rm -rf "$packed/icons"
+  find assets -type f ! -name README.md ! -path 'assets/icons/*' ! -name about.html |
+    while read -r f; do
     local dst="$packed/${f#assets/}"
     mkdir -p "$(dirname "$dst")"
-    if [ "${f%.png}" != "$f" ]; then
-      printf '%s\0%s\0' "$f" "$dst"
-    else
-      cmp -s "$f" "$dst" || cp "$f" "$dst"
-    fi
-  done | xargs -0 -r -n 2 -P "$jobs" bash -c 'pack_png "$1" "$2"' _
+    case "$f" in
+      assets/sprites/gamebg_*.png | assets/sprites/menubg.png) printf 'pack_backdrop\0%s\0%s\0' "$f" "$dst" ;;
+      *.png) printf 'pack_png\0%s\0%s\0' "$f" "$dst" ;;
+      *.ttf) printf 'pack_font\0%s\0%s\0' "$f" "$dst" ;;
+      *) cmp -s "$f" "$dst" || cp "$f" "$dst" ;;
+    esac
+  done | xargs -0 -r -n 3 -P "$jobs" bash -c '"$1" "$2" "$3"' _
+  # The two packages: the menu's files, and the rest.
+  rm -rf "$cmake_dir/assets-first" "$cmake_dir/assets-rest"
+  cp -al "$packed" "$cmake_dir/assets-rest"
+  local f
+  (
+    cd "$cmake_dir/assets-rest"
+    # Unquoted: the patterns expand here, among the packed files.
+    for f in ${first_files[@]}; do
+      [ -f "$f" ] || { echo "web: no $f for the first package" >&2; exit 1; }
+      mkdir -p "../assets-first/$(dirname "$f")"
+      mv "$f" "../assets-first/$f"
+    done
+  )
   # The game relinks only when what it packs has changed.
   local stamp="$cmake_dir/assets.stamp" sums
-  sums=$(cd "$packed" && find . -type f | sort | xargs sha256sum)
+  sums=$(cd "$cmake_dir/assets-first" && find . -type f | sort | xargs sha256sum)
   [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$sums" ] || printf '%s\n' "$sums" >"$stamp"
 }
 
@@ -221,7 +289,7 @@ start=$(date +%s)
 node_bin=$(command -v node)
 emcmake cmake -S . -B "$cmake_dir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DHT_WERROR=ON \
   -DHT_BUILD_BENCH=OFF -DHT_WEB_PREFIX="$prefix" -DHT_WEB_OUT="$out" \
-  -DHT_WEB_ASSETS="$packed" -DHT_WEB_ASSETS_STAMP="$cmake_dir/assets.stamp" \
+  -DHT_WEB_ASSETS="$cmake_dir/assets-first" -DHT_WEB_ASSETS_STAMP="$cmake_dir/assets.stamp" \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$node_bin;--no-experimental-fetch" \
   >"$cmake_dir/configure.log" 2>&1 || { cat "$cmake_dir/configure.log"; exit 1; }
 cmake --build "$cmake_dir" -j "$jobs"
@@ -229,39 +297,94 @@ echo "web: game and unit tests built in $(($(date +%s) - start)) s"
 
 # --- The page around it ----------------------------------------------------------------------
 mkdir -p "$out/icons"
-cp web/index.html web/page.css web/page.js web/a11y.js web/manifest.webmanifest "$out/"
+cp web/a11y.js web/manifest.webmanifest "$out/"
+# The style sheet and the page's script go inside the page (page.js once the build has filled
+# in its sizes, below): nothing stands between the page and its first paint.
+/usr/bin/python3 - web/index.html web/page.css "$out/index.html.in" <<'PY'
+import sys
+html, css = open(sys.argv[1]).read(), open(sys.argv[2]).read()
+link = '<link rel="stylesheet" href="page.css">'
+assert link in html, "index.html no longer links page.css"
+open(sys.argv[3], "w").write(html.replace(link, "<style>\n" + css + "</style>"))
+PY
+rm -f "$out/page.css" "$out/page.js"
 # The about page behind WEBSITE, a page of its own beside the game's, with the font licences
 # it links to.
 mkdir -p "$out/fonts"
 cp assets/about.html "$out/"
 cp assets/fonts/*.LICENSE.txt "$out/fonts/"
+# The files the page streams in after the first frame, as a second package.
+/usr/bin/python3 /usr/share/emscripten/tools/file_packager.py "$out/horror-trivia-rest.data" \
+  --preload "$cmake_dir/assets-rest@/assets" --js-output="$out/horror-trivia-rest.js.tmp" \
+  >/dev/null
+# The packager names each build with a fresh random id; the content's hash serves instead, so
+# an unchanged package keeps its validators and its place in the cache.
+rest_sum=$(sha256sum "$out/horror-trivia-rest.data" | cut -c1-36)
+sed -E "s/(['\"]package_uuid['\"]: *['\"])[^'\"]*/\1$rest_sum/" "$out/horror-trivia-rest.js.tmp" \
+  >"$out/horror-trivia-rest.js.new"
+rm -f "$out/horror-trivia-rest.js.tmp"
+cmp -s "$out/horror-trivia-rest.js.new" "$out/horror-trivia-rest.js" &&
+  rm -f "$out/horror-trivia-rest.js.new" ||
+  mv "$out/horror-trivia-rest.js.new" "$out/horror-trivia-rest.js"
 cp assets/icons/icon_48.png assets/icons/icon_128.png assets/icons/icon.svg "$out/icons/"
-# Home-screen sizes, drawn by the asset generator's own icon code.
-if [ ! -f "$out/icons/icon_512.png" ] || [ tools/assetgen/icons.py -nt "$out/icons/icon_512.png" ]; then
+# Home-screen sizes, drawn by the asset generator's own icon code; the maskable one keeps the
+# picture inside the middle 80 % that every mask shape leaves.
+if [ ! -f "$out/icons/icon_maskable_512.png" ] ||
+  [ tools/assetgen/icons.py -nt "$out/icons/icon_maskable_512.png" ]; then
   /usr/bin/python3 - "$out/icons" <<'PY'
 import os, sys
 sys.path.insert(0, "tools/assetgen")
 import icons
 from common import save_png
+from PIL import Image
 for size in (192, 512):
     save_png(icons.render_png(size), os.path.join(sys.argv[1], f"icon_{size}.png"))
+inner = 384  # of 512: inside the maskable safe zone (a circle of 80 % the width)
+save_png(icons.render_png(inner), os.path.join(sys.argv[1], "icon_inner.png"))
+pic = Image.open(os.path.join(sys.argv[1], "icon_inner.png")).convert("RGBA")
+os.remove(os.path.join(sys.argv[1], "icon_inner.png"))
+full = Image.new("RGBA", (512, 512), (0, 0, 0, 255))
+full.alpha_composite(pic, ((512 - inner) // 2, (512 - inner) // 2))
+full.convert("RGB").save(os.path.join(sys.argv[1], "icon_maskable_512.png"), optimize=True)
 PY
 fi
 (
   cd "$out"
-  # A gzip copy beside each large file, for servers that send them (tools/serve-web.sh does).
-  rm -f ./*.gz
+  # A gzip copy beside each large file, for servers that send them (tools/serve-web.sh does);
+  # rewritten only when the file changed, so its date (a validator) stays. The second package
+  # is WebP and Vorbis, which gzip cannot shrink: it goes as it is.
+  rm -f horror-trivia-rest.*.gz
   for f in horror-trivia.js horror-trivia.wasm horror-trivia.data; do
-    gzip -9 -n -k -f "$f"
+    if [ ! -f "$f.gz" ] || [ "$f" -nt "$f.gz" ]; then
+      gzip -9 -n -k -f "$f"
+    fi
   done
-  files=$(find . -type f ! -name sw.js ! -name '*.gz' | sed 's|^\./||' | sort)
-  version=$(printf '%s\n' $files | xargs sha256sum | sha256sum | cut -c1-16)
+  # The progress bar's measure: the bytes of what loads before the first frame.
+  sed -e "s|@WASM_BYTES@|$(stat -c %s horror-trivia.wasm)|" \
+    -e "s|@DATA_BYTES@|$(stat -c %s horror-trivia.data)|" "$root/web/page.js" >page.js.in
+  /usr/bin/python3 - index.html.in page.js.in index.html.new <<'PY'
+import sys
+html, js = open(sys.argv[1]).read(), open(sys.argv[2]).read()
+tag = '<script src="page.js"></script>'
+assert tag in html, "index.html no longer loads page.js"
+open(sys.argv[3], "w").write(html.replace(tag, "<script>\n" + js + "</script>"))
+PY
+  rm -f index.html.in page.js.in
+  cmp -s index.html.new index.html && rm -f index.html.new || mv index.html.new index.html
+  # index.html is cached as "./", the address the page is opened at.
+  files=$(find . -type f ! -name sw.js ! -name index.html ! -name '*.gz' ! -name '*.new' \
+    ! -name '*.in' |
+    sed 's|^\./||' | sort)
+  version=$(printf '%s\n' index.html $files | xargs sha256sum | sha256sum | cut -c1-16)
   list=$(printf '"./",'; printf '"%s",' $files)
-  sed -e "s|@VERSION@|$version|" -e "s|@FILES@|${list%,}|" "$root/web/sw.js" >sw.js
+  sed -e "s|@VERSION@|$version|" -e "s|@FILES@|${list%,}|" "$root/web/sw.js" >sw.js.new
+  cmp -s sw.js.new sw.js && rm -f sw.js.new || mv sw.js.new sw.js
 )
-first=(index.html page.css page.js horror-trivia.js horror-trivia.wasm horror-trivia.data)
-echo "web: first download $(cd "$out" && cat "${first[@]}" | wc -c) bytes," \
-  "$(cd "$out" && cat index.html page.css page.js ./*.gz | wc -c) with gzip"
+first=(index.html horror-trivia.js horror-trivia.wasm horror-trivia.data)
+echo "web: before the first frame $(cd "$out" && cat "${first[@]}" | wc -c) bytes," \
+  "$(cd "$out" && cat index.html horror-trivia.js.gz horror-trivia.wasm.gz \
+    horror-trivia.data.gz | wc -c) with gzip; after it" \
+  "$(cd "$out" && cat horror-trivia-rest.js horror-trivia-rest.data | wc -c)"
 
 if [ "$run_tests" = "1" ]; then
   start=$(date +%s)

@@ -12,30 +12,54 @@ fi
 ip=$(hostname -I 2>/dev/null | awk '{print $1}')
 echo "Open http://localhost:$port/ here, or http://${ip:-THIS-MACHINE}:$port/ on a phone on the same network."
 exec /usr/bin/python3 - "${HT_SERVE_HOST:-}" "$port" <<'PY'
-import functools, http.server, os, sys
+import email.utils, functools, http.server, os, sys
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    # Browsers use an ETag only from an HTTP/1.1 answer; it keeps connections open too.
+    protocol_version = "HTTP/1.1"
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".data": "application/octet-stream",
                       ".webmanifest": "application/manifest+json", ".js": "text/javascript"}
 
-    # The build keeps a gzip copy beside the large files; a browser that takes gzip gets it.
+    # The build keeps a gzip copy beside the large files; a browser that takes gzip gets it,
+    # with validators, so a repeat visit is a few 304s.
     def send_head(self):
         path = self.translate_path(self.path)
         gz = path + ".gz"
-        if "gzip" in self.headers.get("Accept-Encoding", "") and os.path.isfile(gz):
-            f = open(gz, "rb")
-            self.send_response(200)
-            self.send_header("Content-Type", self.guess_type(path))
-            self.send_header("Content-Encoding", "gzip")
-            self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+        if "gzip" not in self.headers.get("Accept-Encoding", "") or not os.path.isfile(gz):
+            return super().send_head()
+        f = open(gz, "rb")
+        st = os.fstat(f.fileno())
+        etag = '"%x-%x-gz"' % (st.st_mtime_ns, st.st_size)
+        if self.not_modified(etag, st.st_mtime):
+            f.close()
+            self.send_response(304)
+            self.send_header("ETag", etag)
             self.end_headers()
-            return f
-        return super().send_head()
+            return None
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(st.st_size))
+        self.send_header("ETag", etag)
+        self.send_header("Last-Modified", self.date_time_string(int(st.st_mtime)))
+        self.end_headers()
+        return f
+
+    def not_modified(self, etag, mtime):
+        if "If-None-Match" in self.headers:
+            return etag in [t.strip() for t in self.headers["If-None-Match"].split(",")]
+        try:
+            since = email.utils.parsedate_to_datetime(self.headers.get("If-Modified-Since", ""))
+        except (TypeError, ValueError, IndexError, OverflowError):
+            return False
+        return since is not None and int(mtime) <= since.timestamp()
 
     def end_headers(self):
-        # The service worker decides what is cached; the server always offers the newest.
+        # The service worker decides what is cached; the server always offers the newest, and
+        # a cached copy is checked against it (ETag or Last-Modified) before it is used.
         self.send_header("Cache-Control", "no-cache")
+        self.send_header("Vary", "Accept-Encoding")
         super().end_headers()
 
 handler = functools.partial(Handler, directory="build/web")

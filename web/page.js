@@ -1,23 +1,127 @@
-// The page around the game: loading status, sound after the first touch, taps handled inside
-// the player's gesture, the farewell panel, and the offline cache.
+// The page around the game: the loading bar, the files streamed in after the first frame,
+// sound after the first touch, taps handled inside the player's gesture, the game held while
+// the page is hidden or the phone upright, the farewell panel, and the offline cache.
 'use strict';
+
+// What loads before the first frame, in bytes (the build fills these in).
+const kWasmBytes = Number('@WASM_BYTES@') || 1;
+const kDataBytes = Number('@DATA_BYTES@') || 1;
+
+const loading = {wasm: 0, data: 0, shown: false, rest: 'waiting', failed: false};
+
+function showProgress() {
+  if (loading.shown) {
+    return;
+  }
+  const done = Math.min(loading.wasm, kWasmBytes) + Math.min(loading.data, kDataBytes);
+  const part = done / (kWasmBytes + kDataBytes);
+  document.getElementById('fill').style.transform = 'scaleX(' + part.toFixed(3) + ')';
+  document.getElementById('bar').setAttribute('aria-valuenow', String(Math.round(part * 100)));
+}
+
+function showProblem(text) {
+  loading.failed = true;
+  document.getElementById('note').textContent = text;
+  document.getElementById('status').hidden = false;
+}
+
+// The game's code, compiled while it streams in and counted as it arrives (a copy of the
+// stream is read for the count: the response itself goes to the compiler whole, so the
+// browser can keep the compiled code for the next visit).
+let wasmResponse = null;  // asked for as soon as the page has painted
+
+function instantiateWasm(imports, done) {
+  (wasmResponse || fetchWasm()).then(function (response) {
+    if (!response.ok) {
+      throw new Error('HTTP ' + response.status);
+    }
+    const reader = response.clone().body.getReader();
+    (function count() {
+      reader.read().then(function (part) {
+        if (!part.done) {
+          loading.wasm += part.value.byteLength;
+          showProgress();
+          count();
+        }
+      }).catch(function () {});
+    })();
+    return WebAssembly.instantiateStreaming(response, imports);
+  }).then(function (result) {
+    done(result.instance, result.module);
+  }).catch(function (err) {
+    console.warn('horror-trivia: cannot load the game', err);
+    showProblem('The game could not load. Check the connection and reload the page.');
+  });
+  return {};
+}
+
+function fetchWasm() {
+  wasmResponse = fetch('horror-trivia.wasm', {credentials: 'same-origin'});
+  return wasmResponse;
+}
+
+// The files of the screens after the menu: fetched once the menu is on screen (or at once,
+// should a frame need one sooner), and handed to the game when all are in.
+function fetchRest() {
+  if (loading.rest !== 'waiting') {
+    return;
+  }
+  loading.rest = 'loading';
+  const script = document.createElement('script');
+  script.src = 'horror-trivia-rest.js';
+  script.onerror = function () {
+    loading.rest = 'waiting';
+    setTimeout(fetchRest, 3000);  // try again: the menu plays on meanwhile
+  };
+  document.body.appendChild(script);
+}
+
+// In a task of its own: the package's loader has just copied its files in.
+function restArrived() {
+  loading.rest = 'in';
+  setTimeout(function () {
+    if (Module.htLoop && Module._ht_web_files_arrived) {
+      Module._ht_web_files_arrived(Module.htLoop);
+    }
+    registerOfflineCache();
+  }, 0);
+}
 
 var Module = {
   canvas: document.getElementById('canvas'),
+  instantiateWasm: instantiateWasm,
+  // The data package reports "Downloading data... (loaded/total)"; the bar shows it.
   setStatus: function (text) {
-    const status = document.getElementById('status');
-    status.textContent = text;
-    status.hidden = text === '';
+    const m = /\((\d+)\/(\d+)\)/.exec(text);
+    if (m && !loading.shown) {
+      loading.data = Number(m[1]);
+      showProgress();
+    }
   },
   monitorRunDependencies: function (left) {
-    Module.setStatus(left > 0 ? 'Loading…' : '');
-  },
-  onRuntimeInitialized: function () {
-    Module.setStatus('');
+    if (left === 0 && loading.rest === 'loading') {
+      restArrived();
+    }
   },
   onAbort: function () {
-    Module.setStatus('The game stopped. Reload the page to play again.');
+    showProblem('The game stopped. Reload the page to play again.');
   },
+  // The game's first whole frame is up: the moment the menu is shown.
+  htShown: function () {
+    loading.shown = true;
+    performance.mark('ht-menu-shown');
+    console.log('horror-trivia: menu shown at ' + Math.round(performance.now()) + ' ms');
+    if (!loading.failed) {
+      document.getElementById('status').hidden = true;
+    }
+    if (loading.rest === 'preloaded') {
+      restArrived();
+    } else {
+      fetchRest();
+    }
+    followVisibility();
+  },
+  htWantFiles: fetchRest,
   // The game left (EXIT): a goodbye, not a frozen picture, and silence.
   htFarewell: function () {
     Module.htOver = true;
@@ -30,24 +134,114 @@ var Module = {
   },
 };
 
+function addScript(src) {
+  const script = document.createElement('script');
+  script.src = src;
+  script.async = false;  // in the order added
+  document.body.appendChild(script);
+}
+
+// Everything the first frame needs, asked for at once (not one round trip after another:
+// the game's script, then its code and data), and only after the page's own first paint.
+function startLoading() {
+  fetchWasm();
+  const data = document.createElement('link');
+  data.rel = 'preload';
+  data.as = 'fetch';
+  data.crossOrigin = 'anonymous';  // as the package's own request
+  data.href = 'horror-trivia.data';
+  document.head.appendChild(data);
+  // A scripted run (a test's #script= address) acts on every screen before its first frame,
+  // so its files all come first: the second package's loader, run before the game, holds the
+  // start.
+  if (new URLSearchParams(location.hash.replace(/^#/, '')).has('script')) {
+    loading.rest = 'preloaded';
+    addScript('horror-trivia-rest.js');
+  }
+  addScript('horror-trivia.js');
+}
+let started = false;
+function startOnce() {
+  if (!started) {
+    started = true;
+    startLoading();
+  }
+}
+requestAnimationFrame(function () {
+  setTimeout(startOnce, 0);
+});
+setTimeout(startOnce, 200);  // a page opened in the background paints no frame
+
 document.getElementById('again').addEventListener('click', function () {
   location.reload();
 });
 
+// Hidden, or held upright (the page asks to turn the phone): the steps stop and the sound
+// with them; both go on when the game is back in view.
+const upright = window.matchMedia('(orientation: portrait) and (pointer: coarse)');
+let wasRunning = false;
+
+function followVisibility() {
+  const away = document.hidden || upright.matches;
+  if (!Module.htLoop || Module.htOver) {
+    return;
+  }
+  Module._ht_web_pause(Module.htLoop, away ? 1 : 0);
+  const context = Module.SDL2 && Module.SDL2.audioContext;
+  if (!context) {
+    return;
+  }
+  if (away && context.state === 'running') {
+    wasRunning = true;
+    context.suspend();
+  } else if (!away && wasRunning) {
+    wasRunning = false;
+    context.resume();
+  }
+}
+document.addEventListener('visibilitychange', followVisibility);
+upright.addEventListener('change', followVisibility);
+
 // Phones start sound only inside a gesture; SDL's audio context waits for the first one.
 function resumeSound() {
   const sdl = Module.SDL2;
-  if (!Module.htOver && sdl && sdl.audioContext && sdl.audioContext.state !== 'running') {
+  if (!Module.htOver && !document.hidden && !upright.matches && sdl && sdl.audioContext &&
+      sdl.audioContext.state !== 'running') {
     sdl.audioContext.resume();
   }
 }
 
+// The first tap asks for the whole screen where the browser allows it (not an installed app,
+// which has it already), and holds the phone sideways there.
+let askedFullscreen = false;
+function fillScreen() {
+  if (askedFullscreen) {
+    return;
+  }
+  askedFullscreen = true;
+  const root = document.documentElement;
+  if (!document.fullscreenEnabled || document.fullscreenElement || !root.requestFullscreen ||
+      window.matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches) {
+    return;
+  }
+  root.requestFullscreen({navigationUI: 'hide'}).then(function () {
+    if (screen.orientation && screen.orientation.lock) {
+      return screen.orientation.lock('landscape');
+    }
+  }).catch(function () {
+    // refused: the game plays in the page as it is
+  });
+}
+
 // SDL has queued the tap by the time the event reaches the window; handling it now, not at the
 // next frame, lets what it opens (the website) count as the player's own action.
-function handleGesture() {
+function handleGesture(event) {
   resumeSound();
   if (Module.htLoop && Module._ht_web_gesture) {
     Module._ht_web_gesture(Module.htLoop);
+  }
+  if (event.type === 'touchend') {
+    fillScreen();
   }
 }
 window.addEventListener('touchend', handleGesture);
@@ -57,11 +251,12 @@ window.addEventListener('mousedown', resumeSound);
 window.addEventListener('click', resumeSound);
 window.addEventListener('keydown', resumeSound);
 
-// A second visit starts offline (secure pages only: https or localhost).
-if ('serviceWorker' in navigator) {
-  window.addEventListener('load', function () {
+// A second visit starts offline (secure pages only: https or localhost). Registered once the
+// whole game is here, so the worker fills its cache from the browser's, not the network.
+function registerOfflineCache() {
+  if ('serviceWorker' in navigator) {
     navigator.serviceWorker.register('sw.js').catch(function (err) {
       console.warn('horror-trivia: no offline cache', err);
     });
-  });
+  }
 }

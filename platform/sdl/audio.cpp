@@ -20,6 +20,13 @@ namespace ht {
 namespace {
 
 constexpr int kChannels = 16;
+#ifdef __EMSCRIPTEN__
+// A browser runs the mixer on the page's own thread, between frames that may take tens of ms on
+// a slow phone: a buffer of about 90 ms keeps the sound going through them.
+constexpr int kBufferFrames = 4096;  // sample frames
+#else
+constexpr int kBufferFrames = 1024;  // sample frames
+#endif
 // The music drops 6 dB under a sting, so the sting is heard over it without being louder.
 constexpr int kDuckedMusicVolume = MIX_MAX_VOLUME / 2;
 
@@ -144,16 +151,31 @@ class SdlAudio final : public Audio {
 
     // Notes every sound under `dir` (NAME.ogg); nothing is decoded yet.
     void index(const std::filesystem::path& dir, const std::vector<std::string>& music) {
+        dir_ = dir;
+        music_names_ = music;
+        index_new();
+    }
+
+    // Notes the sounds that reached the folder since (a browser streams them in after the
+    // first frame); the loop asked for before its file was there starts now.
+    void index_new() {
         std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-            if (entry.path().extension() != ".ogg") {
+        for (const auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
+            const std::string name = entry.path().stem().string();
+            if (entry.path().extension() != ".ogg" || sounds_.count(name) != 0) {
                 continue;
             }
             Sound s;
             s.path = entry.path().string();
-            const std::string name = entry.path().stem().string();
-            s.is_music = std::find(music.begin(), music.end(), name) != music.end();
+            s.is_music =
+                std::find(music_names_.begin(), music_names_.end(), name) != music_names_.end();
             sounds_.emplace(name, std::move(s));
+        }
+        if (!missing_loop_.empty() && sounds_.count(missing_loop_) != 0) {
+            const std::string name = missing_loop_;
+            if (is_on(sounds_.at(name).is_music ? SoundKind::music : SoundKind::effects)) {
+                play_loop(name);
+            }
         }
     }
 
@@ -179,8 +201,10 @@ class SdlAudio final : public Audio {
     }
 
     void play_loop(std::string_view name) override {
+        missing_loop_.clear();
         const auto it = sounds_.find(std::string(name));
         if (it == sounds_.end()) {
+            missing_loop_ = name;
             return;
         }
         Sound& s = it->second;
@@ -223,6 +247,10 @@ class SdlAudio final : public Audio {
     }
 
   private:
+    std::filesystem::path dir_;
+    std::vector<std::string> music_names_;
+    std::string missing_loop_;  // asked for to loop before its file arrived
+
     // SDL_mixer drops a channel's effects when it finishes or is halted, calling their done
     // hook on the audio thread: a pass-through effect is how we learn a sting is over.
     void duck_while_playing(int channel) {
@@ -290,7 +318,7 @@ std::unique_ptr<SdlAudio> open_device(const std::filesystem::path& sounds_dir,
         return nullptr;
     }
     mix->Init(MIX_INIT_OGG);
-    if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
         std::cerr << "horror-trivia: no sound device (" << SDL_GetError() << "); playing silent\n";
         mix->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -384,6 +412,13 @@ class LateAudio final : public Audio {
 #endif
 
 }  // namespace
+
+bool load_arrived_sound(Audio& device) {
+    if (auto* sdl = dynamic_cast<SdlAudio*>(&device)) {
+        sdl->index_new();
+    }
+    return false;  // nothing decodes here: a sound decodes when it first plays
+}
 
 std::unique_ptr<Audio> open_sdl_audio(const std::filesystem::path& sounds_dir,
                                       const std::vector<std::string>& music) {

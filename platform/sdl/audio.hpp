@@ -21,5 +21,9 @@ std::unique_ptr<Audio> open_sdl_audio(const std::filesystem::path& sounds_dir,
 // with one line on stderr.
 std::unique_ptr<Audio> open_sdl_audio_later(const std::filesystem::path& sounds_dir,
                                             const std::vector<std::string>& music);
+// Takes note of the sounds that reached `sounds_dir` after the device opened (a browser streams
+// them in after the first frame; each decodes when it first plays), and starts the loop that
+// was asked for before its file was there. False: nothing is left to take in.
+bool load_arrived_sound(Audio& device);
 
 }  // namespace ht

@@ -20,6 +20,13 @@ struct LoopHooks {
     std::function<void()> present;
     // The window went away (true) or came back (false); steps stop meanwhile.
     std::function<void(bool)> pause;
+    // True when every file the last drawn frame shows is there. A browser streams in the
+    // files of later screens after the first frame; until they are in, a frame that needs
+    // one is held back (the last one stays up) and the steps wait.
+    std::function<bool()> files_present;
+    // The streamed files are all in (browser only): called once a frame from then on, it takes
+    // in a little of them each time; false once it is done.
+    std::function<bool()> files_arrived;
     // A screen reader's button: a release on the index-th control of a kind (the browser page).
     std::function<void(const std::string& kind, int index)> press;
     // A script command run between frames, returning its reply (empty when it has none). Set

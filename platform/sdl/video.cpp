@@ -275,6 +275,30 @@ void Video::present(const DrawList& list) {
     }
 }
 
+bool Video::files_present(const DrawList& list) const {
+    std::error_code ec;
+    const auto here = [&ec](const std::filesystem::path& f) {
+        return std::filesystem::is_regular_file(f, ec);
+    };
+    for (const DrawCmd& cmd : list.cmds) {
+        if (const auto* sp = std::get_if<SpriteCmd>(&cmd)) {
+            // A strip of one file a frame needs only the frame drawn.
+            const SpriteInfo& s = impl_->sprites.at(sp->sprite);
+            const int files = std::max<int>(1, static_cast<int>(s.frame_files.size()));
+            const int frame = ((sp->frame % files) + files) % files;
+            if (!here(impl_->options.assets / "sprites" /
+                      s.file_of(s.frame_files.empty() ? 0 : frame))) {
+                return false;
+            }
+        } else if (const auto* b = std::get_if<BannerCmd>(&cmd)) {
+            if (!here(impl_->options.assets / "ads" / b->image)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 std::vector<std::uint32_t> Video::render_pixels(const DrawList& list) {
     Painter& p = impl_->offscreen_target();
     p.draw(list);

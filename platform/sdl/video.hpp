@@ -45,6 +45,9 @@ class Video {
 
     // Shows a draw list in the window; headless, does nothing.
     void present(const DrawList& list);
+    // True when every picture file a draw list shows is on disk (a browser streams the files
+    // of later screens in after the first frame).
+    bool files_present(const DrawList& list) const;
     // Writes a draw list as an 800 x 480 PNG; returns an error message on failure.
     std::optional<std::string> screenshot(const DrawList& list, const std::filesystem::path& file);
     // Rasterises a draw list offscreen: 800 x 480 pixels, 0xAARRGGBB, row by row.

@@ -1,5 +1,6 @@
 // The fixed-step loop in a browser: the page's animation frames drive the same 30 steps a
-// second, and the page calls back in for taps that must act inside the player's gesture.
+// second, and the page calls back in for taps that must act inside the player's gesture, when
+// it is hidden or shown again, and when the files streamed after the first frame are in.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -15,6 +16,18 @@ constexpr double kStepSeconds = 1.0 / kStepsPerSecond;
 
 // The page finds the loop here to call back in (see web/page.js).
 EM_JS(void, publish_loop, (void* loop), { Module.htLoop = loop; });
+// The first whole frame is on screen: the page measures it, and starts streaming the rest.
+EM_JS(void, say_shown, (), {
+    if (Module.htShown) {
+        Module.htShown();
+    }
+});
+// A frame needs a file that has not arrived yet: the page must fetch the rest now.
+EM_JS(void, want_files, (), {
+    if (Module.htWantFiles) {
+        Module.htWantFiles();
+    }
+});
 EM_JS(void, say_farewell, (), {
     if (Module.htFarewell) {
         Module.htFarewell();
@@ -29,7 +42,12 @@ struct WebLoop {
     double last_ms = emscripten_get_now();
     double pending = kStepSeconds;  // seconds of game time owed; the first step runs at once
     bool over = false;
-    std::string reply;  // the last command's reply, read by the page
+    bool shown = false;      // the first frame was presented
+    bool all_files = false;  // the streamed files are in
+    bool taking_in = false;  // ... and are being taken in, a little each frame
+    bool holding = false;    // the last step's frame needs a file still on its way
+    bool paused = false;     // the page is hidden, or asks for the phone to be turned
+    std::string reply;       // the last command's reply, read by the page
 };
 
 // The game exited or the page closed the window: no more frames, and the page says goodbye
@@ -40,7 +58,43 @@ void finish(WebLoop& loop) {
     say_farewell();
 }
 
-// One step; false once the game has asked to exit (its last frame is shown first).
+void present(WebLoop& loop) {
+    loop.hooks.present();
+    if (!loop.shown) {
+        loop.shown = true;
+        say_shown();
+    }
+}
+
+// A frame that shows a file still on its way is not drawn: the last one stays up, and the
+// steps wait, so no screen ever shows without its pictures.
+bool must_hold(WebLoop& loop) {
+    if (loop.holding && !loop.all_files) {
+        return true;  // the streamed files arrive all at once
+    }
+    if (!loop.all_files && loop.hooks.files_present && !loop.hooks.files_present()) {
+        if (!loop.holding) {
+            loop.holding = true;
+            want_files();
+        }
+        return true;
+    }
+    loop.holding = false;
+    return false;
+}
+
+// Steps wait, and on their return owe nothing for the time they waited.
+bool waiting(WebLoop& loop) {
+    if (loop.paused || (loop.holding && must_hold(loop))) {
+        loop.last_ms = emscripten_get_now();
+        loop.pending = std::min(loop.pending, kStepSeconds);
+        return true;
+    }
+    return false;
+}
+
+// One step; false once the game has asked to exit (its last frame is shown first) or its
+// frame must wait for a file.
 bool step_once(WebLoop& loop) {
     loop.hooks.step();
     loop.pending -= kStepSeconds;
@@ -49,7 +103,7 @@ bool step_once(WebLoop& loop) {
         finish(loop);
         return false;
     }
-    return true;
+    return !must_hold(loop);
 }
 
 void frame(void* arg) {
@@ -61,6 +115,12 @@ void frame(void* arg) {
         finish(loop);
         return;
     }
+    if (waiting(loop)) {
+        return;
+    }
+    if (loop.taking_in) {
+        loop.taking_in = loop.hooks.files_arrived();
+    }
     const double now = emscripten_get_now();
     loop.pending =
         std::min(loop.pending + (now - loop.last_ms) / 1000.0, kMaxCatchUpSteps * kStepSeconds);
@@ -68,12 +128,12 @@ void frame(void* arg) {
     bool stepped = false;
     while (loop.pending >= kStepSeconds) {
         if (!step_once(loop)) {
-            return;
+            return;  // the game exited, or this frame waits for its files
         }
         stepped = true;
     }
     if (stepped) {
-        loop.hooks.present();
+        present(loop);
     }
 }
 
@@ -108,9 +168,33 @@ EMSCRIPTEN_KEEPALIVE void ht_web_gesture(void* arg) {
         ht::finish(loop);
         return;
     }
-    if (tapped && loop.pending > -ht::kStepSeconds / 2 && ht::step_once(loop)) {
-        loop.hooks.present();
+    if (tapped && !ht::waiting(loop) && loop.pending > -ht::kStepSeconds / 2 &&
+        ht::step_once(loop)) {
+        ht::present(loop);
     }
+}
+
+// The page was hidden or asks for the phone to be turned (1), or is back (0): no steps, and
+// the game's sound held, meanwhile.
+EMSCRIPTEN_KEEPALIVE void ht_web_pause(void* arg, int paused) {
+    auto& loop = *static_cast<ht::WebLoop*>(arg);
+    if (loop.over || loop.paused == (paused != 0)) {
+        return;
+    }
+    loop.paused = paused != 0;
+    if (loop.hooks.pause) {
+        loop.hooks.pause(loop.paused);
+    }
+}
+
+// The files streamed after the first frame are all in the file system.
+EMSCRIPTEN_KEEPALIVE void ht_web_files_arrived(void* arg) {
+    auto& loop = *static_cast<ht::WebLoop*>(arg);
+    if (loop.all_files) {
+        return;
+    }
+    loop.all_files = true;
+    loop.taking_in = static_cast<bool>(loop.hooks.files_arrived);
 }
 
 // A screen reader's button, pressed inside the click: the release is stepped at once, as a
@@ -121,8 +205,8 @@ EMSCRIPTEN_KEEPALIVE void ht_web_press(void* arg, const char* kind, int index) {
         return;
     }
     loop.hooks.press(kind, index);
-    if (loop.pending > -ht::kStepSeconds / 2 && ht::step_once(loop)) {
-        loop.hooks.present();
+    if (!ht::waiting(loop) && loop.pending > -ht::kStepSeconds / 2 && ht::step_once(loop)) {
+        ht::present(loop);
     }
 }
 

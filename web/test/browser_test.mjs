@@ -20,6 +20,9 @@ const webDir = path.join(root, 'build/web');
 const desktopGame =
     path.resolve(process.env.HT_DESKTOP_GAME || path.join(root, 'build/debug/horror-trivia'));
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+// The files the page was packed from (pictures recompressed, fonts cut to what the game draws):
+// the desktop draws from the same ones for the frame comparison.
+const packedAssets = path.join(root, 'build/web-cmake/assets');
 
 const kSurface = {w: 800, h: 480};  // the game's logical picture
 const kPhone = {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
@@ -36,13 +39,27 @@ async function serve() {
   });
   const child = spawn(path.join(root, 'tools/serve-web.sh'), [String(port)], {
     env: {...process.env, HT_SERVE_HOST: '127.0.0.1'},
-    stdio: 'ignore',  // it logs every request
+    stdio: ['ignore', 'ignore', 'pipe'],  // it logs every request on stderr
+  });
+  // Each request the server answered: "GET /path HTTP/1.1" status.
+  const log = [];
+  let partial = '';
+  child.stderr.setEncoding('utf8');
+  child.stderr.on('data', (text) => {
+    const lines = (partial + text).split('\n');
+    partial = lines.pop();
+    for (const line of lines) {
+      const m = /"GET (\S+) HTTP\/[\d.]+" (\d+)/.exec(line);
+      if (m) {
+        log.push({path: m[1], status: Number(m[2])});
+      }
+    }
   });
   const url = `http://127.0.0.1:${port}/`;
   for (let i = 0; i < 100; ++i) {
     try {
       if ((await fetch(url)).ok) {
-        return {child, url};
+        return {child, url, log};
       }
     } catch {
       // not listening yet
@@ -100,6 +117,11 @@ async function openPhone(fragment, context = browser) {
   await page.goto(base + fragment, {waitUntil: 'load'});
   await waitForGame(page);
   return page;
+}
+
+async function waitForShown(page) {
+  await page.waitForFunction(() => performance.getEntriesByName('ht-menu-shown').length > 0,
+                             {timeout: 60000});
 }
 
 async function waitForGame(page) {
@@ -318,7 +340,8 @@ test('a seeded frame is the desktop build\'s, to the blender\'s rounding', async
   const shot = path.join(profile, 'desktop.png');
   const storage = fs.mkdtempSync(path.join(os.tmpdir(), 'ht-storage-'));
   execFileSync(desktopGame,
-               ['--headless', '--seed', String(kSeed), '--storage', storage, '--script', '-'],
+               ['--headless', '--seed', String(kSeed), '--storage', storage, '--assets',
+                packedAssets, '--script', '-'],
                {input: steps.split(';').join('\n') + `\nscreenshot ${shot}\nquit\n`});
   fs.rmSync(storage, {recursive: true, force: true});
 
@@ -344,4 +367,151 @@ test('a seeded frame is the desktop build\'s, to the blender\'s rounding', async
   assert.equal(differing, 0,
                `${differing} of ${kSurface.w * kSurface.h} pixels differ by more than ` +
                    `${kRounding}/255 (largest ${largest})`);
+});
+
+// A player's visit (no script): the page's first requests bring only the menu; the rest comes
+// after its first frame, and a screen that needs it waits, its last frame held, until it is in.
+test('the menu first, the other screens after it, never drawn without their files', async () => {
+  const probe = await openPhone(`#seed=${kSeed}&script=state`);
+  const start = element(await until(probe, 'the menu', (s) => s.screen === 'Main'), 'btn_start');
+  await probe.close();
+
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.emulate({viewport: kPhone});
+  const events = [];
+  const warnings = [];
+  page.on('console', (m) => {
+    events.push(m.text());
+    if (/cannot|error/i.test(m.text())) {
+      warnings.push(m.text());
+    }
+  });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  let release;
+  const held = new Promise((r) => { release = r; });
+  await page.setRequestInterception(true);
+  page.on('request', (r) => {
+    const name = new URL(r.url()).pathname;
+    events.push(name);
+    if (name === '/horror-trivia-rest.data') {
+      held.then(() => r.continue());
+    } else {
+      r.continue();
+    }
+  });
+  await page.goto(base, {waitUntil: 'load'});
+  await waitForShown(page);
+  const shown = events.findIndex((e) => e.startsWith('horror-trivia: menu shown'));
+  for (const first of ['/horror-trivia.wasm', '/horror-trivia.data']) {
+    assert.ok(events.indexOf(first) >= 0 && events.indexOf(first) < shown, `${first} first`);
+  }
+  await page.waitForFunction(() => document.getElementById('status').hidden, {timeout: 5000});
+  await new Promise((r) => setTimeout(r, 300));
+  assert.ok(events.indexOf('/horror-trivia-rest.data') > shown, 'the rest after the menu');
+
+  // START while the rest is still on its way: the fade plays, then the picture stands still.
+  await new Promise((r) => setTimeout(r, 1500));  // the menu's opening fade
+  await touch(page, start);
+  await new Promise((r) => setTimeout(r, 3000));
+  const canvas = await page.$('#canvas');
+  const before = await canvas.screenshot();
+  await new Promise((r) => setTimeout(r, 1000));
+  assert.ok(Buffer.compare(before, await canvas.screenshot()) === 0, 'the last frame held');
+
+  release();
+  await new Promise((r) => setTimeout(r, 2500));
+  assert.ok(Buffer.compare(before, await canvas.screenshot()) !== 0, 'the level screen came');
+  assert.deepEqual(warnings, []);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('one download: the worker fills its cache from the visit, and validators give 304s',
+     async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.emulate({viewport: kPhone});
+  const from = server.log.length;
+  await page.goto(base, {waitUntil: 'load'});
+  await waitForShown(page);
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  let seen = -1;
+  while (seen !== server.log.length) {
+    seen = server.log.length;
+    await new Promise((r) => setTimeout(r, 1500));
+  }
+  const sent = new Map();
+  for (const {path: p, status} of server.log.slice(from)) {
+    if (status === 200) {
+      sent.set(p, (sent.get(p) || 0) + 1);
+    }
+  }
+  for (const big of ['/horror-trivia.wasm', '/horror-trivia.data', '/horror-trivia-rest.data']) {
+    assert.equal(sent.get(big), 1, `${big} sent once: ${JSON.stringify(server.log.slice(from))}`);
+  }
+  const cached = await page.evaluate(async () => {
+    const names = await caches.keys();
+    const cache = await caches.open(names.find((n) => n.startsWith('horror-trivia-')));
+    return (await cache.keys()).map((r) => new URL(r.url).pathname).sort();
+  });
+  assert.ok(['/horror-trivia.wasm', '/horror-trivia.data', '/horror-trivia-rest.data',
+             '/horror-trivia-rest.js'].every((f) => cached.includes(f)), String(cached));
+  await context.close();
+
+  // Without a worker a repeat visit asks again: the gzip copies and the plain files both
+  // answer 304 to a copy the browser still holds.
+  for (const [file, gzip] of [['horror-trivia.wasm', true], ['horror-trivia-rest.js', false]]) {
+    const headers = gzip ? {'Accept-Encoding': 'gzip'} : {'Accept-Encoding': 'identity'};
+    const first = await fetch(base + file, {headers});
+    await first.arrayBuffer();
+    assert.equal(first.status, 200);
+    const etag = first.headers.get('etag');
+    const date = first.headers.get('last-modified');
+    assert.ok(date, `${file}: Last-Modified`);
+    const again = await fetch(base + file, {headers: {...headers,
+      ...(etag ? {'If-None-Match': etag} : {'If-Modified-Since': date})}});
+    assert.equal(again.status, 304, file);
+    assert.equal((await again.arrayBuffer()).byteLength, 0);
+  }
+});
+
+test('hidden, or held upright, the game stops and so does its sound', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openPhone(`#seed=${kSeed}&script=state`, context);
+  await until(page, 'the menu', (s) => s.screen === 'Main');
+  await page.touchscreen.tap(5, 5);  // a touch: sound may start
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', {timeout: 5000});
+  const steps = async () => (await command(page, 'state')).step;
+  const advancing = async () => {
+    const a = await steps();
+    await new Promise((r) => setTimeout(r, 500));
+    return (await steps()) > a;
+  };
+  const audio = () => page.evaluate(() => Module.SDL2.audioContext.state);
+
+  await page.setViewport({...kPhone, width: kPhone.height, height: kPhone.width,
+                          isLandscape: false});
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended',
+                             {timeout: 5000});
+  assert.equal(await advancing(), false, 'no steps behind the turn-sideways hint');
+  await page.setViewport(kPhone);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', {timeout: 5000});
+  assert.equal(await advancing(), true);
+
+  const other = await context.newPage();
+  await other.bringToFront();
+  if (await page.evaluate(() => document.visibilityState) === 'hidden') {
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended',
+                               {timeout: 5000});
+    assert.equal(await advancing(), false, 'no steps while hidden');
+    await page.bringToFront();
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running',
+                               {timeout: 5000});
+    assert.equal(await advancing(), true);
+  }
+  assert.equal(await audio(), 'running');
+  assert.deepEqual(page.errors, []);
+  await context.close();
 });
