@@ -101,6 +101,9 @@ void check_assets(const std::filesystem::path& assets, const SpriteCatalog& spri
             refuse(sprite_folder / "manifest.json", "it has no " + std::string(name));
         }
     }
+#ifndef __EMSCRIPTEN__
+    // A page streams most pictures in after its first frame, so one not there yet at the start
+    // is no fault there; a frame that needs it holds until it comes.
     for (int id = 0; id < sprites.size(); ++id) {
         const SpriteInfo& info = sprites.at(id);
         for (int f = 0; f < (info.frame_files.empty() ? 1 : info.frames); ++f) {
@@ -112,6 +115,7 @@ void check_assets(const std::filesystem::path& assets, const SpriteCatalog& spri
             }
         }
     }
+#endif
     check_fonts(assets / "fonts", fonts_used);
 }
 

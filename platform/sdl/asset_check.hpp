@@ -12,7 +12,8 @@ namespace ht {
 
 // Opens every font of fonts/fonts.json and draws a test string with it; checks that every
 // sprite and font name in `sprites_used` / `fonts_used` is in its manifest and that every
-// picture file the sprite manifest names is there. Throws std::runtime_error naming the first
+// picture file the sprite manifest names is there (on a desktop: a page streams its pictures in
+// after the first frame). Throws std::runtime_error naming the first
 // missing or damaged file.
 void check_assets(const std::filesystem::path& assets, const SpriteCatalog& sprites,
                   std::span<const std::string_view> sprites_used,
