@@ -18,14 +18,9 @@ void install_screens(Game& game) {
     rt.register_kind<initialize_scores>("initialize_scores", depth::kText);
     rt.register_kind<btn_testing>("btn_testing", depth::kControl);
 
-    install_main(game);
-    install_level_screens(game);
-    install_game(game);
-    install_help(game);
-    install_highscores(game);
-    install_winner(game);
-    install_stats(game);
-    install_daily(game);
+#define HT_SCREEN(name) install_##name(game);
+#include "screens/screen_list.hpp"
+#undef HT_SCREEN
 }
 
 }  // namespace ht

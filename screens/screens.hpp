@@ -1,5 +1,5 @@
-// Each screen's install: its own element kinds and its placements. The order of installs is
-// the screen table's.
+// Each screen's install: its own element kinds and its placements, one per line of the
+// screen list.
 #pragma once
 
 #include <vector>
@@ -9,14 +9,9 @@
 
 namespace ht {
 
-void install_main(Game& game);
-void install_level_screens(Game& game);
-void install_game(Game& game);
-void install_help(Game& game);
-void install_highscores(Game& game);
-void install_winner(Game& game);
-void install_stats(Game& game);
-void install_daily(Game& game);
+#define HT_SCREEN(name) void install_##name(Game& game);
+#include "screens/screen_list.hpp"
+#undef HT_SCREEN
 
 // The quiz screen's elements in creation order (tests build on the real layout).
 std::vector<Placement> game_screen_placements();
