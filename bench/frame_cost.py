@@ -57,6 +57,13 @@ class Bench:
         os.makedirs(d)
         return d
 
+    def copy_of(self, folder):
+        """A fresh storage folder holding what `folder` holds: one game per folder at a time."""
+        self.runs += 1
+        d = os.path.join(self.tmp, f"storage{self.runs}")
+        shutil.copytree(folder, d)
+        return d
+
     def game_cmd(self, *flags, storage=None):
         return [self.game, "--storage", storage or self.storage(), "--seed", "1", "--mute",
                 *flags]
@@ -154,7 +161,10 @@ class Bench:
         game = lambda script: (self.game_cmd(*sw), script + "quit\n", COUNTED)
         floor = lambda frames: ([*self.floor, str(frames)], "", DUMMY)
         played = self.played_storage()
-        stats = lambda script: (self.game_cmd(*sw, storage=played), script + "quit\n", COUNTED)
+        # Each run its own copy: the game holds its storage folder for the run, and the runs of
+        # one figure must start from the same files.
+        stats = lambda script: (self.game_cmd(*sw, storage=self.copy_of(played)),
+                                script + "quit\n", COUNTED)
         jobs = {
             "stats_a": stats(f"goto stats\nstep {WARM}\n"),
             "stats_b": stats(f"goto stats\nstep {WARM + STEADY}\n"),
