@@ -30,10 +30,8 @@ void AnswerControl::on_draw(DrawContext& d) {
     }
 }
 
-std::string AnswerControl::label() const {
-    const GameState& s = gs();
-    switch (code_) {
-        // The layout has put each answer's letter in front of it.
+std::string answer_words(const GameState& s, int code) {
+    switch (code) {
         case 1:
             return s.answer_A;
         case 2:
@@ -44,9 +42,15 @@ std::string AnswerControl::label() const {
             return s.answer_D;
         case 5:
             return "True";
-        default:
+        case 6:
             return "False";
+        default:
+            return "";
     }
+}
+
+std::string AnswerControl::label() const {
+    return answer_words(gs(), code_);
 }
 
 void AnswerControl::take_answer() {

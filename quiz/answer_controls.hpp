@@ -2,11 +2,16 @@
 // base; each kind keeps its own class, named as the kind.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "quiz/game_element.hpp"
 
 namespace ht {
+
+// The words of an answer code as the player saw them (the layout has put each answer's letter in
+// front of it); empty for no answer.
+std::string answer_words(const GameState& s, int code);
 
 class AnswerControl : public GameElement {
   public:

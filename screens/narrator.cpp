@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "quiz/answer_codes.hpp"
+#include "quiz/answer_controls.hpp"
 #include "scores/awards.hpp"
 #include "screens/screen_names.hpp"
 #include "stats/daily.hpp"
@@ -19,26 +20,6 @@ constexpr int kScoresTold = 7;            // the lines the score screen shows
 
 bool blank(std::string_view s) {
     return s.find_first_not_of(' ') == std::string_view::npos;
-}
-
-// The words of an answer code as the player saw them.
-std::string answer_words(const GameState& s, int code) {
-    switch (code) {
-        case 1:
-            return s.answer_A;
-        case 2:
-            return s.answer_B;
-        case 3:
-            return s.answer_C;
-        case 4:
-            return s.answer_D;
-        case 5:
-            return "True";
-        case 6:
-            return "False";
-        default:
-            return "";
-    }
 }
 
 std::string level_and_score(const GameState& s) {

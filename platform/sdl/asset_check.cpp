@@ -80,8 +80,8 @@ void check_fonts(const std::filesystem::path& folder, std::span<const std::strin
         throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     }
     try {
-        for (const auto& [name, spec] : fonts) {
-            check_font(folder / spec.file);
+        for (const auto& [name, font] : fonts) {
+            check_font(folder / font.file);
         }
     } catch (...) {
         TTF_Quit();

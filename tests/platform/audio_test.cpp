@@ -3,10 +3,9 @@
 // for before the device was open is handed on once it is.
 #include "platform/sdl/audio.hpp"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
+
+#include "platform/sdl/backend_probe.hpp"
 
 namespace ht {
 namespace {
@@ -16,7 +15,7 @@ const std::filesystem::path kSounds = HT_SOURCE_DIR "/assets/sounds";
 class SdlAudioTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        use_sdl_driver("SDL_AUDIODRIVER", "dummy");
         audio_ = open_sdl_audio(kSounds, {"intro"});
         if (audio_ == nullptr) {
             GTEST_SKIP() << "no dummy sound device";
@@ -27,30 +26,30 @@ class SdlAudioTest : public ::testing::Test {
 
     // Waits (bounded) for every effect channel to fall silent, as the dummy device plays on.
     static bool all_stings_end() {
-        for (int i = 0; i < 400 && Mix_Playing(-1) != 0; ++i) {
-            SDL_Delay(25);
+        for (int i = 0; i < 400 && mixer_state().effects_playing != 0; ++i) {
+            pause_ms(25);
         }
-        return Mix_Playing(-1) == 0;
+        return mixer_state().effects_playing == 0;
     }
 
     std::unique_ptr<Audio> audio_;
 };
 
 TEST_F(SdlAudioTest, TheMusicDucksUnderAStingAndReturnsWhenItEnds) {
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    EXPECT_TRUE(mixer_state().music_at_full_volume);
     audio_->play("lose4", 1);
     audio_->play("intro1", 1);
-    EXPECT_LT(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    EXPECT_FALSE(mixer_state().music_at_full_volume);
     ASSERT_TRUE(all_stings_end());
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    EXPECT_TRUE(mixer_state().music_at_full_volume);
 }
 
 TEST_F(SdlAudioTest, StoppedStingsGiveTheMusicBack) {
     audio_->play("lose2", 1);
     audio_->play("lose3", 1);
-    EXPECT_LT(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    EXPECT_FALSE(mixer_state().music_at_full_volume);
     audio_->set_on(SoundKind::effects, false);
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    EXPECT_TRUE(mixer_state().music_at_full_volume);
 }
 
 // Waits, boundedly, for the mixer to report what the test expects.
@@ -60,7 +59,7 @@ bool eventually(F&& condition) {
         if (condition()) {
             return true;
         }
-        SDL_Delay(5);
+        pause_ms(5);
     }
     return false;
 }
@@ -69,29 +68,29 @@ TEST(LateAudio, TheLoopAndThePauseAskedForBeforeTheDeviceOpenedAreHandedOn) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "a browser build opens its sound in the call";
 #else
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    use_sdl_driver("SDL_AUDIODRIVER", "dummy");
     auto audio = open_sdl_audio_later(kSounds, {"intro"});
     ASSERT_NE(audio, nullptr);
     audio->play_loop("intro");
     audio->set_paused(true);
     audio->play("lose1", 1);  // dropped or played: never a crash
-    ASSERT_TRUE(eventually([] { return Mix_PlayingMusic() == 1; }));
-    EXPECT_TRUE(eventually([] { return Mix_PausedMusic() == 1; }));
+    ASSERT_TRUE(eventually([] { return mixer_state().music_playing; }));
+    EXPECT_TRUE(eventually([] { return mixer_state().music_paused; }));
     audio->set_paused(false);
-    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_FALSE(mixer_state().music_paused);
     // Switched off, the music stops; on again, the game asks for it again, as it does.
     audio->set_on(SoundKind::music, false);
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_FALSE(mixer_state().music_playing);
     audio->set_on(SoundKind::music, true);
     audio->play_loop("intro");
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_TRUE(mixer_state().music_playing);
     audio->play("lose1", 1);
-    EXPECT_TRUE(eventually([] { return Mix_Playing(-1) >= 1; }));
+    EXPECT_TRUE(eventually([] { return mixer_state().effects_playing >= 1; }));
 #endif
 }
 
 TEST(LateAudio, WithNoDeviceEveryCallDoesNothing) {
-    SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    use_sdl_driver("SDL_AUDIODRIVER", "no-such-driver");
     auto audio = open_sdl_audio_later(kSounds, {"intro"});
     if (audio == nullptr) {
         return;  // opened in the call (a browser build): nothing to call

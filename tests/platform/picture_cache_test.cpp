@@ -1,7 +1,5 @@
 // A window's paced frames: a picture that decodes late holds the last frame up for a few frames,
 // is then left out, and is drawn once it is there; new texts are composed a few a frame.
-#include <SDL.h>
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #ifndef __EMSCRIPTEN__
@@ -11,11 +9,11 @@
 #endif
 
 #include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
 
+#include "platform/sdl/backend_probe.hpp"
 #include "platform/sdl/painter.hpp"
-#include "platform/sdl/png_file.hpp"
 #include "platform/services/temp_folder.hpp"
 
 namespace ht {
@@ -27,37 +25,11 @@ constexpr Rgb kPanel{0, 0, 200};  // what shows where the picture is left out
 class PacedWindow : public ::testing::Test {
   protected:
     void SetUp() override {
-        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        ASSERT_EQ(TTF_Init(), 0);
-        window_ = SDL_CreateWindow("test", 0, 0, 800, 480, 0);
-        ASSERT_NE(window_, nullptr) << SDL_GetError();
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+        window_ = std::make_unique<DummyWindow>(800, 480);
+        renderer_ = window_->renderer();
         std::filesystem::create_directories(assets_.path() / "sprites");
         std::filesystem::create_directory_symlink(HT_SOURCE_DIR "/assets/fonts",
                                                   assets_.path() / "fonts");
-    }
-    void TearDown() override {
-        if (renderer_ != nullptr) {
-            SDL_DestroyRenderer(renderer_);
-        }
-        if (window_ != nullptr) {
-            SDL_DestroyWindow(window_);
-        }
-        TTF_Quit();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-
-    // A 100 x 100 picture of one colour, as PNG bytes.
-    std::string png_bytes(Rgb c) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, 255));
-        const auto file = assets_.path() / "made.png";
-        EXPECT_FALSE(save_png(s, file));
-        SDL_FreeSurface(s);
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
     }
 
     void add_sprite(const std::string& file) {
@@ -78,17 +50,11 @@ class PacedWindow : public ::testing::Test {
         return list;
     }
 
-    Rgb pixel(int x, int y) {
-        Uint32 p = 0;
-        const SDL_Rect r{x, y, 1, 1};
-        EXPECT_EQ(SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, &p, 4), 0);
-        return Rgb{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
-                   static_cast<std::uint8_t>(p)};
-    }
+    Rgb pixel(int x, int y) { return window_->pixel(x, y); }
 
     TempFolder assets_;
     SpriteCatalog sprites_;
-    SDL_Window* window_ = nullptr;
+    std::unique_ptr<DummyWindow> window_;
     SDL_Renderer* renderer_ = nullptr;
 };
 
@@ -101,7 +67,7 @@ TEST_F(PacedWindow, APictureThatDecodesLateIsHeldThenLeftOutThenDrawn) {
     const auto gate = assets_.path() / "sprites" / "gate.png";
     ASSERT_EQ(mkfifo(gate.c_str(), 0600), 0);
     add_sprite("gate.png");
-    std::ofstream(assets_.path() / "sprites" / "late.png", std::ios::binary) << png_bytes(kRed);
+    write_solid_png(assets_.path() / "sprites" / "late.png", 100, 100, kRed);
     add_sprite("late.png");
     DrawList list = with_picture(false);
     list.cmds.emplace_back(SpriteCmd{0, 0, 500, 50, 1});
@@ -126,7 +92,7 @@ TEST_F(PacedWindow, APictureThatDecodesLateIsHeldThenLeftOutThenDrawn) {
     for (int i = 0; i < 1000 && !shown; ++i) {
         ASSERT_TRUE(painter.draw(list)) << "after " << i;
         shown = pixel(100, 100) == kRed;
-        SDL_Delay(2);
+        pause_ms(2);
     }
     EXPECT_TRUE(shown);
     EXPECT_EQ(pixel(10, 10), kPanel);
@@ -136,7 +102,7 @@ TEST_F(PacedWindow, APictureThatDecodesLateIsHeldThenLeftOutThenDrawn) {
 }
 
 TEST_F(PacedWindow, WithoutThreadsANewPictureHoldsOneFrameAndTheFirstFrameIsWhole) {
-    std::ofstream(assets_.path() / "sprites" / "pic.png", std::ios::binary) << png_bytes(kRed);
+    write_solid_png(assets_.path() / "sprites" / "pic.png", 100, 100, kRed);
     add_sprite("pic.png");
     {
         // The first frame waits for what it shows.

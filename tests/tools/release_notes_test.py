@@ -1,16 +1,13 @@
 #!/usr/bin/env python3
 """tools/release_notes.py: reading CHANGELOG.md, Debian's changelog, the agreement check."""
-import importlib.util
 import os
 import sys
 import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location(
-    "release_notes", os.path.join(HERE, "..", "..", "tools", "release_notes.py"))
-notes = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(notes)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+import release_notes as notes  # noqa: E402  (found through the path set just above)
 
 GOOD = """# Changelog
 
