@@ -43,7 +43,8 @@ Painter::Painter(SDL_Renderer* renderer, std::filesystem::path assets, const Spr
             parse_font_manifest(
                 read_whole_file(assets / "fonts" / "fonts.json", Storage::kMaxReadBytes)
                     .value_or(std::string())),
-            [this](const std::string& what) { warn_once(what); }) {
+            [this](const std::string& what) { warn_once(what); }),
+      spark_sprites_(renderer) {
     static_assert(kDamageWidth == kSurfaceWidth && kDamageHeight == kSurfaceHeight);
     // An accelerated renderer's back buffer is undefined after a present; SDL's software
     // renderer draws into the window's own surface (or ours), which keeps every pixel.
@@ -278,6 +279,39 @@ void Painter::draw_particles(const ParticlesCmd& cmd, const PixelBox* within) {
         return within == nullptr ||
                touched_pixels(p.x - half, p.y - half, p.size, p.size).overlaps(*within);
     };
+    if (keeps_pixels_) {
+        // Software: each spark a plain blended copy of a dot made at its size and opacity.
+        for (const Particle& p : cmd.particles) {
+            const Uint8 alpha = to_byte(p.alpha);
+            if (alpha == 0 || !touches(p)) {
+                continue;
+            }
+            const int size = std::max(1, static_cast<int>(std::lround(p.size)));
+            if (size > SparkSprites::kMostSize) {
+                // A soft glow: few and large, the one dot scaled serves.
+                SDL_Texture* dot = pictures_.spark();
+                if (dot != nullptr) {
+                    const auto half = static_cast<float>(p.size / 2);
+                    const SDL_FRect dst{static_cast<float>(p.x) - half,
+                                        static_cast<float>(p.y) - half, static_cast<float>(p.size),
+                                        static_cast<float>(p.size)};
+                    SDL_SetTextureColorMod(dot, p.color.r, p.color.g, p.color.b);
+                    SDL_SetTextureAlphaMod(dot, alpha);
+                    SDL_RenderCopyF(renderer_, dot, nullptr, &dst);
+                }
+                continue;
+            }
+            SDL_Texture* tex = spark_sprites_.get(size, alpha, p.color);
+            if (tex == nullptr) {
+                continue;
+            }
+            const auto side = static_cast<float>(size);
+            const SDL_FRect dst{static_cast<float>(p.x) - side / 2,
+                                static_cast<float>(p.y) - side / 2, side, side};
+            SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+        }
+        return;
+    }
     SDL_Texture* dot = pictures_.spark();
     if (dot == nullptr) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -513,8 +547,8 @@ bool Painter::find_damage(const DrawList& list) {
             break;
         }
     }
-    // Past about half the screen a whole redraw costs no more.
-    return damage_.area() * 2 <= kDamageWidth * kDamageHeight;
+    // Only with nearly the whole screen changed is a whole redraw no dearer.
+    return damage_.area() * 10 <= kDamageWidth * kDamageHeight * 9;
 }
 
 void Painter::draw_damage() {

@@ -14,6 +14,7 @@
 #include "platform/runtime/sprite_catalog.hpp"
 #include "platform/sdl/damage.hpp"
 #include "platform/sdl/picture_cache.hpp"
+#include "platform/sdl/spark_sprites.hpp"
 #include "platform/sdl/text_cache.hpp"
 
 namespace ht {
@@ -39,7 +40,9 @@ class Painter {
     void invalidate() { stale_ = true; }
     std::size_t text_rasterisations() const { return text_.rasterisations(); }
     // Texels held by pictures and texts, in bytes.
-    std::size_t texture_bytes() const { return text_.bytes() + pictures_.bytes(); }
+    std::size_t texture_bytes() const {
+        return text_.bytes() + pictures_.bytes() + spark_sprites_.bytes();
+    }
 
     static constexpr int kHoldFrames = 4;     // frames a new picture may keep the last one up
     static constexpr int kTextsPerFrame = 3;  // new texts composed in one paced frame
@@ -79,6 +82,7 @@ class Painter {
     Pacing pacing_;
     PictureCache pictures_;
     TextCache text_;
+    SparkSprites spark_sprites_;      // the software renderer's sparks
     std::vector<SDL_Vertex> sparks_;  // reused: every spark of a burst in one call
     std::vector<int> spark_indices_;
     std::uint64_t frame_ = 0;  // frames drawn
