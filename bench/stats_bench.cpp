@@ -98,6 +98,15 @@ void BM_StatsParseOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_StatsParseOnly)->Unit(benchmark::kMicrosecond);
 
+// What a file the plain scan gives up on costs (one with an escape, say): nlohmann's reader.
+void BM_StatsParseNlohmann(benchmark::State& state) {
+    Fixture f;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(parse_stats_full(f.bytes).stats.games.size());
+    }
+}
+BENCHMARK(BM_StatsParseNlohmann)->Unit(benchmark::kMicrosecond);
+
 void BM_StatsSerializeOnly(benchmark::State& state) {
     Fixture f;
     for (auto _ : state) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "platform/services/temp_folder.hpp"
@@ -131,6 +133,107 @@ TEST(StatsFile, RefusesTextItCannotTrust) {
     std::string bad_date = good;
     bad_date.replace(bad_date.find("\"daily\":{}"), 10, "\"daily\":{\"2026-02-30\":3}");
     EXPECT_EQ(parse_stats(bad_date).status, StatsRead::damaged);
+}
+
+// A file written by an earlier version (tests/stats/data): it reads, and is written again byte
+// for byte, so files move both ways between versions.
+TEST(StatsFile, AFileWrittenBeforeReadsAndIsWrittenAgainByteForByte) {
+    std::ifstream in(std::string(HT_SOURCE_DIR) + "/tests/stats/data/stats_written_v1.json",
+                     std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string before{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const ParsedStats read = parse_stats(before);
+    ASSERT_EQ(read.status, StatsRead::ok);
+    const Stats& s = read.stats;
+    ASSERT_EQ(s.games.size(), 5u);
+    EXPECT_EQ(s.games[0], (GameRecord{"2026-10-31T23:59:59Z", GameMode::ordinary, false, 550, 10,
+                                      100, true, 3, 1800}));
+    EXPECT_TRUE(s.games[3].practice);
+    EXPECT_EQ(s.games[3].mode, GameMode::daily);
+    EXPECT_EQ(s.daily.levels[0], 3);
+    EXPECT_EQ(s.daily_scores.at(Date{2026, 12, 24}), 0);
+    EXPECT_EQ(s.questions.at("00000000000000ff").text,
+              "A \"quoted\" title, a back\\slash, a tab\tand a bell\x07");
+    EXPECT_EQ(
+        s.questions.at("fedcba9876543210"),
+        (QuestionTally{"Caf\xC3\xA9 of the dead: H\xC3\xA4xan (1922) \xF0\x9F\x92\x80", 2, 1}));
+    EXPECT_EQ(serialize_stats(s), before);
+}
+
+// parse_stats scans the file as written here itself and hands anything else to nlohmann's
+// reader: wherever the scan answers, both must find the same, and the file as written must not
+// need the slow reader.
+TEST(StatsFile, ThePlainScanFindsWhatNlohmannsReaderFinds) {
+    Stats sample;
+    FinishedGame g = ordinary_game(30, 3, 20, false);
+    g.asked = {{"00ff", "Caf\xC3\xA9, H\xC3\xA4xan \xF0\x9F\x92\x80 and a DEL \x7F", false},
+               {"01aa", "Plain", true}};
+    g.daily_date = Date{2026, 12, 25};
+    record_game(sample, g);
+    const std::string good = serialize_stats(sample);
+    const auto with = [&](std::string_view from, std::string_view to) {
+        std::string t = good;
+        const auto at = t.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? t : t.replace(at, from.size(), to);
+    };
+    // White space of every kind between the values (the sample has no escaped quote).
+    std::string spaced;
+    bool in_string = false;
+    for (const char c : good) {
+        in_string = c == '"' ? !in_string : in_string;
+        spaced += c;
+        if (!in_string && (c == ',' || c == ':' || c == '[' || c == '{')) {
+            spaced += " \t\r\n";
+        }
+    }
+    struct Case {
+        std::string text;
+        bool plain;  // the scan answers
+        StatsRead status;
+    };
+    const Case cases[] = {
+        {good, true, StatsRead::ok},
+        {spaced, true, StatsRead::ok},
+        {good + " \n", true, StatsRead::ok},
+        {with("\"asked\":1", "\"asked\":1000000000000"), true, StatsRead::ok},
+        {with("\"asked\":1", "\"asked\":1000000000001"), true, StatsRead::damaged},
+        {with("\"asked\":1", "\"asked\":123456789012345678"), true, StatsRead::damaged},
+        {with("\"asked\":1", "\"asked\":1234567890123456789"), false, StatsRead::damaged},
+        {with("\"asked\":1", "\"asked\":123456789012345678901"), false, StatsRead::damaged},
+        {with("\"asked\":1", "\"asked\":-0"), false, StatsRead::ok},
+        {with("\"asked\":1", "\"asked\":1e0"), false, StatsRead::damaged},
+        {with("\"asked\":1", "\"asked\":01"), false, StatsRead::damaged},
+        {with("\"Plain\"", "\"Pl\\u0061in\""), false, StatsRead::ok},
+        {with("\"Plain\"", "\"Pl\xC3\""), false, StatsRead::damaged},
+        {with("\"Plain\"", "\"Pl\xC0\xAF\""), false, StatsRead::damaged},
+        {with("\"Plain\"", "\"Pl\nain\""), false, StatsRead::damaged},
+        {with("\"ordinary\",", "\"Ordinary\","), true, StatsRead::damaged},
+        {with("\"2026-12-25\"", "\"2026-02-30\""), true, StatsRead::damaged},
+        {with("\"asked\":1,\"missed\":0", "\"missed\":0,\"asked\":1"), true, StatsRead::ok},
+        {with("\"asked\":1", "\"asked\":1,\"asked\":1"), true, StatsRead::damaged},
+        {with("]]}", "],]}"), false, StatsRead::damaged},
+        {"\xEF\xBB\xBF" + good, false, StatsRead::ok},  // nlohmann passes over a byte-order mark
+        {good + "x", false, StatsRead::damaged},
+        {good.substr(0, good.size() / 2), false, StatsRead::damaged},
+        {"", false, StatsRead::damaged},
+        {"null", true, StatsRead::damaged},
+        {R"({"version":2,"new":[{"x":null}]})", true, StatsRead::newer},
+        {R"({"new":[[[[[[[[1]]]]]]]],"version":2})", false, StatsRead::damaged},
+        {R"({"version":2,"new":[[[[[[[[1]]]]]]]]})", false, StatsRead::newer},
+    };
+    for (const Case& c : cases) {
+        const ParsedStats full = parse_stats_full(c.text);
+        const std::optional<ParsedStats> plain = parse_stats_plain(c.text);
+        EXPECT_EQ(full.status, c.status) << c.text;
+        EXPECT_EQ(plain.has_value(), c.plain) << c.text;
+        if (plain) {
+            EXPECT_EQ(plain->status, full.status) << c.text;
+            EXPECT_EQ(plain->stats, full.stats) << c.text;
+        }
+        EXPECT_EQ(parse_stats(c.text).stats, full.stats) << c.text;
+    }
+    EXPECT_EQ(parse_stats_plain(good)->stats, sample);
 }
 
 TEST(StatsFile, TheKeyIsTheQuestionsTextAndRightAnswerNotItsPlace) {
