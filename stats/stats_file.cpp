@@ -143,6 +143,28 @@ void put_number(TextOut& out, long long n) {
     out.number(n);
 }
 
+// A date as format_date writes it, digit by digit: a player of years has thousands.
+void put_date(TextOut& out, const Date& d) {
+    if (d.year < 0 || d.year > 9999 || d.month < 0 || d.month > 99 || d.day < 0 || d.day > 99) {
+        put_string(out, format_date(d));
+        return;
+    }
+    const auto digit = [](int n) { return static_cast<char>('0' + n % 10); };
+    const char text[12] = {'"',
+                           digit(d.year / 1000),
+                           digit(d.year / 100),
+                           digit(d.year / 10),
+                           digit(d.year),
+                           '-',
+                           digit(d.month / 10),
+                           digit(d.month),
+                           '-',
+                           digit(d.day / 10),
+                           digit(d.day),
+                           '"'};
+    out += std::string_view(text, sizeof text);
+}
+
 void put_totals(TextOut& out, const ModeTotals& t) {
     out += "{\"games\":";
     put_number(out, t.games);
@@ -579,9 +601,12 @@ class StatsReader {
                 break;
             case 1: {
                 const std::string_view mode = v.kind == Value::a_text ? v.s : std::string_view{};
-                g.mode = mode == "ordinary" ? GameMode::ordinary : GameMode::daily;
-                g.practice = mode == "practice";
-                if (mode != "ordinary" && mode != "daily" && mode != "practice") {
+                if (mode == "ordinary") {
+                    g.mode = GameMode::ordinary;
+                } else if (mode == "daily" || mode == "practice") {
+                    g.mode = GameMode::daily;
+                    g.practice = mode == "practice";
+                } else {
                     return bad();
                 }
                 break;
@@ -860,7 +885,7 @@ std::string serialize_stats(const Stats& s) {
     for (const auto& [date, score] : s.daily_scores) {
         out += first ? "" : ",";
         first = false;
-        put_string(out, format_date(date));
+        put_date(out, date);
         out += ':';
         put_number(out, score);
     }

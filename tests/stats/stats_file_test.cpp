@@ -236,6 +236,19 @@ TEST(StatsFile, ThePlainScanFindsWhatNlohmannsReaderFinds) {
     EXPECT_EQ(parse_stats_plain(good)->stats, sample);
 }
 
+TEST(StatsFile, DatesAreWrittenAsFormatDateWritesThem) {
+    Stats s;
+    for (const Date d : {Date{1970, 1, 1}, Date{2026, 12, 25}, Date{9999, 12, 31}, Date{5, 3, 7},
+                         Date{10000, 1, 1}, Date{-1, 1, 1}, Date{2026, 100, 1}}) {
+        s.daily_scores[d] = 1;
+    }
+    const std::string text = serialize_stats(s);
+    for (const auto& [date, score] : s.daily_scores) {
+        EXPECT_NE(text.find("\"" + format_date(date) + "\":1"), std::string::npos)
+            << format_date(date);
+    }
+}
+
 TEST(StatsFile, TheKeyIsTheQuestionsTextAndRightAnswerNotItsPlace) {
     const QuestionRecord a = question("Who directed Halloween (1978)?", "John Carpenter");
     EXPECT_EQ(question_key(a), question_key(a));
