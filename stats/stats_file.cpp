@@ -684,9 +684,9 @@ bool StatsReader::key_name(std::string_view k) {
 
 // The file as this game writes it, read without nlohmann's lexer (which alone costs several
 // times a read of the file): a strict scan of plain JSON that hands the reader the very calls
-// nlohmann's SAX reader would make. It gives up at anything it does not handle (an escape, a
-// sign, a fraction, a count of more than 18 digits, a byte-order mark, the reader stopping),
-// and then nlohmann's reader reads the text from its start.
+// nlohmann's SAX reader would make. It gives up at anything it does not handle (a Unicode escape of
+// half a surrogate pair, a sign, a fraction, a count of more than 18 digits, a byte-order mark,
+// the reader stopping), and then nlohmann's reader reads the text from its start.
 class PlainScan {
   public:
     PlainScan(std::string_view text, StatsReader& reader)
@@ -777,12 +777,13 @@ class PlainScan {
         return next_is(']') && reader_.end_array();
     }
 
-    // A string with no escape and no control character, its bytes well-formed UTF-8.
+    // A string of well-formed UTF-8; one with an escape is decoded into `scratch_`.
     bool string(std::string_view& out) {
         if (p_ == end_ || *p_ != '"') {
             return false;
         }
-        const char* start = ++p_;
+        const char* start = ++p_;  // of the bytes not yet copied, once there is an escape
+        bool escaped = false;
         while (p_ != end_) {
             const auto c = static_cast<unsigned char>(*p_);
             if (kPlainBytes[c]) {
@@ -790,25 +791,100 @@ class PlainScan {
                 continue;
             }
             if (c == '"') {
-                out = std::string_view(start, static_cast<std::size_t>(p_ - start));
+                if (escaped) {
+                    scratch_.append(start, p_);
+                    out = scratch_;
+                } else {
+                    out = std::string_view(start, static_cast<std::size_t>(p_ - start));
+                }
                 ++p_;
                 return true;
             }
-            if (c < 0x20 || c == '\\') {
-                return false;
-            }
-            if (c < 0x80) {
-                ++p_;
-            } else {
-                const std::size_t n =
-                    utf8_length(std::string_view(p_, static_cast<std::size_t>(end_ - p_)));
-                if (n == 0) {
+            if (c == '\\') {
+                if (!escaped) {
+                    scratch_.clear();
+                    escaped = true;
+                }
+                scratch_.append(start, p_);
+                if (!escape()) {
                     return false;
                 }
-                p_ += n;
+                start = p_;
+                continue;
             }
+            const std::size_t n =
+                c < 0x20 ? 0
+                         : utf8_length(std::string_view(p_, static_cast<std::size_t>(end_ - p_)));
+            if (n == 0) {
+                return false;
+            }
+            p_ += n;
         }
         return false;
+    }
+
+    // The character an escape stands for, added to `scratch_`.
+    bool escape() {
+        ++p_;  // the backslash
+        if (p_ == end_) {
+            return false;
+        }
+        const char c = *p_++;
+        switch (c) {
+            case '"':
+            case '\\':
+            case '/':
+                scratch_ += c;
+                return true;
+            case 'b':
+                scratch_ += '\b';
+                return true;
+            case 'f':
+                scratch_ += '\f';
+                return true;
+            case 'n':
+                scratch_ += '\n';
+                return true;
+            case 'r':
+                scratch_ += '\r';
+                return true;
+            case 't':
+                scratch_ += '\t';
+                return true;
+            case 'u':
+                break;
+            default:
+                return false;
+        }
+        if (end_ - p_ < 4) {
+            return false;
+        }
+        unsigned code = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char h = *p_++;
+            const int v = h >= '0' && h <= '9'   ? h - '0'
+                          : h >= 'a' && h <= 'f' ? h - 'a' + 10
+                          : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                                                 : -1;
+            if (v < 0) {
+                return false;
+            }
+            code = code * 16 + static_cast<unsigned>(v);
+        }
+        if (code >= 0xD800 && code < 0xE000) {
+            return false;  // half of a surrogate pair
+        }
+        if (code < 0x80) {
+            scratch_ += static_cast<char>(code);
+        } else if (code < 0x800) {
+            scratch_ += static_cast<char>(0xC0 | (code >> 6));
+            scratch_ += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            scratch_ += static_cast<char>(0xE0 | (code >> 12));
+            scratch_ += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            scratch_ += static_cast<char>(0x80 | (code & 0x3F));
+        }
+        return true;
     }
 
     bool word(std::string_view w) {
@@ -840,6 +916,7 @@ class PlainScan {
     const char* p_;
     const char* end_;
     StatsReader& reader_;
+    std::string scratch_;  // an escaped string, decoded
 };
 
 }  // namespace

@@ -158,6 +158,10 @@ TEST(StatsFile, AFileWrittenBeforeReadsAndIsWrittenAgainByteForByte) {
         s.questions.at("fedcba9876543210"),
         (QuestionTally{"Caf\xC3\xA9 of the dead: H\xC3\xA4xan (1922) \xF0\x9F\x92\x80", 2, 1}));
     EXPECT_EQ(serialize_stats(s), before);
+    // Its escapes and UTF-8 need no slow reader.
+    const std::optional<ParsedStats> plain = parse_stats_plain(before);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->stats, s);
 }
 
 // parse_stats scans the file as written here itself and hands anything else to nlohmann's
@@ -204,7 +208,12 @@ TEST(StatsFile, ThePlainScanFindsWhatNlohmannsReaderFinds) {
         {with("\"asked\":1", "\"asked\":-0"), false, StatsRead::ok},
         {with("\"asked\":1", "\"asked\":1e0"), false, StatsRead::damaged},
         {with("\"asked\":1", "\"asked\":01"), false, StatsRead::damaged},
-        {with("\"Plain\"", "\"Pl\\u0061in\""), false, StatsRead::ok},
+        {with("\"Plain\"", R"("\"P\\l\/\b\f\n\r\t\u0000\u00e9\u20AC\uFFFF")"), true, StatsRead::ok},
+        {with("\"Plain\"", R"("\ud83d\udc80")"), false, StatsRead::ok},
+        {with("\"Plain\"", R"("\udc80")"), false, StatsRead::damaged},
+        {with("\"Plain\"", R"("\x")"), false, StatsRead::damaged},
+        {with("\"Plain\"", R"("\u12")"), false, StatsRead::damaged},
+        {with("\"01aa\"", R"("\u0030\u0031aa")"), true, StatsRead::ok},
         {with("\"Plain\"", "\"Pl\xC3\""), false, StatsRead::damaged},
         {with("\"Plain\"", "\"Pl\xC0\xAF\""), false, StatsRead::damaged},
         {with("\"Plain\"", "\"Pl\nain\""), false, StatsRead::damaged},
