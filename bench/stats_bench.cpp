@@ -98,7 +98,7 @@ void BM_StatsParseOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_StatsParseOnly)->Unit(benchmark::kMicrosecond);
 
-// What a file the plain scan gives up on costs (one with an escape, say): nlohmann's reader.
+// A file the plain scan gives up on (one with a byte-order mark, say) costs nlohmann's reader.
 void BM_StatsParseNlohmann(benchmark::State& state) {
     Fixture f;
     for (auto _ : state) {
