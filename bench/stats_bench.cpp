@@ -98,15 +98,6 @@ void BM_StatsParseOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_StatsParseOnly)->Unit(benchmark::kMicrosecond);
 
-// A file the plain scan gives up on (one with a byte-order mark, say) costs nlohmann's reader.
-void BM_StatsParseNlohmann(benchmark::State& state) {
-    Fixture f;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(parse_stats_full(f.bytes).stats.games.size());
-    }
-}
-BENCHMARK(BM_StatsParseNlohmann)->Unit(benchmark::kMicrosecond);
-
 void BM_StatsSerializeOnly(benchmark::State& state) {
     Fixture f;
     for (auto _ : state) {

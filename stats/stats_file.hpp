@@ -103,10 +103,6 @@ struct ParsedStats {
     Stats stats;
 };
 ParsedStats parse_stats(std::string_view text);
-// The two ways parse_stats reads, each the same in what it finds: a plain scan that takes only
-// the JSON this game writes (nothing for other text, even when valid), and nlohmann's reader.
-std::optional<ParsedStats> parse_stats_plain(std::string_view text);
-ParsedStats parse_stats_full(std::string_view text);
 std::string serialize_stats(const Stats& stats);
 
 // How the statistics stand with their file over one run.

@@ -1,7 +1,7 @@
 // Fuzzes every reader of stored or shipped text: the bank file and the statistics file (and
-// that their saves read back as the same, and that the statistics' two readers agree), INI files
-// (and that a switch rewrite reads back as the switches set), the round's file, the sprite manifest
-// and script lines. Any input must end in a result, never a crash or a hang.
+// that their saves read back as the same), INI files (and that a switch rewrite reads back as
+// the switches set), the round's file, the sprite manifest and script lines. Any
+// input must end in a result, never a crash or a hang.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -56,13 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (stats.status == ht::StatsRead::ok) {
         const ht::ParsedStats again = ht::parse_stats(ht::serialize_stats(stats.stats));
         if (again.status != ht::StatsRead::ok || !(again.stats == stats.stats)) {
-            std::abort();
-        }
-    }
-    // The plain scan, wherever it answers, finds what nlohmann's reader finds.
-    if (const auto plain = ht::parse_stats_plain(text)) {
-        const ht::ParsedStats full = ht::parse_stats_full(text);
-        if (plain->status != full.status || !(plain->stats == full.stats)) {
             std::abort();
         }
     }

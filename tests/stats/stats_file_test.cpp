@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <sstream>
 
 #include "platform/services/temp_folder.hpp"
@@ -158,16 +157,11 @@ TEST(StatsFile, AFileWrittenBeforeReadsAndIsWrittenAgainByteForByte) {
         s.questions.at("fedcba9876543210"),
         (QuestionTally{"Caf\xC3\xA9 of the dead: H\xC3\xA4xan (1922) \xF0\x9F\x92\x80", 2, 1}));
     EXPECT_EQ(serialize_stats(s), before);
-    // Its escapes and UTF-8 need no slow reader.
-    const std::optional<ParsedStats> plain = parse_stats_plain(before);
-    ASSERT_TRUE(plain);
-    EXPECT_EQ(plain->stats, s);
 }
 
-// parse_stats scans the file as written here itself and hands anything else to nlohmann's
-// reader: wherever the scan answers, both must find the same, and the file as written must not
-// need the slow reader.
-TEST(StatsFile, ThePlainScanFindsWhatNlohmannsReaderFinds) {
+// The reader's edges: white space, numbers at and past their bounds, escapes, UTF-8, order and
+// repeats of keys, nesting, and text around the value.
+TEST(StatsFile, TheReaderTakesValidJsonOfItsShapeAndRefusesTheRest) {
     Stats sample;
     FinishedGame g = ordinary_game(30, 3, 20, false);
     g.asked = {{"00ff", "Caf\xC3\xA9, H\xC3\xA4xan \xF0\x9F\x92\x80 and a DEL \x7F", false},
@@ -193,56 +187,47 @@ TEST(StatsFile, ThePlainScanFindsWhatNlohmannsReaderFinds) {
     }
     struct Case {
         std::string text;
-        bool plain;  // the scan answers
         StatsRead status;
     };
     const Case cases[] = {
-        {good, true, StatsRead::ok},
-        {spaced, true, StatsRead::ok},
-        {good + " \n", true, StatsRead::ok},
-        {with("\"asked\":1", "\"asked\":1000000000000"), true, StatsRead::ok},
-        {with("\"asked\":1", "\"asked\":1000000000001"), true, StatsRead::damaged},
-        {with("\"asked\":1", "\"asked\":123456789012345678"), true, StatsRead::damaged},
-        {with("\"asked\":1", "\"asked\":1234567890123456789"), false, StatsRead::damaged},
-        {with("\"asked\":1", "\"asked\":123456789012345678901"), false, StatsRead::damaged},
-        {with("\"asked\":1", "\"asked\":-0"), false, StatsRead::ok},
-        {with("\"asked\":1", "\"asked\":1e0"), false, StatsRead::damaged},
-        {with("\"asked\":1", "\"asked\":01"), false, StatsRead::damaged},
-        {with("\"Plain\"", R"("\"P\\l\/\b\f\n\r\t\u0000\u00e9\u20AC\uFFFF")"), true, StatsRead::ok},
-        {with("\"Plain\"", R"("\ud83d\udc80")"), false, StatsRead::ok},
-        {with("\"Plain\"", R"("\udc80")"), false, StatsRead::damaged},
-        {with("\"Plain\"", R"("\x")"), false, StatsRead::damaged},
-        {with("\"Plain\"", R"("\u12")"), false, StatsRead::damaged},
-        {with("\"01aa\"", R"("\u0030\u0031aa")"), true, StatsRead::ok},
-        {with("\"Plain\"", "\"Pl\xC3\""), false, StatsRead::damaged},
-        {with("\"Plain\"", "\"Pl\xC0\xAF\""), false, StatsRead::damaged},
-        {with("\"Plain\"", "\"Pl\nain\""), false, StatsRead::damaged},
-        {with("\"ordinary\",", "\"Ordinary\","), true, StatsRead::damaged},
-        {with("\"2026-12-25\"", "\"2026-02-30\""), true, StatsRead::damaged},
-        {with("\"asked\":1,\"missed\":0", "\"missed\":0,\"asked\":1"), true, StatsRead::ok},
-        {with("\"asked\":1", "\"asked\":1,\"asked\":1"), true, StatsRead::damaged},
-        {with("]]}", "],]}"), false, StatsRead::damaged},
-        {"\xEF\xBB\xBF" + good, false, StatsRead::ok},  // nlohmann passes over a byte-order mark
-        {good + "x", false, StatsRead::damaged},
-        {good.substr(0, good.size() / 2), false, StatsRead::damaged},
-        {"", false, StatsRead::damaged},
-        {"null", true, StatsRead::damaged},
-        {R"({"version":2,"new":[{"x":null}]})", true, StatsRead::newer},
-        {R"({"new":[[[[[[[[1]]]]]]]],"version":2})", false, StatsRead::damaged},
-        {R"({"version":2,"new":[[[[[[[[1]]]]]]]]})", false, StatsRead::newer},
+        {good, StatsRead::ok},
+        {spaced, StatsRead::ok},
+        {good + " \n", StatsRead::ok},
+        {with("\"asked\":1", "\"asked\":1000000000000"), StatsRead::ok},
+        {with("\"asked\":1", "\"asked\":1000000000001"), StatsRead::damaged},
+        {with("\"asked\":1", "\"asked\":123456789012345678"), StatsRead::damaged},
+        {with("\"asked\":1", "\"asked\":1234567890123456789"), StatsRead::damaged},
+        {with("\"asked\":1", "\"asked\":123456789012345678901"), StatsRead::damaged},
+        {with("\"asked\":1", "\"asked\":-0"), StatsRead::ok},
+        {with("\"asked\":1", "\"asked\":1e0"), StatsRead::damaged},
+        {with("\"asked\":1", "\"asked\":01"), StatsRead::damaged},
+        {with("\"Plain\"", R"("\"P\\l\/\b\f\n\r\t\u0000\u00e9\u20AC\uFFFF")"), StatsRead::ok},
+        {with("\"Plain\"", R"("\ud83d\udc80")"), StatsRead::ok},
+        {with("\"Plain\"", R"("\udc80")"), StatsRead::damaged},
+        {with("\"Plain\"", R"("\x")"), StatsRead::damaged},
+        {with("\"Plain\"", R"("\u12")"), StatsRead::damaged},
+        {with("\"01aa\"", R"("\u0030\u0031aa")"), StatsRead::ok},
+        {with("\"Plain\"", "\"Pl\xC3\""), StatsRead::damaged},
+        {with("\"Plain\"", "\"Pl\xC0\xAF\""), StatsRead::damaged},
+        {with("\"Plain\"", "\"Pl\nain\""), StatsRead::damaged},
+        {with("\"ordinary\",", "\"Ordinary\","), StatsRead::damaged},
+        {with("\"2026-12-25\"", "\"2026-02-30\""), StatsRead::damaged},
+        {with("\"asked\":1,\"missed\":0", "\"missed\":0,\"asked\":1"), StatsRead::ok},
+        {with("\"asked\":1", "\"asked\":1,\"asked\":1"), StatsRead::damaged},
+        {with("]]}", "],]}"), StatsRead::damaged},
+        {"\xEF\xBB\xBF" + good, StatsRead::ok},  // nlohmann passes over a byte-order mark
+        {good + "x", StatsRead::damaged},
+        {good.substr(0, good.size() / 2), StatsRead::damaged},
+        {"", StatsRead::damaged},
+        {"null", StatsRead::damaged},
+        {R"({"version":2,"new":[{"x":null}]})", StatsRead::newer},
+        {R"({"new":[[[[[[[[1]]]]]]]],"version":2})", StatsRead::damaged},
+        {R"({"version":2,"new":[[[[[[[[1]]]]]]]]})", StatsRead::newer},
     };
     for (const Case& c : cases) {
-        const ParsedStats full = parse_stats_full(c.text);
-        const std::optional<ParsedStats> plain = parse_stats_plain(c.text);
-        EXPECT_EQ(full.status, c.status) << c.text;
-        EXPECT_EQ(plain.has_value(), c.plain) << c.text;
-        if (plain) {
-            EXPECT_EQ(plain->status, full.status) << c.text;
-            EXPECT_EQ(plain->stats, full.stats) << c.text;
-        }
-        EXPECT_EQ(parse_stats(c.text).stats, full.stats) << c.text;
+        EXPECT_EQ(parse_stats(c.text).status, c.status) << c.text;
     }
-    EXPECT_EQ(parse_stats_plain(good)->stats, sample);
+    EXPECT_EQ(parse_stats(good).stats, sample);
 }
 
 TEST(StatsFile, DatesAreWrittenAsFormatDateWritesThem) {
