@@ -217,7 +217,8 @@ void Session::play() {
     loop.should_exit = [this] { return exit_requested(); };
     loop.tap = [this](double x, double y) { tap(x, y); };
     loop.key = [this](std::string name) { key(std::move(name)); };
-    loop.present = [this] { video_->present(game_.rt().draw_list()); };
+    loop.present = [this] { return video_->present(game_.rt().draw_list()); };
+    loop.work_ahead = [this] { return video_->work_ahead(); };
     loop.press = [this](const std::string& kind, int index) { press_control(game_, kind, index); };
     // A game the player holds stays silent when its window comes back.
     loop.pause = [this](bool paused) { audio_.set_paused(paused || game_.rt().held()); };

@@ -25,13 +25,24 @@ EM_JS(int, reduced_motion_asked, (), {
     return window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
 });
 
+// The copy to IndexedDB is asynchronous anyway; begun in a task of its own, after the step
+// that saved, it costs that step's frame nothing, and the saves of one step go together.
 EM_JS(void, sync_saves, (), {
-    FS.syncfs(
-        false, function(err) {
-            if (err) {
-                console.warn("horror-trivia: saving to IndexedDB failed", err);
-            }
-        });
+    if (Module.htSyncQueued) {
+        return;
+    }
+    Module.htSyncQueued = true;
+    setTimeout(
+        function() {
+            Module.htSyncQueued = false;
+            FS.syncfs(
+                false, function(err) {
+                    if (err) {
+                        console.warn("horror-trivia: saving to IndexedDB failed", err);
+                    }
+                });
+        },
+        0);
 });
 
 }  // namespace

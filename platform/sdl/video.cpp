@@ -225,17 +225,21 @@ void Video::Impl::open_window() {
     }
     // Letterboxed to the game's logical surface on any window size or pixel density.
     SDL_RenderSetLogicalSize(renderer, kSurfaceWidth, kSurfaceHeight);
-    // Pictures load as they are first drawn, on a worker thread. Where there are no threads, or
-    // with decode_inline (the benchmark's counts then repeat exactly, whatever the threads'
-    // timing), one picture decodes at the end of each frame that asks for one.
+    // Pictures load as they are first drawn, on a worker thread. With decode_inline (the
+    // benchmark's counts then repeat exactly, whatever the threads' timing), one picture
+    // decodes at the end of each frame that asks for one. A browser has no threads: its
+    // pictures decode, and its texts are composed, a piece at a time in the time its frames
+    // leave.
 #ifdef __EMSCRIPTEN__
-    const auto decoding = PictureCache::Decoding::one_per_frame;
+    window_painter =
+        std::make_unique<Painter>(renderer, options.assets, sprites, Painter::Pacing::in_spare_time,
+                                  PictureCache::Decoding::in_slices);
 #else
     const auto decoding = options.decode_inline ? PictureCache::Decoding::one_per_frame
                                                 : PictureCache::Decoding::worker;
-#endif
     window_painter = std::make_unique<Painter>(renderer, options.assets, sprites,
                                                Painter::Pacing::paced, decoding);
+#endif
 }
 
 Painter& Video::Impl::offscreen_target() {
@@ -266,13 +270,16 @@ Video::Video(const Options& options, const SpriteCatalog& sprites)
 
 Video::~Video() = default;
 
-void Video::present(const DrawList& list) {
-    if (impl_->window_painter == nullptr) {
-        return;
+bool Video::present(const DrawList& list) {
+    if (impl_->window_painter == nullptr || !impl_->window_painter->draw(list)) {
+        return false;
     }
-    if (impl_->window_painter->draw(list)) {
-        SDL_RenderPresent(impl_->renderer);
-    }
+    SDL_RenderPresent(impl_->renderer);
+    return true;
+}
+
+bool Video::work_ahead() {
+    return impl_->window_painter != nullptr && impl_->window_painter->work_ahead();
 }
 
 bool Video::files_present(const DrawList& list) const {

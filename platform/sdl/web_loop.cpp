@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/runtime/runtime.hpp"
+#include "platform/runtime/web_trace.hpp"
 #include "platform/sdl/loop.hpp"
 
 namespace ht {
@@ -13,6 +14,10 @@ namespace ht {
 namespace {
 
 constexpr double kStepSeconds = 1.0 / kStepsPerSecond;
+// A frame's callback hands the page back once it has run this long: the pieces of work done in
+// its spare time are a few ms each on a slow phone, so no callback comes near 50 ms (a long
+// task, and late sound).
+constexpr double kFrameBudgetMs = 30;
 
 // The page finds the loop here to call back in (see web/page.js).
 EM_JS(void, publish_loop, (void* loop), { Module.htLoop = loop; });
@@ -43,6 +48,7 @@ struct WebLoop {
     double pending = kStepSeconds;  // seconds of game time owed; the first step runs at once
     bool over = false;
     bool shown = false;      // the first frame was presented
+    bool began = false;      // the first step has run
     bool all_files = false;  // the streamed files are in
     bool taking_in = false;  // ... and are being taken in, a little each frame
     bool holding = false;    // the last step's frame needs a file still on its way
@@ -59,10 +65,19 @@ void finish(WebLoop& loop) {
 }
 
 void present(WebLoop& loop) {
-    loop.hooks.present();
-    if (!loop.shown) {
+    const TraceSpan span("draw");
+    if (loop.hooks.present() && !loop.shown) {
         loop.shown = true;
         say_shown();
+    }
+}
+
+// Pictures decoded and texts composed ahead, a piece at a time, while the frame has time.
+void use_spare_time(const WebLoop& loop, double began_ms) {
+    if (!loop.hooks.work_ahead) {
+        return;
+    }
+    while (emscripten_get_now() - began_ms < kFrameBudgetMs && loop.hooks.work_ahead()) {
     }
 }
 
@@ -96,7 +111,10 @@ bool waiting(WebLoop& loop) {
 // One step; false once the game has asked to exit (its last frame is shown first) or its
 // frame must wait for a file.
 bool step_once(WebLoop& loop) {
-    loop.hooks.step();
+    {
+        const TraceSpan span("step");
+        loop.hooks.step();
+    }
     loop.pending -= kStepSeconds;
     if (loop.hooks.should_exit()) {
         loop.hooks.present();
@@ -111,14 +129,28 @@ void frame(void* arg) {
     if (loop.over) {
         return;
     }
+    const TraceSpan whole("frame");
+    const double began_ms = emscripten_get_now();
     if (!loop.video.poll(loop.hooks.tap, loop.hooks.key)) {
         finish(loop);
         return;
     }
     if (waiting(loop)) {
+        if (!loop.paused) {
+            use_spare_time(loop, began_ms);
+        }
+        return;
+    }
+    if (loop.began && !loop.shown) {
+        // The first frame is shown whole, and the steps wait for it: the menu opens from its
+        // first step, whatever the time its pictures and texts took.
+        loop.last_ms = began_ms;
+        present(loop);
+        use_spare_time(loop, began_ms);
         return;
     }
     if (loop.taking_in) {
+        const TraceSpan span("sounds");
         loop.taking_in = loop.hooks.files_arrived();
     }
     const double now = emscripten_get_now();
@@ -127,14 +159,19 @@ void frame(void* arg) {
     loop.last_ms = now;
     bool stepped = false;
     while (loop.pending >= kStepSeconds) {
+        loop.began = true;
         if (!step_once(loop)) {
-            return;  // the game exited, or this frame waits for its files
+            if (!loop.over) {
+                use_spare_time(loop, began_ms);  // this frame waits for its files
+            }
+            return;
         }
         stepped = true;
     }
     if (stepped) {
         present(loop);
     }
+    use_spare_time(loop, began_ms);
 }
 
 }  // namespace
