@@ -3,6 +3,8 @@
 // proxy on 127.0.0.1. Prints a Markdown table (and the figures as JSON on the last line).
 //   node bench/web_cost.mjs        (bench/web_cost.sh builds the page first)
 //   node bench/web_cost.mjs --play (only the quiz play, with what each long frame spent)
+//   node bench/web_cost.mjs --start (only a first and a second visit, no network slowing, with
+//                                    the long tasks before the menu and what they spent)
 // "Menu shown" is the game's own first whole present (the page's 'ht-menu-shown' mark), from
 // the start of the navigation.
 import {execFileSync, spawn} from 'node:child_process';
@@ -194,6 +196,15 @@ async function menuShown(page, url) {
   return page.evaluate(() => performance.getEntriesByName('ht-menu-shown')[0].startTime);
 }
 
+// The long tasks from the start of a visit to the menu, each with the game's spans inside it.
+async function startTasks(page) {
+  const {longTasks, measures} = await page.evaluate(() => ({
+    longTasks: window.htLongTasks,
+    measures: performance.getEntriesByType('measure').map((m) => [m.name, m.startTime, m.duration]),
+  }));
+  return longFrames([], {starts: [], longTasks, measures});
+}
+
 // Until the worker holds the game and the link has been quiet for a while.
 async function settle(page, link) {
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
@@ -293,6 +304,8 @@ function lighthouse(url) {
     const score = (c) => Math.round(r.categories[c].score * 100);
     return {scores: ['performance', 'accessibility', 'best-practices', 'seo'].map(score),
             tbt: r.audits['total-blocking-time'].numericValue,
+            // The main thread's long tasks as Lighthouse saw them (its own 4x estimate).
+            long_tasks: (r.audits['long-tasks']?.details?.items || []).map((t) => Math.round(t.duration)),
             lcp: r.audits['largest-contentful-paint'].numericValue,
             version: r.lighthouseVersion};
   } catch (e) {
@@ -325,6 +338,26 @@ async function main() {
     let context = await browser.createBrowserContext();
     let page = await phonePage(context, {network: kSlow4G});
     const playOnly = process.argv.includes('--play');
+    if (process.argv.includes('--lighthouse')) {
+      await browser.close();
+      out.lighthouse = lighthouse(`http://127.0.0.1:${server.port}/`);
+      console.log(JSON.stringify(out));
+      return;
+    }
+    if (process.argv.includes('--start')) {
+      await page.close();
+      for (const visit of ['first', 'second']) {
+        page = await phonePage(context, {});
+        out[`${visit}_ms`] = await menuShown(page, link.url);
+        out[`${visit}_tasks`] = await startTasks(page);
+        if (visit === 'first') {
+          await settle(page, link);
+        }
+        await page.close();
+      }
+      console.log(JSON.stringify(out));
+      return;
+    }
     link.reset();
     if (!playOnly) {
     out.first_devtools_ms = await menuShown(page, link.url);

@@ -35,12 +35,16 @@ EM_JS(void, sync_saves, (), {
     setTimeout(
         function() {
             Module.htSyncQueued = false;
+            const began = performance.now();
             FS.syncfs(
                 false, function(err) {
                     if (err) {
                         console.warn("horror-trivia: saving to IndexedDB failed", err);
                     }
                 });
+            if (globalThis.htTrace) {
+                performance.measure("syncfs", {start : began, end : performance.now()});
+            }
         },
         0);
 });

@@ -16,8 +16,9 @@ namespace {
 constexpr double kStepSeconds = 1.0 / kStepsPerSecond;
 // A frame's callback hands the page back once it has run this long: the pieces of work done in
 // its spare time are a few ms each on a slow phone, so no callback comes near 50 ms (a long
-// task, and late sound).
-constexpr double kFrameBudgetMs = 30;
+// task, and late sound), and on a fast machine none reaches the 12.5 ms that a 4x slower phone
+// would take 50 ms over.
+constexpr double kFrameBudgetMs = 10;
 
 // The page finds the loop here to call back in (see web/page.js).
 EM_JS(void, publish_loop, (void* loop), { Module.htLoop = loop; });
