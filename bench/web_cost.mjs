@@ -202,7 +202,17 @@ async function startTasks(page) {
     longTasks: window.htLongTasks,
     measures: performance.getEntriesByType('measure').map((m) => [m.name, m.startTime, m.duration]),
   }));
-  return longFrames([], {starts: [], longTasks, measures});
+  // And when each kind of span ran before the menu: first start, last end, total, count (ms).
+  const menu = await page.evaluate(() => performance.getEntriesByName('ht-menu-shown')[0].startTime);
+  const spans = {};
+  for (const [name, at, d] of measures.filter(([, at]) => at < menu)) {
+    const s = spans[name] || (spans[name] = [at, at + d, 0, 0]);
+    s[1] = Math.max(s[1], at + d);
+    s[2] += d;
+    s[3] += 1;
+  }
+  const timeline = Object.fromEntries(Object.entries(spans).map(([n, s]) => [n, s.map(Math.round)]));
+  return {tasks: longFrames([], {starts: [], longTasks, measures}), timeline, menu: Math.round(menu)};
 }
 
 // Until the worker holds the game and the link has been quiet for a while.

@@ -143,7 +143,8 @@ bool Painter::work_ahead() {
             return true;
         }
     }
-    return false;
+    // Once the first frame is up: the fonts' glyphs, for the texts still to come.
+    return frame_ > 0 && text_.warm_up_some();
 }
 
 void Painter::prepare_texts_ahead(const DrawList& list) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <string>
 
 #include "platform/runtime/web_trace.hpp"
 
@@ -90,6 +92,8 @@ TextCache::~TextCache() {
 
 void TextCache::clear() {
     composing_.reset();
+    warm_font_ = 0;
+    warm_char_ = ' ';
     for (auto& [key, e] : entries_) {
         if (e.texture != nullptr) {
             SDL_DestroyTexture(e.texture);
@@ -352,7 +356,11 @@ bool TextCache::compose_some(const TextCmd& cmd) {
         if (has(cmd)) {
             return true;
         }
-        // The first piece: the glyphs, rasterised (make_key left the key in key_).
+        if (!cmd.text.empty() && fonts_.count(cmd.font) == 0) {
+            font(cmd.font);  // opening a font is a piece of its own
+            return false;
+        }
+        // The next piece: the glyphs, rasterised (make_key left the key in key_).
         TTF_Font* f = cmd.text.empty() ? nullptr : font(cmd.font);
         if (f != nullptr) {
             composing_ = std::make_unique<Composing>(key_, f, cmd, scale_);
@@ -378,6 +386,33 @@ bool TextCache::compose_some(const TextCmd& cmd) {
         SDL_FreeSurface(surface);  // made meanwhile by a whole compose
     }
     return has(cmd);
+}
+
+bool TextCache::warm_up_some() {
+    if (warm_font_ >= fonts_known_.size()) {
+        return false;
+    }
+    const TraceSpan span("text-warm");
+    const auto& name =
+        std::next(fonts_known_.begin(), static_cast<std::ptrdiff_t>(warm_font_))->first;
+    if (fonts_.count(name) == 0) {
+        font(name);
+        return true;
+    }
+    TTF_Font* f = fonts_.at(name);
+    constexpr int kGlyphsAPiece = 12;
+    std::string glyphs;
+    while (f != nullptr && warm_char_ <= '~' && static_cast<int>(glyphs.size()) < kGlyphsAPiece) {
+        glyphs += static_cast<char>(warm_char_++);
+    }
+    if (glyphs.empty()) {
+        ++warm_font_;
+        warm_char_ = ' ';
+        return true;
+    }
+    // SDL_ttf keeps each glyph it has drawn: this draws them only to keep them.
+    SDL_FreeSurface(TTF_RenderUTF8_Blended(f, glyphs.c_str(), SDL_Color{255, 255, 255, 255}));
+    return true;
 }
 
 TextCache::Composer& TextCache::composer_rows(Composing& job) {

@@ -53,6 +53,10 @@ class TextCache {
     // with no time to compose a whole one: true once it is made (find then has it). One text
     // is composed at a time: asked for another meanwhile, the one begun goes on.
     bool compose_some(const TextCmd& cmd);
+    // Warms the fonts up a piece at a time (each opened, then its printable glyphs drawn a few
+    // at a time into SDL_ttf's own cache), so that composing the first text of each is quick;
+    // false once all are warm.
+    bool warm_up_some();
     // Output pixels per logical pixel; a change drops every texture and font.
     void set_scale(double scale);
     double scale() const { return scale_; }
@@ -86,6 +90,8 @@ class TextCache {
     std::unordered_map<std::string, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> entries_;
     std::unique_ptr<Composing> composing_;  // a text begun in pieces
+    std::size_t warm_font_ = 0;             // fonts warmed up, in fonts_known_'s order
+    int warm_char_ = ' ';                   // the next glyph of that font to warm
     std::list<std::string> lru_;            // most recent first
     std::string key_;                       // reused, so a lookup allocates nothing
     std::size_t limit_;

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/runtime/runtime.hpp"
+#include "platform/runtime/web_trace.hpp"
 #include "platform/sdl/gamepad.hpp"
 #include "platform/sdl/painter.hpp"
 #include "platform/sdl/png_file.hpp"
@@ -176,8 +177,11 @@ void Video::Impl::open_window() {
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              w, h, flags);
+    {
+        const TraceSpan span("window");
+        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, w, h, flags);
+    }
     if (window == nullptr) {
         throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     }
@@ -200,6 +204,7 @@ void Video::Impl::open_window() {
             break;
     }
     if (options.renderer != RendererKind::automatic || gpu_may_be_present()) {
+        const TraceSpan span("renderer");
         renderer = SDL_CreateRenderer(window, -1, rflags);
     }
     if (options.renderer == RendererKind::automatic) {

@@ -34,6 +34,19 @@ EM_JS(void, want_files, (), {
         Module.htWantFiles();
     }
 });
+// Another task of spare-time work, soon (a message, not a timer: no 4 ms clamp); the page
+// calls ht_web_spare for it.
+EM_JS(void, ask_for_spare_task, (), {
+    if (!Module.htSpareChannel) {
+        Module.htSpareChannel = new MessageChannel();
+        Module.htSpareChannel.port1.onmessage = function() {
+            if (Module.htLoop) {
+                Module._ht_web_spare(Module.htLoop);
+            }
+        };
+    }
+    Module.htSpareChannel.port2.postMessage(0);
+});
 EM_JS(void, say_farewell, (), {
     if (Module.htFarewell) {
         Module.htFarewell();
@@ -48,13 +61,14 @@ struct WebLoop {
     double last_ms = emscripten_get_now();
     double pending = kStepSeconds;  // seconds of game time owed; the first step runs at once
     bool over = false;
-    bool shown = false;      // the first frame was presented
-    bool began = false;      // the first step has run
-    bool all_files = false;  // the streamed files are in
-    bool taking_in = false;  // ... and are being taken in, a little each frame
-    bool holding = false;    // the last step's frame needs a file still on its way
-    bool paused = false;     // the page is hidden, or asks for the phone to be turned
-    std::string reply;       // the last command's reply, read by the page
+    bool shown = false;        // the first frame was presented
+    bool began = false;        // the first step has run
+    bool spare_asked = false;  // a task of spare-time work is on its way
+    bool all_files = false;    // the streamed files are in
+    bool taking_in = false;    // ... and are being taken in, a little each frame
+    bool holding = false;      // the last step's frame needs a file still on its way
+    bool paused = false;       // the page is hidden, or asks for the phone to be turned
+    std::string reply;         // the last command's reply, read by the page
 };
 
 // The game exited or the page closed the window: no more frames, and the page says goodbye
@@ -74,11 +88,22 @@ void present(WebLoop& loop) {
 }
 
 // Pictures decoded and texts composed ahead, a piece at a time, while the frame has time.
-void use_spare_time(const WebLoop& loop, double began_ms) {
+// While the first frame waits for its own, more tasks of the same work follow between the
+// frames, each as short, so the menu comes as soon as the phone can make it.
+void use_spare_time(WebLoop& loop, double began_ms) {
     if (!loop.hooks.work_ahead) {
         return;
     }
-    while (emscripten_get_now() - began_ms < kFrameBudgetMs && loop.hooks.work_ahead()) {
+    bool more = true;
+    while (emscripten_get_now() - began_ms < kFrameBudgetMs) {
+        if (!loop.hooks.work_ahead()) {
+            more = false;
+            break;
+        }
+    }
+    if (more && !loop.shown && !loop.spare_asked) {
+        loop.spare_asked = true;
+        ask_for_spare_task();
     }
 }
 
@@ -209,6 +234,15 @@ EMSCRIPTEN_KEEPALIVE void ht_web_gesture(void* arg) {
     if (tapped && !ht::waiting(loop) && loop.pending > -ht::kStepSeconds / 2 &&
         ht::step_once(loop)) {
         ht::present(loop);
+    }
+}
+
+// A task of spare-time work between frames, asked for while the first frame waits.
+EMSCRIPTEN_KEEPALIVE void ht_web_spare(void* arg) {
+    auto& loop = *static_cast<ht::WebLoop*>(arg);
+    loop.spare_asked = false;
+    if (!loop.over && !loop.paused) {
+        ht::use_spare_time(loop, emscripten_get_now());
     }
 }
 
