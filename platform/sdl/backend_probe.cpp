@@ -104,7 +104,9 @@ void write_test_picture(const std::filesystem::path& file, int width, int height
             p[0] = static_cast<std::uint8_t>((x * 255) / width ^ n);
             p[1] = static_cast<std::uint8_t>(x < width / 2 ? 40 + n : 220 - n);
             p[2] = static_cast<std::uint8_t>((y * 255) / height ^ n);
-            p[3] = alpha ? static_cast<std::uint8_t>(y < height / 4 ? 0 : (y * 255) / height) : 255;
+            p[3] = static_cast<std::uint8_t>(!alpha           ? 255
+                                             : y < height / 4 ? 0
+                                                              : (y * 255) / height);
         }
     }
     if (kind == PictureFile::png_alpha) {
