@@ -222,33 +222,38 @@ class TextCache::Composer {
         Paint paint;
     };
 
-    float coverage(int x, int y) const {
-        if (x < 0 || y < 0 || x >= mw_ || y >= mh_) {
-            return 0;
-        }
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(mask_->pixels) +
-                                                   static_cast<std::ptrdiff_t>(y) * mask_->pitch);
-        return static_cast<float>(row[x] >> 24) / 255.0f;
-    }
-
     void compose_row(int y) {
+        // Locals, not members: a pixel written through `row` could alias a member, and the
+        // compiler would load them all again for every pixel.
+        const SDL_Surface* mask = mask_;
+        const int mw = mw_, mh = mh_, left = left_, top = top_;
+        const std::size_t count = count_;
+        const auto coverage = [mask, mw, mh](int mx, int my) -> float {
+            if (mx < 0 || my < 0 || mx >= mw || my >= mh) {
+                return 0;
+            }
+            const auto* mrow = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(mask->pixels) +
+                static_cast<std::ptrdiff_t>(my) * mask->pitch);
+            return static_cast<float>(mrow[mx] >> 24) / 255.0f;
+        };
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out_->pixels) +
                                                      static_cast<std::ptrdiff_t>(y) * out_->pitch);
-        for (int x = 0; x < out_->w; ++x) {
+        const int width = out_->w;
+        for (int x = 0; x < width; ++x) {
             // Straight-alpha "over", so one copy of the result over any background equals the
             // layers drawn one by one over it.
             float a_out = 0;
             Colour c_out;
-            for (std::size_t i = 0; i < count_; ++i) {
+            for (std::size_t i = 0; i < count; ++i) {
                 const Layer& l = layers_[i];
-                const int mx = x - left_ - l.dx, my = y - top_ - l.dy;
+                const int mx = x - left - l.dx, my = y - top - l.dy;
                 const float a = coverage(mx, my);
                 if (a <= 0) {
                     continue;
                 }
-                const float u = (static_cast<float>(mx) + 0.5f) / static_cast<float>(mw_);
-                const float v = (static_cast<float>(my) + 0.5f) / static_cast<float>(mh_);
+                const float u = (static_cast<float>(mx) + 0.5f) / static_cast<float>(mw);
+                const float v = (static_cast<float>(my) + 0.5f) / static_cast<float>(mh);
                 const Colour c = l.paint == Paint::fill     ? field_.at(u, v)
                                  : l.paint == Paint::shadow ? shadow_field_.at(u, v)
                                                             : outline_colour_;
