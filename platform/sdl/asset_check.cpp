@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/runtime/font_manifest.hpp"
+#include "platform/sdl/text_cache.hpp"
 #include "platform/services/storage.hpp"
 
 namespace ht {
@@ -48,9 +49,11 @@ std::string test_text() {
 // are most of a glyph's cost, and the start pays for this.
 void check_font(const std::filesystem::path& file) {
     constexpr int kCheckSize = 10;  // px
-    TTF_Font* font = TTF_OpenFont(file.c_str(), kCheckSize);
+    // Read whole in one go: FreeType reading the file itself seeks and reads for every glyph.
+    const std::string bytes = read_whole_file(file, Storage::kMaxReadBytes).value_or(std::string());
+    TTF_Font* font = open_font_in_memory(bytes, kCheckSize);
     if (font == nullptr) {
-        refuse(file, TTF_GetError());
+        refuse(file, bytes.empty() ? "cannot read it" : TTF_GetError());
     }
     TTF_SetFontHinting(font, TTF_HINTING_NONE);
     SDL_Surface* text =

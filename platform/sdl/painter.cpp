@@ -43,7 +43,15 @@ Painter::Painter(SDL_Renderer* renderer, std::filesystem::path assets, const Spr
             parse_font_manifest(
                 read_whole_file(assets / "fonts" / "fonts.json", Storage::kMaxReadBytes)
                     .value_or(std::string())),
-            [this](const std::string& what) { warn_once(what); }) {}
+            [this](const std::string& what) { warn_once(what); }),
+      spark_sprites_(renderer) {
+    static_assert(kDamageWidth == kSurfaceWidth && kDamageHeight == kSurfaceHeight);
+    // An accelerated renderer's back buffer is undefined after a present; SDL's software
+    // renderer draws into the window's own surface (or ours), which keeps every pixel.
+    SDL_RendererInfo info;
+    keeps_pixels_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 Painter::~Painter() = default;
 
@@ -309,11 +317,52 @@ void Painter::draw_text(const TextCmd& cmd) {
     SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
 }
 
-void Painter::draw_particles(const ParticlesCmd& cmd) {
+void Painter::draw_particles(const ParticlesCmd& cmd, const PixelBox* within) {
+    const auto touches = [within](const Particle& p) {
+        const double half = static_cast<double>(static_cast<float>(p.size / 2));
+        return within == nullptr ||
+               touched_pixels(p.x - half, p.y - half, p.size, p.size).overlaps(*within);
+    };
+    if (keeps_pixels_) {
+        // Software: each spark a plain blended copy of a dot made at its size and opacity.
+        for (const Particle& p : cmd.particles) {
+            const Uint8 alpha = to_byte(p.alpha);
+            if (alpha == 0 || !touches(p)) {
+                continue;
+            }
+            const int size = std::max(1, static_cast<int>(std::lround(p.size)));
+            if (size > SparkSprites::kMostSize) {
+                // A soft glow: few and large, the one dot scaled serves.
+                SDL_Texture* dot = pictures_.spark();
+                if (dot != nullptr) {
+                    const auto half = static_cast<float>(p.size / 2);
+                    const SDL_FRect dst{static_cast<float>(p.x) - half,
+                                        static_cast<float>(p.y) - half, static_cast<float>(p.size),
+                                        static_cast<float>(p.size)};
+                    SDL_SetTextureColorMod(dot, p.color.r, p.color.g, p.color.b);
+                    SDL_SetTextureAlphaMod(dot, alpha);
+                    SDL_RenderCopyF(renderer_, dot, nullptr, &dst);
+                }
+                continue;
+            }
+            SDL_Texture* tex = spark_sprites_.get(size, alpha, p.color);
+            if (tex == nullptr) {
+                continue;
+            }
+            const auto side = static_cast<float>(size);
+            const SDL_FRect dst{static_cast<float>(p.x) - side / 2,
+                                static_cast<float>(p.y) - side / 2, side, side};
+            SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+        }
+        return;
+    }
     SDL_Texture* dot = pictures_.spark();
     if (dot == nullptr) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         for (const Particle& p : cmd.particles) {
+            if (!touches(p)) {
+                continue;
+            }
             const auto half = static_cast<float>(p.size / 2);
             const SDL_FRect r{static_cast<float>(p.x) - half, static_cast<float>(p.y) - half,
                               static_cast<float>(p.size), static_cast<float>(p.size)};
@@ -327,7 +376,7 @@ void Painter::draw_particles(const ParticlesCmd& cmd) {
     spark_indices_.clear();
     for (const Particle& p : cmd.particles) {
         const Uint8 alpha = to_byte(p.alpha);
-        if (alpha == 0) {
+        if (alpha == 0 || !touches(p)) {
             continue;
         }
         const auto half = static_cast<float>(p.size / 2);
@@ -371,6 +420,206 @@ void Painter::draw_banner(const BannerCmd& cmd) {
     gradient_quad(dst, solid(Rgb{40, 0, 0}), 1.0);
 }
 
+void Painter::draw_cmd(const DrawCmd& cmd, const PixelBox* within) {
+    std::visit(
+        [this, within](const auto& c) {
+            using T = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<T, SpriteCmd>) {
+                draw_sprite(c);
+            } else if constexpr (std::is_same_v<T, TextCmd>) {
+                draw_text(c);
+            } else if constexpr (std::is_same_v<T, ParticlesCmd>) {
+                draw_particles(c, within);
+            } else if constexpr (std::is_same_v<T, RectCmd>) {
+                draw_rect(c);
+            } else {
+                draw_banner(c);
+            }
+        },
+        cmd);
+}
+
+std::optional<PixelBox> Painter::bounds(const DrawCmd& cmd) {
+    if (const auto* sp = std::get_if<SpriteCmd>(&cmd)) {
+        const SDL_FRect b = sprite_box(*sp);
+        return touched_pixels(b.x, b.y, b.w, b.h);
+    }
+    if (const auto* t = std::get_if<TextCmd>(&cmd)) {
+        const TextCache::Entry* e = text_.find(*t);
+        if (e == nullptr) {
+            return std::nullopt;
+        }
+        const double scale = text_.scale();
+        const double left = t->align == Align::center ? t->x - e->fill_w / scale / 2.0 : t->x;
+        return touched_pixels(std::round(left) - e->left / scale, std::round(t->y) - e->top / scale,
+                              e->w / scale, e->h / scale);
+    }
+    if (const auto* p = std::get_if<ParticlesCmd>(&cmd)) {
+        PixelBox all{kDamageWidth, kDamageHeight, 0, 0};
+        for (const Particle& q : p->particles) {
+            const double half = static_cast<double>(static_cast<float>(q.size / 2));
+            const PixelBox b = touched_pixels(q.x - half, q.y - half, q.size, q.size);
+            all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1),
+                   std::max(all.y1, b.y1)};
+        }
+        return all;
+    }
+    if (const auto* r = std::get_if<RectCmd>(&cmd)) {
+        return touched_pixels(r->x, r->y, r->w, r->h);
+    }
+    const auto& b = std::get<BannerCmd>(cmd);
+    return touched_pixels(b.x, b.y, b.w, b.h);
+}
+
+bool Painter::scaled(const DrawCmd& cmd) const {
+    if (const auto* sp = std::get_if<SpriteCmd>(&cmd)) {
+        return sprites_.at(sp->sprite).scale != 1;
+    }
+    return std::holds_alternative<BannerCmd>(cmd) || std::holds_alternative<ParticlesCmd>(cmd);
+}
+
+bool Painter::find_damage(const DrawList& list) {
+    if (!keeps_pixels_ || output_w_ != kDamageWidth || output_h_ != kDamageHeight) {
+        return false;
+    }
+    was_.clear();
+    now_.clear();
+    for (const DrawCmd& cmd : last_.cmds) {
+        if (visible(cmd)) {
+            was_.push_back(&cmd);
+        }
+    }
+    for (const DrawCmd& cmd : list.cmds) {
+        if (visible(cmd)) {
+            now_.push_back(&cmd);
+        }
+    }
+    // What is the same at both ends stays; between them, the longest common run of commands
+    // (in order) stays too, and the rest changed.
+    std::size_t head = 0;
+    while (head < was_.size() && head < now_.size() && *was_[head] == *now_[head]) {
+        ++head;
+    }
+    std::size_t tail = 0;
+    while (tail < was_.size() - head && tail < now_.size() - head &&
+           *was_[was_.size() - 1 - tail] == *now_[now_.size() - 1 - tail]) {
+        ++tail;
+    }
+    const std::size_t n = was_.size() - head - tail, m = now_.size() - head - tail;
+    constexpr std::size_t kMostCompared = 64 * 64;  // beyond that, most of the screen changed
+    if (n * m > kMostCompared) {
+        return false;
+    }
+    // common_[i * (m + 1) + j]: the longest common run of was_[head + i..] and now_[head + j..].
+    common_.assign((n + 1) * (m + 1), 0);
+    const auto at = [this, m](std::size_t i, std::size_t j) -> std::uint16_t& {
+        return common_[i * (m + 1) + j];
+    };
+    for (std::size_t i = n; i-- > 0;) {
+        for (std::size_t j = m; j-- > 0;) {
+            at(i, j) = *was_[head + i] == *now_[head + j]
+                           ? static_cast<std::uint16_t>(at(i + 1, j + 1) + 1)
+                           : std::max(at(i + 1, j), at(i, j + 1));
+        }
+    }
+    damage_.clear();
+    const auto mark = [this](const DrawCmd& cmd) {
+        if (const auto* p = std::get_if<ParticlesCmd>(&cmd)) {
+            // Spark by spark: a burst's box would take in the dark between its sparks.
+            for (const Particle& q : p->particles) {
+                const double half = static_cast<double>(static_cast<float>(q.size / 2));
+                damage_.add(touched_pixels(q.x - half, q.y - half, q.size, q.size));
+            }
+            return true;
+        }
+        const auto b = bounds(cmd);
+        if (b) {
+            damage_.add(*b);
+        }
+        return b.has_value();
+    };
+    now_changed_.assign(now_.size(), 0);
+    for (std::size_t i = 0, j = 0; i < n || j < m;) {
+        if (i < n && j < m && *was_[head + i] == *now_[head + j]) {
+            ++i;
+            ++j;
+        } else if (j == m || (i < n && at(i + 1, j) >= at(i, j + 1))) {
+            if (!mark(*was_[head + i++])) {
+                return false;
+            }
+        } else {
+            now_changed_[head + j] = 1;
+            if (!mark(*now_[head + j++])) {
+                return false;
+            }
+        }
+    }
+    now_box_.clear();
+    for (const DrawCmd* cmd : now_) {
+        now_box_.push_back(bounds(*cmd));
+    }
+    // A scaled picture that a region would cut is taken in whole, until none is cut (a changed
+    // one is in whole already: its own box made its region).
+    constexpr int kMostRounds = 8;
+    for (int round = 0;; ++round) {
+        if (round == kMostRounds) {
+            return false;
+        }
+        damage_.regions();
+        bool grew = false;
+        for (std::size_t k = 0; k < now_.size(); ++k) {
+            const DrawCmd& cmd = *now_[k];
+            if (now_changed_[k] != 0 || !scaled(cmd) || !now_box_[k] ||
+                !damage_.touches(*now_box_[k])) {
+                continue;
+            }
+            if (const auto* p = std::get_if<ParticlesCmd>(&cmd)) {
+                for (const Particle& q : p->particles) {
+                    const double half = static_cast<double>(static_cast<float>(q.size / 2));
+                    const PixelBox b = touched_pixels(q.x - half, q.y - half, q.size, q.size);
+                    if (damage_.touches(b) && !damage_.inside_one(b)) {
+                        damage_.add(b);
+                        grew = true;
+                    }
+                }
+            } else if (!damage_.inside_one(*now_box_[k])) {
+                damage_.add(*now_box_[k]);
+                grew = true;
+            }
+        }
+        if (!grew) {
+            break;
+        }
+    }
+    // Only with nearly the whole screen changed is a whole redraw no dearer.
+    return damage_.area() * 10 <= kDamageWidth * kDamageHeight * 9;
+}
+
+void Painter::draw_damage() {
+    for (const PixelBox& r : damage_.regions()) {
+        const SDL_Rect clip{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        SDL_RenderSetClipRect(renderer_, &clip);
+        // A clear ignores the clip: fill the region instead.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &clip);
+        for (std::size_t k = 0; k < now_.size(); ++k) {
+            if (!now_box_[k] || now_box_[k]->overlaps(r)) {
+                draw_cmd(*now_[k], &r);
+            }
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // What no region redrew is still on screen: its pictures and texts stay in their caches.
+    for (const DrawCmd* cmd : now_) {
+        if (const auto* sp = std::get_if<SpriteCmd>(cmd)) {
+            pictures_.frame(sp->sprite, frame_index(*sp));
+        } else if (const auto* t = std::get_if<TextCmd>(cmd)) {
+            text_.find(*t);
+        }
+    }
+}
+
 bool Painter::draw(const DrawList& list) {
     follow_output_scale();
     if (pacing_ == Pacing::in_spare_time) {
@@ -404,29 +653,19 @@ bool Painter::draw(const DrawList& list) {
         }
     }
     missing_ = false;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    for (const DrawCmd& cmd : list.cmds) {
-        std::visit(
-            [this](const auto& c) {
-                using T = std::decay_t<decltype(c)>;
-                if constexpr (std::is_same_v<T, SpriteCmd>) {
-                    draw_sprite(c);
-                } else if constexpr (std::is_same_v<T, TextCmd>) {
-                    draw_text(c);
-                } else if constexpr (std::is_same_v<T, ParticlesCmd>) {
-                    draw_particles(c);
-                } else if constexpr (std::is_same_v<T, RectCmd>) {
-                    draw_rect(c);
-                } else {
-                    draw_banner(c);
-                }
-            },
-            cmd);
+    if (!stale_ && find_damage(list)) {
+        draw_damage();
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        for (const DrawCmd& cmd : list.cmds) {
+            draw_cmd(cmd, nullptr);
+        }
     }
     text_.end_frame();
     pictures_.end_frame();
-    if (pacing_ == Pacing::paced) {
+    // Decoding ahead starts after the first frame: nothing stands between the start and it.
+    if (pacing_ == Pacing::paced && frame_ > 0) {
         pictures_.decode_one();
     }
     ++frame_;

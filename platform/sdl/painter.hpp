@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/runtime/draw_list.hpp"
 #include "platform/runtime/sprite_catalog.hpp"
+#include "platform/sdl/damage.hpp"
 #include "platform/sdl/picture_cache.hpp"
+#include "platform/sdl/spark_sprites.hpp"
 #include "platform/sdl/text_cache.hpp"
 
 namespace ht {
@@ -43,10 +46,14 @@ class Painter {
     void invalidate() { stale_ = true; }
     std::size_t text_rasterisations() const { return text_.rasterisations(); }
     // Texels held by pictures and texts, in bytes.
-    std::size_t texture_bytes() const { return text_.bytes() + pictures_.bytes(); }
+    std::size_t texture_bytes() const {
+        return text_.bytes() + pictures_.bytes() + spark_sprites_.bytes();
+    }
 
     static constexpr int kHoldFrames = 4;     // frames a new picture may keep the last one up
     static constexpr int kTextsPerFrame = 3;  // new texts composed in one paced frame
+    static constexpr int kDamageWidth = 800;  // px, the logical surface
+    static constexpr int kDamageHeight = 480;
     // Frames a new picture or text may keep the last one up in spare time (a slow phone's
     // backdrop takes several frames' spare time), after the first frame.
     static constexpr int kSpareHoldFrames = 30;
@@ -62,9 +69,19 @@ class Painter {
     // False for a command known to draw nothing.
     bool visible(const DrawCmd& cmd) const;
     bool shows_the_same(const DrawList& a, const DrawList& b) const;
+    // Marks where the list differs from the one shown; false when the whole frame is drawn
+    // anew (a target that does not keep its pixels, scaled output, too much changed).
+    bool find_damage(const DrawList& list);
+    // The pixels a command may touch; none when not known (a text not composed).
+    std::optional<PixelBox> bounds(const DrawCmd& cmd);
+    // A picture drawn scaled: a region's edge must not cut it, or its pixels would shift.
+    bool scaled(const DrawCmd& cmd) const;
+    void draw_damage();
+    void draw_cmd(const DrawCmd& cmd, const PixelBox* within);
     void draw_sprite(const SpriteCmd& cmd);
     void draw_text(const TextCmd& cmd);
-    void draw_particles(const ParticlesCmd& cmd);
+    // Within a region, only the sparks that touch it (each lies wholly in one).
+    void draw_particles(const ParticlesCmd& cmd, const PixelBox* within = nullptr);
     void draw_rect(const RectCmd& cmd);
     void draw_banner(const BannerCmd& cmd);
     void gradient_quad(const SDL_FRect& dst, const Gradient& colors, double alpha);
@@ -76,6 +93,7 @@ class Painter {
     Pacing pacing_;
     PictureCache pictures_;
     TextCache text_;
+    SparkSprites spark_sprites_;      // the software renderer's sparks
     std::vector<SDL_Vertex> sparks_;  // reused: every spark of a burst in one call
     std::vector<int> spark_indices_;
     std::uint64_t frame_ = 0;  // frames drawn
@@ -84,6 +102,12 @@ class Painter {
     DrawList last_;            // what the target shows
     DrawList wanted_;          // in spare time: the latest list asked for
     bool stale_ = true;
+    bool keeps_pixels_ = false;  // SDL's software renderer: what was drawn stays
+    Damage damage_{kDamageWidth, kDamageHeight};
+    std::vector<const DrawCmd*> was_, now_;  // the visible commands, reused
+    std::vector<std::uint16_t> common_;      // longest common run of commands, reused
+    std::vector<char> now_changed_;          // by now_: not in the frame shown
+    std::vector<std::optional<PixelBox>> now_box_;
     int output_w_ = 0, output_h_ = 0;
     std::vector<std::string> warned_;
 };

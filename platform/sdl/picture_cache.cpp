@@ -9,6 +9,7 @@
 
 #include "platform/runtime/web_trace.hpp"
 #include "platform/sdl/sliced_decode.hpp"
+#include "platform/sdl/spark_sprites.hpp"
 
 namespace ht {
 
@@ -325,10 +326,8 @@ SDL_Texture* PictureCache::spark() {
     const int pitch = dot->pitch / 4;
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
-            // Round, bright in the middle, soft at the rim.
             const double dx = (x + 0.5) / kSize * 2 - 1, dy = (y + 0.5) / kSize * 2 - 1;
-            const double t = std::clamp(1.0 - std::sqrt(dx * dx + dy * dy), 0.0, 1.0);
-            const auto a = static_cast<Uint32>(std::lround(255 * std::min(1.0, t * 1.6)));
+            const auto a = static_cast<Uint32>(std::lround(255 * spark_dot(dx, dy)));
             pixels[y * pitch + x] = (a << 24) | 0xffffffu;
         }
     }

@@ -4,6 +4,8 @@
 
 #include <SDL_image.h>
 
+#include <cstdint>
+
 namespace ht {
 
 namespace {
@@ -32,6 +34,50 @@ Coverage coverage(const SDL_Surface* s) {
     return c;
 }
 
+// One row of a 32-bit frame into ARGB8888, its alphas ANDed and ORed on the way. Kept simple
+// so the compiler turns it into vector code.
+template <bool kSwapRedBlue>
+void copy_row(const std::uint32_t* __restrict from, std::uint32_t* __restrict to, int n,
+              std::uint32_t& all_and, std::uint32_t& all_or) {
+    std::uint32_t a = all_and, o = all_or;
+    for (int x = 0; x < n; ++x) {
+        const std::uint32_t p = from[x];
+        to[x] = kSwapRedBlue ? (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16) : p;
+        a &= p;
+        o |= p;
+    }
+    all_and = a;
+    all_or = o;
+}
+
+// Copies a frame of a 32-bit file (SDL_image gives RGBA byte order, ABGR8888, or ARGB8888) into
+// an ARGB8888 surface, noting its coverage on the way: one pass over the pixels instead of a
+// general blit and a second look.
+Coverage copy_32bit(const SDL_Surface* file, const SDL_Rect& r, SDL_Surface* part) {
+    const bool swap = file->format->format == SDL_PIXELFORMAT_ABGR8888;
+    std::uint32_t all_and = 0xffffffffu, all_or = 0;
+    for (int y = 0; y < r.h; ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(
+                               static_cast<const std::uint8_t*>(file->pixels) +
+                               static_cast<std::ptrdiff_t>(r.y + y) * file->pitch) +
+                           r.x;
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(part->pixels) +
+                                                    static_cast<std::ptrdiff_t>(y) * part->pitch);
+        if (swap) {
+            copy_row<true>(from, to, r.w, all_and, all_or);
+        } else {
+            copy_row<false>(from, to, r.w, all_and, all_or);
+        }
+    }
+    return Coverage{(all_or >> 24) == 0, (all_and >> 24) == 0xffu};
+}
+
+bool is_32bit_with_alpha(const SDL_Surface* file) {
+    const Uint32 f = file->format->format;
+    return (f == SDL_PIXELFORMAT_ABGR8888 || f == SDL_PIXELFORMAT_ARGB8888) &&
+           SDL_HasColorKey(const_cast<SDL_Surface*>(file)) == SDL_FALSE && !SDL_MUSTLOCK(file);
+}
+
 }  // namespace
 
 bool opaque_format(SDL_Surface* file) {
@@ -50,10 +96,15 @@ FramePart cut_frame(SDL_Surface* file, const SDL_Rect& r, bool opaque_file) {
     if (part == nullptr) {
         return out;
     }
-    SDL_SetSurfaceBlendMode(file, SDL_BLENDMODE_NONE);
-    SDL_Rect from = r;
-    SDL_BlitSurface(file, &from, part, nullptr);
-    const Coverage c = opaque_file ? Coverage{false, true} : coverage(part);
+    Coverage c;
+    if (is_32bit_with_alpha(file)) {
+        c = copy_32bit(file, r, part);
+    } else {
+        SDL_SetSurfaceBlendMode(file, SDL_BLENDMODE_NONE);
+        SDL_Rect from = r;
+        SDL_BlitSurface(file, &from, part, nullptr);
+        c = opaque_file ? Coverage{false, true} : coverage(part);
+    }
     if (c.clear) {  // a clear frame has nothing to draw, ever
         SDL_FreeSurface(part);
         return out;

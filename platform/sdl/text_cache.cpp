@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <iterator>
 #include <string>
 
 #include "platform/runtime/web_trace.hpp"
+#include "platform/services/storage.hpp"
 
 namespace ht {
 
@@ -117,6 +119,15 @@ void TextCache::set_scale(double scale) {
     }
 }
 
+TTF_Font* open_font_in_memory(const std::string& bytes, int px) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+        SDL_SetError("the file cannot be read");
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return rw != nullptr ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+}
+
 TTF_Font* TextCache::font(const std::string& name) {
     if (const auto it = fonts_.find(name); it != fonts_.end()) {
         return it->second;
@@ -125,7 +136,15 @@ TTF_Font* TextCache::font(const std::string& name) {
     if (const auto desc = fonts_known_.find(name); desc != fonts_known_.end()) {
         const auto path = (fonts_dir_ / desc->second.file).string();
         const auto px = static_cast<int>(std::lround(desc->second.size * scale_));
-        f = TTF_OpenFont(path.c_str(), std::max(px, 1));
+        auto file = font_files_.find(path);
+        if (file == font_files_.end()) {
+            file =
+                font_files_
+                    .emplace(path,
+                             read_whole_file(path, Storage::kMaxReadBytes).value_or(std::string()))
+                    .first;
+        }
+        f = open_font_in_memory(file->second, std::max(px, 1));
         if (f == nullptr) {
             warn_("cannot open font " + path + ": " + TTF_GetError());
         }

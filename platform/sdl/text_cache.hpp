@@ -18,6 +18,10 @@
 
 namespace ht {
 
+// A font at a pixel size over a file's bytes held by the caller for the font's life (SDL_ttf
+// reads glyphs from them as they are needed); nullptr when it cannot be opened.
+TTF_Font* open_font_in_memory(const std::string& bytes, int px);
+
 class TextCache {
   public:
     using Warn = std::function<void(const std::string&)>;
@@ -87,6 +91,9 @@ class TextCache {
     std::filesystem::path fonts_dir_;
     std::unordered_map<std::string, FontSpec> fonts_known_;
     Warn warn_;
+    // Each font file read whole once: FreeType reading a file itself makes a system call for
+    // every few glyphs. Declared before the fonts that read from it.
+    std::unordered_map<std::string, std::string> font_files_;
     std::unordered_map<std::string, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> entries_;
     std::unique_ptr<Composing> composing_;  // a text begun in pieces

@@ -141,6 +141,9 @@ struct Video::Impl {
     Impl& operator=(const Impl&) = delete;
 
     void open_window();
+    // What the first frame does not need waits until it is on screen: the window's icon, the
+    // gamepads (a pad plugged in before is announced as it opens).
+    void after_first_frame();
     Painter& offscreen_target();
 
     Options options;
@@ -156,7 +159,19 @@ struct Video::Impl {
     SDL_Renderer* offscreen_renderer = nullptr;
     std::unique_ptr<Painter> offscreen_painter;
     bool has_vsync = false;
+    bool first_shown = false;
 };
+
+void Video::Impl::after_first_frame() {
+    first_shown = true;
+    if (SDL_Surface* icon = IMG_Load((options.assets / "icons" / "icon_256.png").c_str())) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+    if (pads == nullptr) {
+        pads = std::make_unique<Gamepads>(options.gamepad_mappings);
+    }
+}
 
 void Video::Impl::open_window() {
     // Without this SDL routes the software renderer through a software OpenGL, at several times
@@ -186,11 +201,6 @@ void Video::Impl::open_window() {
         throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     }
     SDL_SetWindowMinimumSize(window, kSurfaceWidth / 2, kSurfaceHeight / 2);
-    pads = std::make_unique<Gamepads>(options.gamepad_mappings);
-    if (SDL_Surface* icon = IMG_Load((options.assets / "icons" / "icon_256.png").c_str())) {
-        SDL_SetWindowIcon(window, icon);
-        SDL_FreeSurface(icon);
-    }
     Uint32 rflags = 0;
     switch (options.renderer) {
         case RendererKind::software:
@@ -280,6 +290,9 @@ bool Video::present(const DrawList& list) {
         return false;
     }
     SDL_RenderPresent(impl_->renderer);
+    if (!impl_->first_shown) {
+        impl_->after_first_frame();
+    }
     return true;
 }
 

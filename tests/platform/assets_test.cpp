@@ -2,6 +2,7 @@
 // every sound decodes and is heard, the fonts fit the quiz column.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include "platform/runtime/font_manifest.hpp"
@@ -106,6 +107,42 @@ TEST(Assets, EveryManifestFileLoadsAtItsStripSize) {
         EXPECT_LE(img->width, 4096) << s.name;
         EXPECT_LE(img->height, 4096) << s.name;
     }
+}
+
+// The game's own folder (a desktop build's) may hold a picture in another format than assets/
+// (the first frame's as QOI, which decodes faster): the same pixels, every frame of it.
+TEST(Assets, TheGamesFolderShowsEveryPictureWithTheSourcesPixels) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser packs assets/ itself";
+#else
+    const std::filesystem::path game = HT_GAME_ASSETS;
+    const SpriteCatalog ours = SpriteCatalog::load(game, std::cerr);
+    int converted = 0;
+    for (const SpriteInfo& s : catalog().all()) {
+        const auto id = ours.find(s.name);
+        ASSERT_TRUE(id) << s.name;
+        const SpriteInfo& o = ours.at(*id);
+        ASSERT_EQ(o.frame_files.size(), s.frame_files.size()) << s.name;
+        const std::size_t files = std::max<std::size_t>(1, s.frame_files.size());
+        for (std::size_t f = 0; f < files; ++f) {
+            const std::string mine = s.frame_files.empty() ? s.file : s.frame_files[f];
+            const std::string theirs = o.frame_files.empty() ? o.file : o.frame_files[f];
+            if (mine == theirs) {
+                continue;
+            }
+            ++converted;
+            const auto a = probe_image(kAssets / "sprites" / mine);
+            const auto b = probe_image(game / "sprites" / theirs);
+            ASSERT_TRUE(a && b) << theirs;
+            EXPECT_EQ(b->width, a->width) << theirs;
+            EXPECT_EQ(b->height, a->height) << theirs;
+            EXPECT_TRUE(b->rgba == a->rgba) << theirs << " shows other pixels than " << mine;
+        }
+    }
+    // The menu's backdrop, the largest picture of the first frame, is one of them.
+    EXPECT_GT(converted, 0);
+    EXPECT_EQ(ours.at(*ours.find("menubg")).file, "menubg.qoi");
+#endif
 }
 
 TEST(Assets, TheFadesHoldTheirFramePlansOverTheWholeScreen) {

@@ -2,6 +2,10 @@
 // text cache's bounds, and frames drawn only when they change.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
+#include "platform/sdl/damage.hpp"
 #include "platform/sdl/picture_loader.hpp"
 #include "platform/sdl/text_cache.hpp"
 #include "platform/sdl/video.hpp"
@@ -210,6 +214,98 @@ TEST_F(Painter, NothingAtOpacityZeroAndAnUnchangedListStillShowsItsFrame) {
     expect_near(at(moved, 50, 50), {0, 0, 0}, 0, "moved away");
     expect_near(at(moved, 250, 50), {255, 255, 255}, 0, "moved here");
     EXPECT_EQ(video.render_pixels(list), first);
+}
+
+// A frame redrawn only where it changed must be, pixel for pixel, the frame drawn whole: sparks
+// moving over a backdrop, a scaled fade, translucent panels and texts, a control moving, things
+// coming and going. Each frame is checked against a fresh video that draws it from nothing.
+TEST(PainterDamage, FramesRedrawnWhereTheyChangedMatchFramesDrawnWhole) {
+    const SpriteCatalog sprites = SpriteCatalog::parse(
+        read_whole_file(HT_SOURCE_DIR "/assets/sprites/manifest.json", Storage::kMaxReadBytes)
+            .value_or(""));
+    const auto sprite = [&](const char* name, double x, double y, int frame = 0) {
+        SpriteCmd s;
+        s.sprite = sprites.find(name).value_or(-1);
+        s.x = x;
+        s.y = y;
+        s.frame = frame;
+        return s;
+    };
+    const auto frame_at = [&](int t) {
+        DrawList list;
+        list.cmds.emplace_back(sprite("menubg", 0, 0));
+        ParticlesCmd sparks;
+        for (int i = 0; i < 60; ++i) {
+            const double a = i * 0.7 + t * 0.05;
+            sparks.particles.push_back({200 + std::cos(a) * (20 + 3 * t) + i % 7,
+                                        120 + std::sin(a) * (15 + 2 * t) + t * 1.5,
+                                        3.5 + (i % 5) * 5.3, i % 3 == 0 ? kRed : kWhite,
+                                        0.2 + (i % 4) * 0.2});
+        }
+        if (t % 9 != 4) {  // now and then no sparks at all
+            list.cmds.emplace_back(std::move(sparks));
+        }
+        for (int k = 0; k < 3; ++k) {
+            list.cmds.emplace_back(RectCmd{8.0 + 3 * k, 282.0 + 3 * k, 784.0 - 6 * k, 96.0 - 6 * k,
+                                           solid(kBlack), 0.15});
+        }
+        list.cmds.emplace_back(
+            RectCmd{500, 20, 120, 90, Gradient{kBlue, kWhite, kYellow, kRed}, 0.6});
+        list.cmds.emplace_back(sprite("btn_start", 270 + t * 7.5, 156.5));
+        if (t >= 3 && t < 6) {  // a scaled picture over part of the screen for a while
+            list.cmds.emplace_back(sprite("bgfade", 0, 0, 20 + t));
+        }
+        TextCmd title = text_cmd(t < 5 ? "YOU WIN!" : "YOU WON", 400, 20, solid(kWhite));
+        title.align = Align::center;
+        list.cmds.emplace_back(title);
+        list.cmds.emplace_back(text_cmd("100 right answers", 150 + t % 2, 100, solid(kRed)));
+        return list;
+    };
+    Video running{Painter::options(), sprites};
+    for (int t = 0; t < 10; ++t) {
+        const DrawList list = frame_at(t);
+        Video fresh{Painter::options(), sprites};
+        const auto whole = fresh.render_pixels(list);
+        const auto redrawn = running.render_pixels(list);
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            wrong += whole[i] != redrawn[i] ? 1u : 0u;
+        }
+        EXPECT_EQ(wrong, 0u) << "frame " << t;
+    }
+}
+
+// Every box handed to the damage lies wholly inside one of its regions, and no two regions
+// overlap: a scaled picture is never cut, and no pixel is drawn twice in a frame.
+TEST(PainterDamage, EachBoxLiesInOneRegionAndRegionsNeverOverlap) {
+    Damage damage(800, 480);
+    std::mt19937 engine(7);
+    for (int round = 0; round < 20; ++round) {
+        damage.clear();
+        std::vector<PixelBox> boxes;
+        const int n = 1 + round * 7;
+        for (int i = 0; i < n; ++i) {
+            const int x = static_cast<int>(engine() % 840) - 20;
+            const int y = static_cast<int>(engine() % 520) - 20;
+            const int w = 1 + static_cast<int>(engine() % (round % 4 == 0 ? 200 : 30));
+            const int h = 1 + static_cast<int>(engine() % 30);
+            boxes.push_back({x, y, x + w, y + h});
+            damage.add(boxes.back());
+        }
+        const auto& regions = damage.regions();
+        for (const PixelBox& b : boxes) {
+            const bool on_screen = b.x1 > 0 && b.y1 > 0 && b.x0 < 800 && b.y0 < 480;
+            EXPECT_EQ(damage.inside_one(b), on_screen) << b.x0 << "," << b.y0;
+        }
+        for (std::size_t i = 0; i < regions.size(); ++i) {
+            for (std::size_t j = i + 1; j < regions.size(); ++j) {
+                EXPECT_FALSE(regions[i].overlaps(regions[j]));
+            }
+        }
+    }
+    damage.clear();
+    EXPECT_TRUE(damage.empty());
+    EXPECT_TRUE(damage.regions().empty());
 }
 
 TEST(PainterLooks, AHeldControlIsDrawnDarkerAndOneUnderTheMouseLighter) {
