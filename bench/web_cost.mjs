@@ -62,7 +62,8 @@ async function serve() {
 // every response's bytes queue for the same 1.44 Mbps, each request waits a round trip and a
 // new connection one more.
 async function proxy(upstreamPort) {
-  const state = {paced: false, bytes: 0, requests: 0, notModified: 0, nextFree: 0};
+  // files: the body bytes of each path's 200s (as sent: compressed where it was).
+  const state = {paced: false, bytes: 0, requests: 0, notModified: 0, nextFree: 0, files: {}};
   const sockets = new Set();
   const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   const server = http.createServer(async (req, res) => {
@@ -76,6 +77,12 @@ async function proxy(upstreamPort) {
                              path: req.url, headers: req.headers}, (upRes) => {
       if (upRes.statusCode === 304) {
         ++state.notModified;
+      }
+      if (upRes.statusCode === 200) {
+        const name = new URL(req.url, 'http://x').pathname;
+        const coding = upRes.headers['content-encoding'];
+        const key = coding ? `${name} (${coding})` : name;
+        state.files[key] = (state.files[key] || 0) + Number(upRes.headers['content-length'] || 0);
       }
       res.writeHead(upRes.statusCode, upRes.headers);
       let tail = Promise.resolve();  // this response's pieces, in order
@@ -120,6 +127,7 @@ async function proxy(upstreamPort) {
       state.bytes = -[...sockets].reduce((n, s) => n + s.bytesWritten, 0);
       state.requests = 0;
       state.notModified = 0;
+      state.files = {};
     },
     close: () => {
       for (const s of sockets) {
@@ -278,6 +286,7 @@ async function main() {
     await settle(page, link);
     out.first_bytes = link.sent();
     out.first_requests = link.state.requests;
+    out.first_files = link.state.files;
     await page.close();
 
     link.reset();
@@ -371,6 +380,10 @@ async function main() {
   for (const r of rows) {
     console.log(`| ${r.join(' | ')} |`);
   }
+  console.log('');
+  const big = Object.entries(out.first_files).sort((a, b) => b[1] - a[1]).slice(0, 8);
+  console.log('Largest files of the first visit: ' +
+              big.map(([f, n]) => `${f.replace(/^\//, '')} ${(n / 1e3).toFixed(0)} kB`).join(', ') + '.');
   console.log('');
   console.log(JSON.stringify(out));
 }
