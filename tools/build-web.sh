@@ -239,13 +239,18 @@ pack_font() {
   fi
   cmp -s "$cached" "$dst" || cp "$cached" "$dst"
 }
-# The menu music, made again smaller from the generator's own source (tools/web_music.py).
+# A sound, made again smaller from the generator's own source (tools/web_music.py); one the
+# generator does not make goes as it is.
 pack_music() {
-  local src=$1 dst=$2 sum cached
-  sum=$(cat "$src" tools/web_music.py tools/assetgen/sounds.py | sha256sum | cut -c1-64)
+  local src=$1 dst=$2 sum cached name
+  name=$(basename "$src" .ogg)
+  sum=$(printf '%s\n' "$name" | cat - "$src" tools/web_music.py tools/assetgen/sounds.py |
+    sha256sum | cut -c1-64)
   cached="$cache/music/$sum"
   if [ ! -f "$cached" ]; then
-    /usr/bin/python3 tools/web_music.py "$cached.tmp.$$"
+    if ! /usr/bin/python3 tools/web_music.py "$name" "$cached.tmp.$$"; then
+      cp "$src" "$cached.tmp.$$"
+    fi
     mv "$cached.tmp.$$" "$cached"
   fi
   cmp -s "$cached" "$dst" || cp "$cached" "$dst"
@@ -267,7 +272,7 @@ pack_assets() {
     local dst="$packed/${f#assets/}"
     mkdir -p "$(dirname "$dst")"
     case "$f" in
-      assets/sounds/intro.ogg) printf 'pack_music\0%s\0%s\0' "$f" "$dst" ;;
+      assets/sounds/*.ogg) printf 'pack_music\0%s\0%s\0' "$f" "$dst" ;;
       *.png) printf 'pack_picture\0%s\0%s\0' "$f" "$dst" ;;
       *.ttf) printf 'pack_font\0%s\0%s\0' "$f" "$dst" ;;
       *) cmp -s "$f" "$dst" || cp "$f" "$dst" ;;

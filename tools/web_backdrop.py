@@ -13,7 +13,8 @@ a phone's 844 x 390 CSS px is 650 x 390: a factor of 0.8125):
   scenes meets it under 4:2:0.
 A picture with transparency is compared composited over black and over white, the worse
 counting; its alpha stays lossless, so shapes and edges do not change. Lossy first (qualities
-from 80 up, plain and tuned for pictures), then near-lossless; the smallest passing wins.
+from 80 up: plain, tuned for pictures, and without the deblocking filter, which smears the
+red scenes' edges), then near-lossless; the smallest passing wins.
 
     web_backdrop.py SRC.png OUT.webp
 Prints what it chose (options, bytes, distances), or "none" and writes nothing.
@@ -31,6 +32,7 @@ SCALE = 650 / 800
 QUALITIES = (80, 85, 90, 92, 94, 96, 98, 100)
 CANDIDATES = ([["-q", str(q), "-sharp_yuv"] for q in QUALITIES] +
               [["-q", str(q), "-sharp_yuv", "-preset", "picture"] for q in QUALITIES] +
+              [["-q", str(q), "-sharp_yuv", "-f", "0"] for q in QUALITIES] +
               [["-lossless", "-near_lossless", str(n)] for n in (60, 40, 20, 0)])
 
 
