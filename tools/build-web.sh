@@ -409,10 +409,10 @@ PY
   sed -e "s|@VERSION@|$version|" -e "s|@FILES@|${list%,}|" "$root/web/sw.js" >sw.js.new
   cmp -s sw.js.new sw.js && rm -f sw.js.new || mv sw.js.new sw.js
 )
-first=(index.html horror-trivia.js horror-trivia.wasm horror-trivia.data)
-echo "web: before the first frame $(cd "$out" && cat "${first[@]}" | wc -c) bytes," \
-  "$(cd "$out" && cat "${first[@]/%/.gz}" | wc -c) with gzip," \
-  "$(cd "$out" && cat "${first[@]/%/.br}" | wc -c) with Brotli; after it" \
+first=(horror-trivia.js horror-trivia.wasm horror-trivia.data)
+echo "web: before the first frame $(cd "$out" && cat index.html "${first[@]}" | wc -c) bytes," \
+  "$(cd "$out" && cat index.html "${first[@]/%/.gz}" | wc -c) with gzip," \
+  "$(cd "$out" && cat index.html "${first[@]/%/.br}" | wc -c) with Brotli; after it" \
   "$(cd "$out" && cat horror-trivia-rest.js horror-trivia-rest.data | wc -c)"
 
 if [ "$run_tests" = "1" ]; then
