@@ -53,7 +53,7 @@ function(ht_web_game target)
     # The packager's loader of the second package (the files streamed after the first frame)
     # reaches the file system through these.
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','addRunDependency','removeRunDependency','FS_createPath','FS_createDataFile','FS_createPreloadedFile']"
-    -sEXPORTED_FUNCTIONS=['_main','_ht_web_gesture','_ht_web_command','_ht_web_pause','_ht_web_files_arrived','_ht_web_press','_malloc','_free']
+    -sEXPORTED_FUNCTIONS=['_main','_ht_web_gesture','_ht_web_command','_ht_web_pause','_ht_web_files_arrived','_ht_web_press','_ht_web_focus','_malloc','_free']
     # SDL's audio set-up calls these; a file, since the shell and ninja would eat the '$'.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json"
     -sENVIRONMENT=web)

@@ -184,13 +184,24 @@ void Narrator::update_controls() {
     }
 }
 
+namespace {
+
+// The control a screen reader's button stands for, if the screen still shows it.
+const Element* control(Runtime& rt, const std::string& kind, int index) {
+    return rt.has_kind(kind) ? rt.nth(kind, index) : nullptr;
+}
+
+}  // namespace
+
 void press_control(Game& game, const std::string& kind, int index) {
-    Runtime& rt = game.rt();
-    if (!rt.has_kind(kind)) {
-        return;
+    if (const Element* e = control(game.rt(), kind, index)) {
+        game.rt().queue_release_to(*e);
     }
-    if (const Element* e = rt.nth(kind, index)) {
-        rt.queue_release_to(*e);
+}
+
+void focus_control(Game& game, const std::string& kind, int index) {
+    if (const Element* e = control(game.rt(), kind, index)) {
+        game.rt().focus_on(*e);
     }
 }
 

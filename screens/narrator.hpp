@@ -39,5 +39,8 @@ class Narrator {
 
 // The press of a screen reader's button: a release on that control, as a touch gives it.
 void press_control(Game& game, const std::string& kind, int index);
+// A screen reader's focus on one of those buttons: the game's focus follows, shown, so a
+// sighted helper sees where it is and the keys go on from there.
+void focus_control(Game& game, const std::string& kind, int index);
 
 }  // namespace ht

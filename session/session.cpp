@@ -219,6 +219,7 @@ void Session::play() {
     loop.key = [this](std::string name) { key(std::move(name)); };
     loop.present = [this] { video_->present(game_.rt().draw_list()); };
     loop.press = [this](const std::string& kind, int index) { press_control(game_, kind, index); };
+    loop.focus = [this](const std::string& kind, int index) { focus_control(game_, kind, index); };
     // A game the player holds stays silent when its window comes back.
     loop.pause = [this](bool paused) { audio_.set_paused(paused || game_.rt().held()); };
     loop.files_present = [this] { return video_->files_present(game_.rt().draw_list()); };

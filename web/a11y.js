@@ -59,8 +59,27 @@
     }
   }
 
+  // The game's focus follows the screen reader's, so the ring shows where it is and the keys
+  // go on from there. Not while the buttons are rebuilt: that runs inside the game's step.
+  let rebuilding = false;
+  function focus(kind, index) {
+    if (!rebuilding && Module.htLoop && Module.ccall) {
+      Module.ccall('ht_web_focus', null, ['number', 'string', 'number'],
+                   [Module.htLoop, kind, index]);
+    }
+  }
+
   // Keeps the button a screen reader is on when its control stays, so its place is not lost.
   function controls(list) {
+    rebuilding = true;
+    try {
+      rebuild(list);
+    } finally {
+      rebuilding = false;
+    }
+  }
+
+  function rebuild(list) {
     const had = group.contains(document.activeElement) ? document.activeElement : null;
     const keep = had ? had.dataset.kind + '/' + had.dataset.index : '';
     group.replaceChildren();
@@ -72,6 +91,9 @@
       b.dataset.index = String(c.index);
       b.addEventListener('click', function () {
         press(c.kind, c.index);
+      });
+      b.addEventListener('focus', function () {
+        focus(c.kind, c.index);
       });
       group.appendChild(b);
       if (c.kind + '/' + c.index === keep) {

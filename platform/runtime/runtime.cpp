@@ -531,6 +531,16 @@ Element* Runtime::focused() {
     return target;
 }
 
+bool Runtime::focus_on(const Element& e) {
+    const std::vector<Element*> order = focus_order();
+    if (std::find(order.begin(), order.end(), &e) == order.end()) {
+        return false;
+    }
+    focus_id_ = e.id();
+    focus_shown_ = true;
+    return true;
+}
+
 // The nearest control above (dy < 0) or below (dy > 0), sideways distance counting double;
 // none there: the focus stays.
 Element* Runtime::focus_towards(const std::vector<Element*>& order, Element* from, int dy) const {

@@ -139,6 +139,9 @@ class Runtime {
     const Element* focus_target() const;
     bool focus_shown() const { return focus_shown_; }
     void hide_focus() { focus_shown_ = false; }
+    // Puts the focus, shown, on `e` when it is one of the focus order (a screen reader moved
+    // there); else nothing changes.
+    bool focus_on(const Element& e);
 
     // Held: steps run nothing and keep their number, only the screen is drawn.
     void set_held(bool held) { held_ = held; }

@@ -29,6 +29,7 @@ struct LoopHooks {
     std::function<bool()> files_arrived;
     // A screen reader's button: a release on the index-th control of a kind (the browser page).
     std::function<void(const std::string& kind, int index)> press;
+    std::function<void(const std::string& kind, int index)> focus;
     // A script command run between frames, returning its reply (empty when it has none). Set
     // only when the run was scripted; the browser build's page reaches it for its tests.
     std::function<std::string(std::string_view)> command;

@@ -210,6 +210,13 @@ EMSCRIPTEN_KEEPALIVE void ht_web_press(void* arg, const char* kind, int index) {
     }
 }
 
+EMSCRIPTEN_KEEPALIVE void ht_web_focus(void* arg, const char* kind, int index) {
+    auto& loop = *static_cast<ht::WebLoop*>(arg);
+    if (!loop.over && loop.hooks.focus) {
+        loop.hooks.focus(kind, index);
+    }
+}
+
 // A script command from the page (its tests read the game's state this way); the reply lives
 // until the next command. Only a scripted run (a #script= address) has commands.
 EMSCRIPTEN_KEEPALIVE const char* ht_web_command(void* arg, const char* line) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screens/flow_fixture.hpp"
+#include "screens/narrator.hpp"
 
 namespace ht::test {
 namespace {
@@ -146,6 +147,31 @@ TEST_F(Focus, TakingTheFocusIsTheControlsOwnRelease) {
             EXPECT_EQ(rt().screen(), c.then);
         }
     }
+}
+
+// A screen reader's focus on a button: the game's focus goes there, shown, and the next key
+// takes or moves on from it; a control not in the focus order leaves the focus where it was.
+TEST_F(Focus, AScreenReadersFocusMovesTheGamesFocus) {
+    steps(20);
+    focus_control(game, "btn_help", 0);
+    EXPECT_EQ(focus(), "btn_help");
+    EXPECT_TRUE(rt().focus_shown());
+    for (const auto& [kind, index] :
+         {std::pair<const char*, int>{"btn_nothing", 0}, {"btn_help", 1}, {"btn_A", 0}}) {
+        focus_control(game, kind, index);
+        EXPECT_EQ(focus(), "btn_help") << kind << " " << index;
+    }
+    press("Tab");
+    EXPECT_EQ(focus(), "btn_website");
+    focus_control(game, "btn_help", 0);
+    press("Return");
+    steps(15);
+    EXPECT_EQ(rt().screen(), "help");
+
+    pose_on_quiz(2);
+    focus_control(game, "btn_C", 0);
+    press("Return");
+    EXPECT_EQ(gs().playeranswer, 3);
 }
 
 TEST_F(Focus, ContinueTakesOneReleaseByFocusOrByItsOwnKey) {

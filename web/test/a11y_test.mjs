@@ -145,6 +145,21 @@ test('the live region tells the question and the result; a whole game by the but
   await page.context_.close();
 });
 
+test('the game\'s focus follows the screen reader\'s to a button', async () => {
+  const page = await open('#seed=7&script=state');
+  await hear(page, 'Main menu');
+  const help = await page.waitForSelector('#a11y-controls button[data-kind="btn_help"]');
+  await help.evaluate((b) => b.focus());
+  // Back on the page itself, the game's own Return takes the control the reader was on (without
+  // the sync the first key would only show the focus, on Start).
+  await page.evaluate(() => document.activeElement.blur());
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => JSON.parse(Module.htCommand('state')).screen === 'help',
+                             {timeout: 10000});
+  assert.deepEqual(page.errors, []);
+  await page.context_.close();
+});
+
 test('the system\'s reduce-motion choice reaches the game', async () => {
   for (const value of ['reduce', 'no-preference']) {
     const context = await browser.createBrowserContext();
