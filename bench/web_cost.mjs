@@ -282,7 +282,15 @@ async function main() {
     let page = await phonePage(context, {network: kSlow4G});
     link.reset();
     out.first_devtools_ms = await menuShown(page, link.url);
-    out.first_devtools_bytes_at_menu = link.sent();
+    // The browser's own count: the throttle sits in the browser, so the server's bytes run
+    // ahead of what the page has received.
+    out.first_devtools_bytes_at_menu = await page.evaluate(() => {
+      const shown = performance.getEntriesByName('ht-menu-shown')[0].startTime;
+      return [...performance.getEntriesByType('navigation'),
+              ...performance.getEntriesByType('resource')]
+          .filter((e) => e.responseEnd <= shown)
+          .reduce((n, e) => n + e.transferSize, 0);
+    });
     await settle(page, link);
     out.first_bytes = link.sent();
     out.first_requests = link.state.requests;
@@ -383,7 +391,7 @@ async function main() {
   console.log('');
   const big = Object.entries(out.first_files).sort((a, b) => b[1] - a[1]).slice(0, 8);
   console.log('Largest files of the first visit: ' +
-              big.map(([f, n]) => `${f.replace(/^\//, '')} ${(n / 1e3).toFixed(0)} kB`).join(', ') + '.');
+              big.map(([f, n]) => `${f === '/' ? 'index.html' : f.replace(/^\//, '')} ${(n / 1e3).toFixed(0)} kB`).join(', ') + '.');
   console.log('');
   console.log(JSON.stringify(out));
 }
