@@ -343,9 +343,10 @@ rm -f "$out/horror-trivia-rest.js.tmp"
 cmp -s "$out/horror-trivia-rest.js.new" "$out/horror-trivia-rest.js" &&
   rm -f "$out/horror-trivia-rest.js.new" ||
   mv "$out/horror-trivia-rest.js.new" "$out/horror-trivia-rest.js"
-# The page's icon, and the manifest's (the home screen's) sizes; no others.
-rm -f "$out/icons/icon_48.png"
-cp assets/icons/icon_128.png assets/icons/icon.svg "$out/icons/"
+# The page's icon (the drawing, 3 kB, which the manifest names too), and the manifest's (the
+# home screen's) sizes; no others.
+rm -f "$out/icons/icon_48.png" "$out/icons/icon_128.png"
+cp assets/icons/icon.svg "$out/icons/"
 # Home-screen sizes, drawn by the asset generator's own icon code; the maskable one keeps the
 # picture inside the middle 80 % that every mask shape leaves.
 if [ ! -f "$out/icons/icon_maskable_512.png" ] ||
@@ -402,7 +403,7 @@ PY
   # never shows them, so a first visit does not bring them.
   files=$(find . -type f ! -name sw.js ! -name index.html ! -name '*.gz' ! -name '*.br' ! -name '*.new' \
     ! -name '*.in' ! -path './icons/icon_192.png' ! -path './icons/icon_512.png' \
-    ! -path './icons/icon_maskable_512.png' ! -path './icons/icon.svg' |
+    ! -path './icons/icon_maskable_512.png' |
     sed 's|^\./||' | sort)
   version=$(printf '%s\n' index.html $files | xargs sha256sum | sha256sum | cut -c1-16)
   list=$(printf '"./",'; printf '"%s",' $files)
