@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -53,23 +55,73 @@ constexpr std::array<const char*, 8> kGameFields{"when",  "mode", "score",  "lev
 
 // --- the writer: by hand, a few times faster than building the document first -------------
 
+// The file's text, written into one buffer that grows by doubling: a piece costs a copy and
+// a bounds check, where appending to a std::string costs a call.
+class TextOut {
+  public:
+    explicit TextOut(std::size_t expected) : text_(std::max<std::size_t>(expected, 64), '\0') {}
+
+    TextOut& operator+=(std::string_view s) {
+        std::memcpy(room(s.size()), s.data(), s.size());
+        used_ += s.size();
+        return *this;
+    }
+    TextOut& operator+=(char c) {
+        *room(1) = c;
+        ++used_;
+        return *this;
+    }
+    void number(long long n) {
+        constexpr std::size_t kMaxDigits = 20;  // a sign and 19 digits
+        char* at = room(kMaxDigits);
+        used_ += static_cast<std::size_t>(std::to_chars(at, at + kMaxDigits, n).ptr - at);
+    }
+    std::string take() && {
+        text_.resize(used_);
+        return std::move(text_);
+    }
+
+  private:
+    char* room(std::size_t n) {
+        if (text_.size() - used_ < n) {
+            text_.resize(std::max(2 * text_.size(), used_ + n));
+        }
+        return text_.data() + used_;
+    }
+
+    std::string text_;
+    std::size_t used_ = 0;
+};
+
+// Bytes a JSON string can hold as they are: printable ASCII but the quote and the backslash.
+constexpr std::array<bool, 256> kPlainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) {
+        plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    }
+    return plain;
+}();
+
 // A JSON string; bytes that are not UTF-8 (a question set is ASCII, but a file may not be)
 // become '?', so the file always reads back.
-void put_string(std::string& out, std::string_view s) {
+void put_string(TextOut& out, std::string_view s) {
     out += '"';
+    std::size_t plain = 0;  // start of the bytes not yet copied
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
+        if (kPlainBytes[c]) {
+            ++i;
+            continue;
+        }
+        out += s.substr(plain, i - plain);
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
             ++i;
         } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-            ++i;
-        } else if (c < 0x80) {
-            out += static_cast<char>(c);
+            static constexpr char kHex[] = "0123456789abcdef";
+            const char escape[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+            out += std::string_view(escape, sizeof escape);
             ++i;
         } else {
             const std::size_t n = utf8_length(s.substr(i));
@@ -77,19 +129,43 @@ void put_string(std::string& out, std::string_view s) {
                 out += '?';
                 ++i;
             } else {
-                out.append(s.substr(i, n));
+                out += s.substr(i, n);
                 i += n;
             }
         }
+        plain = i;
     }
+    out += s.substr(plain);
     out += '"';
 }
 
-void put_number(std::string& out, long long n) {
-    out += std::to_string(n);
+void put_number(TextOut& out, long long n) {
+    out.number(n);
 }
 
-void put_totals(std::string& out, const ModeTotals& t) {
+// A date as format_date writes it, digit by digit: a player of years has thousands.
+void put_date(TextOut& out, const Date& d) {
+    if (d.year < 0 || d.year > 9999 || d.month < 0 || d.month > 99 || d.day < 0 || d.day > 99) {
+        put_string(out, format_date(d));
+        return;
+    }
+    const auto digit = [](int n) { return static_cast<char>('0' + n % 10); };
+    const char text[12] = {'"',
+                           digit(d.year / 1000),
+                           digit(d.year / 100),
+                           digit(d.year / 10),
+                           digit(d.year),
+                           '-',
+                           digit(d.month / 10),
+                           digit(d.month),
+                           '-',
+                           digit(d.day / 10),
+                           digit(d.day),
+                           '"'};
+    out += std::string_view(text, sizeof text);
+}
+
+void put_totals(TextOut& out, const ModeTotals& t) {
     out += "{\"games\":";
     put_number(out, t.games);
     out += ",\"wins\":";
@@ -212,6 +288,8 @@ namespace {
 // Reads the file in one pass over its text, with no document built first (several times
 // faster than building one): each value is checked and stored by its place in the file's one shape.
 // Anything else marks the file damaged; reading goes on only to find a newer version's number.
+// Keys are matched where they are met and kept as small numbers, so nothing is allocated per
+// value but what the statistics keep.
 class StatsReader {
   public:
     using number_integer_t = Json::number_integer_t;
@@ -221,22 +299,21 @@ class StatsReader {
     using binary_t = Json::binary_t;
 
     bool null() { return scalar(Value{}); }
-    bool boolean(bool b) { return scalar(Value{Value::a_bool, b ? 1 : 0}); }
+    bool boolean(bool b) { return scalar(Value{Value::a_bool, b ? 1 : 0, {}}); }
     bool number_integer(number_integer_t n) {
-        return n < 0 ? bad() : scalar(Value{Value::a_number, static_cast<long long>(n)});
+        return n < 0 ? bad() : scalar(Value{Value::a_number, static_cast<long long>(n), {}});
     }
     bool number_unsigned(number_unsigned_t n) {
         return n > static_cast<number_unsigned_t>(kMaxCount)
                    ? bad()
-                   : scalar(Value{Value::a_number, static_cast<long long>(n)});
+                   : scalar(Value{Value::a_number, static_cast<long long>(n), {}});
     }
     bool number_float(number_float_t, const string_t&) { return bad(); }
-    bool string(string_t& v) { return scalar(Value{Value::a_text, 0, &v}); }
+    bool string(string_t& v) { return text_value(v); }
+    bool text_value(std::string_view v) { return scalar(Value{Value::a_text, 0, v}); }
     bool binary(binary_t&) { return bad(); }
-    bool key(string_t& k) {
-        stack_.back().key = k;
-        return true;
-    }
+    bool key(string_t& k) { return key_name(k); }
+    bool key_name(std::string_view k);
     bool start_object(std::size_t) { return open(false); }
     bool start_array(std::size_t) { return open(true); }
     bool end_object() { return close(); }
@@ -270,25 +347,38 @@ class StatsReader {
     struct Value {
         enum Kind { no_kind, a_bool, a_number, a_text } kind = no_kind;
         long long n = 0;
-        string_t* s = nullptr;
+        std::string_view s;
     };
     // The file's top-level members, each a bit of `sections_` once met.
     enum Section : int { kNoSection, kVersion, kTotals, kDaily, kQuestions, kFieldNames, kGames };
+    // A key as a number whose meaning depends on where it stands: a Section at the top, a mode
+    // (kOrdinary, kDailyMode) inside "totals", a count's place in kTotalsNames (or kLevels)
+    // inside a mode's totals, a QuestionField inside a question. kOther: no meaning there.
+    static constexpr int kOther = -1;
+    static constexpr int kOrdinary = 0;
+    static constexpr int kDailyMode = 1;
+    static constexpr int kLevels = 7;  // after the seven counts of a totals object
+    enum QuestionField : int { kText, kAsked, kMissed };
     struct Frame {
         bool array = false;
-        std::string key;        // an object's last key
+        int key = kOther;       // an object's last key
         std::size_t index = 0;  // an array's next index
-        std::string slot;       // the key this container stands under in an object
+        int slot = kOther;      // the key this container stands under in an object
         unsigned seen = 0;      // fields met, one bit each
         int section = kNoSection;
     };
     // Fields of a totals object: seven counts and the levels.
     static constexpr unsigned kTotalsFields = 0xFF;
     static constexpr std::size_t kMaxDepth = 8;
+    static constexpr std::array<std::string_view, 7> kTotalsNames{
+        "games", "wins", "best", "score_sum", "answered", "right", "longest_run"};
+    static constexpr std::array<long long ModeTotals::*, 7> kTotalsMembers{
+        &ModeTotals::games,    &ModeTotals::wins,  &ModeTotals::best,       &ModeTotals::score_sum,
+        &ModeTotals::answered, &ModeTotals::right, &ModeTotals::longest_run};
 
-    static int section_of(const std::string& name) {
-        static constexpr std::array<const char*, 6> kNames{"version",   "totals",      "daily",
-                                                           "questions", "game_fields", "games"};
+    static int section_of(std::string_view name) {
+        static constexpr std::array<std::string_view, 6> kNames{
+            "version", "totals", "daily", "questions", "game_fields", "games"};
         for (std::size_t i = 0; i < kNames.size(); ++i) {
             if (name == kNames[i]) {
                 return static_cast<int>(i) + 1;
@@ -305,54 +395,53 @@ class StatsReader {
         return true;
     }
 
-    std::size_t depth() const { return stack_.size(); }
+    std::size_t depth() const { return depth_; }
+    Frame& top() { return stack_[depth_ - 1]; }
 
     bool open(bool array) {
-        if (stack_.size() >= kMaxDepth) {
+        if (depth_ >= kMaxDepth) {
             return false;  // no file of ours nests this deep: damage, and no time spent on it
         }
         Frame f;
         f.array = array;
-        if (!stack_.empty()) {
-            Frame& parent = stack_.back();
+        if (depth_ > 0) {
+            Frame& parent = top();
             if (parent.array) {
                 ++parent.index;
             } else {
                 f.slot = parent.key;
             }
-            f.section = stack_.size() == 1 ? section_of(parent.key) : parent.section;
+            f.section = depth_ == 1 ? std::max(parent.key, 0) : parent.section;
         }
-        stack_.push_back(std::move(f));
+        stack_[depth_++] = f;
         if (damaged_) {
             return true;
         }
         // The one shape: which containers stand where.
-        const Frame& top = stack_.back();
         bool fits = false;
         switch (depth()) {
             case 1:
                 fits = !array;
                 break;
             case 2:
-                sections_ |= section_bit(top.section);
-                fits =
-                    (top.section == kTotals || top.section == kDaily || top.section == kQuestions)
-                        ? !array
-                        : (top.section == kFieldNames || top.section == kGames) && array;
+                sections_ |= section_bit(f.section);
+                fits = (f.section == kTotals || f.section == kDaily || f.section == kQuestions)
+                           ? !array
+                           : (f.section == kFieldNames || f.section == kGames) && array;
                 break;
             case 3:
-                if (top.section == kTotals) {
-                    fits = !array && (top.slot == "ordinary" || top.slot == "daily");
-                } else if (top.section == kQuestions) {
+                if (f.section == kTotals) {
+                    fits = !array && (f.slot == kOrdinary || f.slot == kDailyMode);
+                } else if (f.section == kQuestions) {
                     fits = !array && stats_.questions.size() < kMaxQuestionEntries;
                     question_ = QuestionTally{};
-                } else if (top.section == kGames) {
+                } else if (f.section == kGames) {
                     fits = array;
                     game_ = GameRecord{};
                 }
                 break;
             case 4:
-                fits = top.section == kTotals && array && top.slot == "levels";
+                fits = f.section == kTotals && array && f.slot == kLevels;
                 break;
             default:
                 break;
@@ -361,17 +450,23 @@ class StatsReader {
     }
 
     bool close() {
-        Frame f = std::move(stack_.back());
-        stack_.pop_back();
+        const Frame f = top();
+        --depth_;
         if (damaged_) {
             return true;
         }
-        const std::size_t d = stack_.size() + 1;
+        const std::size_t d = depth_ + 1;
         if (d == 3 && f.section == kQuestions) {
             if (f.seen != 0x7) {
                 return bad();
             }
-            stats_.questions[f.slot] = std::move(question_);
+            auto& questions = stats_.questions;
+            // The file lists them by key: each goes at the end, found without a search.
+            if (questions.empty() || questions.rbegin()->first < question_key_) {
+                questions.emplace_hint(questions.end(), question_key_, std::move(question_));
+            } else {
+                questions[question_key_] = std::move(question_);
+            }
         } else if (d == 3 && f.section == kGames) {
             if (f.seen != 0xFF) {
                 return bad();
@@ -383,19 +478,19 @@ class StatsReader {
                                    stats_.games.begin() + static_cast<std::ptrdiff_t>(kKeptGames));
             }
         } else if (d == 3 && f.section == kTotals) {
-            totals_seen_[f.slot == "daily" ? 1 : 0] |= f.seen;
+            totals_seen_[f.slot == kDailyMode ? 1 : 0] |= f.seen;
         } else if (d == 4) {
             if (f.index != kStatsLevels) {
                 return bad();
             }
-            stack_.back().seen |= 0x80;
+            top().seen |= 0x80;
         }
         return true;
     }
 
     // One field, once: bit `bit` of the container on top.
     bool first_time(unsigned bit) {
-        unsigned& seen = stack_.back().seen;
+        unsigned& seen = top().seen;
         if ((seen & bit) != 0) {
             return false;
         }
@@ -416,23 +511,21 @@ class StatsReader {
             damaged_ = true;
             return {};
         }
-        std::string out = std::move(*v.s);
-        if (out.size() > max) {
-            out.resize(max);
-        }
-        return out;
+        return std::string(v.s.substr(0, max));
     }
 
+    ModeTotals& totals_of(int mode) { return mode == kDailyMode ? stats_.daily : stats_.ordinary; }
+
     bool scalar(const Value& v) {
-        if (stack_.empty()) {
+        if (depth_ == 0) {
             return bad();
         }
-        Frame& top = stack_.back();
-        const std::size_t index = top.array ? top.index++ : 0;
+        Frame& f = top();
+        const std::size_t index = f.array ? f.index++ : 0;
         const std::size_t d = depth();
         if (d == 1) {
             // The version is read even in a damaged file: a newer one is told apart.
-            if (top.key != "version") {
+            if (f.key != kVersion) {
                 return bad();
             }
             sections_ |= section_bit(kVersion);
@@ -442,28 +535,31 @@ class StatsReader {
         if (damaged_) {
             return true;
         }
-        switch (top.section) {
-            case kDaily: {
-                const auto date = parse_date(top.key);
-                if (d != 2 || !date || stats_.daily_scores.size() >= kMaxDailyDates) {
+        switch (f.section) {
+            case kDaily:
+                if (d != 2 || !daily_key_ || stats_.daily_scores.size() >= kMaxDailyDates) {
                     return bad();
                 }
-                stats_.daily_scores[*date] = static_cast<int>(count(v, kMaxGameValue));
+                stats_.daily_scores[*daily_key_] = static_cast<int>(count(v, kMaxGameValue));
                 return true;
-            }
             case kFieldNames:
                 return d == 2 && v.kind == Value::a_text && index < kGameFields.size() &&
-                               *v.s == kGameFields[index]
+                               v.s == kGameFields[index]
                            ? (++fields_named_, true)
                            : bad();
             case kTotals: {
                 if (d == 3) {
-                    return total(top.slot == "daily" ? stats_.daily : stats_.ordinary, top.key, v);
+                    if (f.key < 0 || f.key >= kLevels || !first_time(1u << f.key)) {
+                        return bad();
+                    }
+                    totals_of(f.slot).*kTotalsMembers[static_cast<std::size_t>(f.key)] =
+                        count(v, kMaxCount);
+                    return true;
                 }
                 if (d != 4) {
                     return bad();
                 }
-                ModeTotals& t = stack_[2].slot == "daily" ? stats_.daily : stats_.ordinary;
+                ModeTotals& t = totals_of(stack_[2].slot);
                 if (index >= t.levels.size()) {
                     return bad();
                 }
@@ -471,17 +567,15 @@ class StatsReader {
                 return true;
             }
             case kQuestions:
-                if (d != 3) {
+                if (d != 3 || f.key < 0 || !first_time(1u << f.key)) {
                     return bad();
                 }
-                if (top.key == "text" && first_time(1)) {
+                if (f.key == kText) {
                     question_.text = text(v, kMaxQuestionText);
-                } else if (top.key == "asked" && first_time(2)) {
+                } else if (f.key == kAsked) {
                     question_.asked = count(v, kMaxCount);
-                } else if (top.key == "missed" && first_time(4)) {
-                    question_.missed = count(v, kMaxCount);
                 } else {
-                    return bad();
+                    question_.missed = count(v, kMaxCount);
                 }
                 return true;
             case kGames:
@@ -491,40 +585,28 @@ class StatsReader {
         }
     }
 
-    bool total(ModeTotals& t, const std::string& name, const Value& v) {
-        static constexpr std::array<std::pair<const char*, long long ModeTotals::*>, 7> kFields{{
-            {"games", &ModeTotals::games},
-            {"wins", &ModeTotals::wins},
-            {"best", &ModeTotals::best},
-            {"score_sum", &ModeTotals::score_sum},
-            {"answered", &ModeTotals::answered},
-            {"right", &ModeTotals::right},
-            {"longest_run", &ModeTotals::longest_run},
-        }};
-        for (std::size_t i = 0; i < kFields.size(); ++i) {
-            if (name == kFields[i].first && first_time(1u << i)) {
-                t.*kFields[i].second = count(v, kMaxCount);
-                return true;
-            }
-        }
-        return bad();
-    }
-
     bool game_field(std::size_t i, const Value& v) {
         if (i >= kGameFields.size()) {
             return bad();
         }
-        stack_.back().seen |= 1u << i;
+        top().seen |= 1u << i;
         GameRecord& g = game_;
         switch (i) {
             case 0:
-                g.when = text(v, 32);
+                if (v.kind == Value::a_text) {
+                    g.when.assign(v.s.substr(0, 32));
+                } else {
+                    damaged_ = true;
+                }
                 break;
             case 1: {
-                const std::string mode = text(v, 16);
-                g.mode = mode == "ordinary" ? GameMode::ordinary : GameMode::daily;
-                g.practice = mode == "practice";
-                if (mode != "ordinary" && mode != "daily" && mode != "practice") {
+                const std::string_view mode = v.kind == Value::a_text ? v.s : std::string_view{};
+                if (mode == "ordinary") {
+                    g.mode = GameMode::ordinary;
+                } else if (mode == "daily" || mode == "practice") {
+                    g.mode = GameMode::daily;
+                    g.practice = mode == "practice";
+                } else {
                     return bad();
                 }
                 break;
@@ -554,16 +636,51 @@ class StatsReader {
         return true;
     }
 
-    std::vector<Frame> stack_;
+    std::array<Frame, kMaxDepth> stack_{};
+    std::size_t depth_ = 0;
     Stats stats_;
     QuestionTally question_;
     GameRecord game_;
+    std::string question_key_;       // the key of the question being read
+    std::optional<Date> daily_key_;  // the date of the daily score being read
     long long version_ = 0;
     unsigned sections_ = 0;
     std::array<unsigned, 2> totals_seen_{};
     std::size_t fields_named_ = 0;
     bool damaged_ = false;
 };
+
+// Only a key at the top matters in a damaged file (it may name the version); elsewhere each is
+// matched against the names its place allows.
+bool StatsReader::key_name(std::string_view k) {
+    Frame& f = top();
+    const std::size_t d = depth();
+    if (d == 1) {
+        f.key = section_of(k);
+        return true;
+    }
+    f.key = kOther;
+    if (damaged_) {
+        return true;
+    }
+    if (d == 2 && f.section == kTotals) {
+        f.key = k == "ordinary" ? kOrdinary : k == "daily" ? kDailyMode : kOther;
+    } else if (d == 2 && f.section == kDaily) {
+        daily_key_ = parse_date(k);
+    } else if (d == 2 && f.section == kQuestions) {
+        question_key_.assign(k);
+    } else if (d == 3 && f.section == kTotals) {
+        for (std::size_t i = 0; i < kTotalsNames.size(); ++i) {
+            if (k == kTotalsNames[i]) {
+                f.key = static_cast<int>(i);
+            }
+        }
+        f.key = k == "levels" ? kLevels : f.key;
+    } else if (d == 3 && f.section == kQuestions) {
+        f.key = k == "text" ? kText : k == "asked" ? kAsked : k == "missed" ? kMissed : kOther;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -576,8 +693,12 @@ ParsedStats parse_stats(std::string_view text) {
 }
 
 std::string serialize_stats(const Stats& s) {
-    std::string out;
-    out.reserve(256 + s.games.size() * 64 + s.questions.size() * 128 + s.daily_scores.size() * 20);
+    // Room for the whole file, so it is written in one buffer (escapes aside).
+    std::size_t size = 1024 + s.games.size() * 72 + s.daily_scores.size() * 20;
+    for (const auto& [key, q] : s.questions) {
+        size += key.size() + q.text.size() + 64;
+    }
+    TextOut out(size);
     out += "{\"version\":";
     put_number(out, kStatsVersion);
     out += ",\n\"totals\":{\"ordinary\":";
@@ -589,7 +710,7 @@ std::string serialize_stats(const Stats& s) {
     for (const auto& [date, score] : s.daily_scores) {
         out += first ? "" : ",";
         first = false;
-        put_string(out, format_date(date));
+        put_date(out, date);
         out += ':';
         put_number(out, score);
     }
@@ -635,7 +756,7 @@ std::string serialize_stats(const Stats& s) {
         out += ']';
     }
     out += "]}\n";
-    return out;
+    return std::move(out).take();
 }
 
 void stats_startup(Stats& stats, StatsFileState& file, const Storage& storage) {
@@ -647,9 +768,9 @@ void stats_startup(Stats& stats, StatsFileState& file, const Storage& storage) {
         return;
     }
     const auto text = storage.read_text(kStatsFileName);
-    const ParsedStats parsed = text ? parse_stats(*text) : ParsedStats{StatsRead::damaged, {}};
+    ParsedStats parsed = text ? parse_stats(*text) : ParsedStats{StatsRead::damaged, {}};
     if (parsed.status == StatsRead::ok) {
-        stats = parsed.stats;
+        stats = std::move(parsed.stats);
         return;
     }
     file.unreadable = true;
