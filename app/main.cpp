@@ -7,10 +7,18 @@
 #include <optional>
 
 #include "build_info.hpp"
+#include "platform/runtime/web_trace.hpp"
 #include "platform/sdl/system.hpp"
 #include "platform/services/random.hpp"
 #include "platform/services/temp_folder.hpp"
 #include "session/session.hpp"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/sdl/asset_check.hpp"
+#include "screens/asset_names.hpp"
+#endif
 
 namespace {
 
@@ -117,6 +125,68 @@ int run(Session& session, const Args& args) {
     return code == 0 ? 1 : code;
 }
 
+#ifdef __EMSCRIPTEN__
+// A page's start, in tasks of its own so the page answers in between (one long task would
+// hold it up): the assets checked a font at a time, then the session made and handed the
+// page's loop. It lives as long as the page, as the session does.
+struct WebStart {
+    Args args;
+    std::filesystem::path storage;
+    std::unique_ptr<SpriteCatalog> sprites;
+    std::unique_ptr<AssetCheck> check;
+};
+
+void say_failed_start(const std::exception& e) {
+    std::cerr << "horror-trivia: " << e.what() << "\n";
+    tell_in_window(e.what());
+}
+
+void web_start_step(void* arg) {
+    auto& start = *static_cast<WebStart*>(arg);
+    try {
+        const bool checked = [&start] {
+            const TraceSpan span("check-assets");
+            return start.check->step();
+        }();
+        if (!checked) {
+            emscripten_async_call(web_start_step, &start, 0);
+            return;
+        }
+        start.check.reset();
+        Session::Options o = session_options(start.args, start.storage);
+        o.check_assets = false;  // done, above
+        o.sprites = start.sprites.get();
+        const auto made = [&o] {
+            const TraceSpan span("session");
+            return new Session(std::move(o));  // NOLINT(cppcoreguidelines-owning-memory)
+        };
+        run(*made(), start.args);
+    } catch (const std::exception& e) {
+        say_failed_start(e);
+    }
+}
+
+int start_in_page(const Args& args, const std::filesystem::path& storage) {
+    auto* start = new WebStart{args, storage, nullptr, nullptr};  // owned by the page
+    try {
+        const auto manifest_file = std::filesystem::path(args.assets) / "sprites" / "manifest.json";
+        const auto manifest = read_whole_file(manifest_file, Storage::kMaxReadBytes);
+        if (!manifest) {
+            throw std::runtime_error("damaged or missing asset " + manifest_file.string() +
+                                     ": cannot read it");
+        }
+        start->sprites = std::make_unique<SpriteCatalog>(SpriteCatalog::parse(*manifest));
+        start->check = std::make_unique<AssetCheck>(args.assets, *start->sprites,
+                                                    sprite_names_used(), font_names_used());
+    } catch (const std::exception& e) {
+        say_failed_start(e);
+        return 2;
+    }
+    emscripten_async_call(web_start_step, start, 0);
+    return 0;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,19 +228,17 @@ int main(int argc, char** argv) {
         const std::filesystem::path storage = storage_folder(args, temp);
         // On the heap: the game's objects are large, and a browser build's loop outlives main.
 #ifdef __EMSCRIPTEN__
-        // The page owns it from here on: the browser's loop leaves main by unwinding, and with
-        // WebAssembly exceptions that unwinding runs destructors, so nothing on this stack may
-        // own what the loop still uses.
-        Session* const session =  // NOLINT(cppcoreguidelines-owning-memory)
-            new Session(session_options(args, storage));
+        // The page owns what it starts from here on: the browser's loop runs after main has
+        // returned.
+        return start_in_page(args, storage);
 #else
         const auto session = std::make_unique<Session>(session_options(args, storage));
-#endif
         if (args.headless && args.script.empty()) {
             std::cerr << "horror-trivia: --headless needs --script FILE or --script -\n";
             return 2;
         }
         return run(*session, args);
+#endif
     } catch (const std::exception& e) {
         std::cerr << "horror-trivia: " << e.what() << "\n";
         if (!args.headless) {

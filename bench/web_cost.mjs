@@ -2,6 +2,9 @@
 // DPR 3, touch) with the CPU slowed 4x, the page from tools/serve-web.sh through a counting
 // proxy on 127.0.0.1. Prints a Markdown table (and the figures as JSON on the last line).
 //   node bench/web_cost.mjs        (bench/web_cost.sh builds the page first)
+//   node bench/web_cost.mjs --play (only the quiz play, with what each long frame spent)
+//   node bench/web_cost.mjs --start (only a first and a second visit, no network slowing, with
+//                                    the long tasks before the menu and what they spent)
 // "Menu shown" is the game's own first whole present (the page's 'ht-menu-shown' mark), from
 // the start of the navigation.
 import {execFileSync, spawn} from 'node:child_process';
@@ -140,13 +143,23 @@ async function proxy(upstreamPort) {
 
 // Frame costs: every animation-frame callback of the page, timed; sound callbacks that came
 // later than two buffers after the one before.
+// The game's own spans (what a frame spent its time on) and the page's long tasks are kept too.
 function instrument() {
   window.htFrames = [];
+  window.htFrameStarts = [];
+  window.htTrace = true;
+  window.htLongTasks = [];
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) {
+      window.htLongTasks.push([e.startTime, e.duration]);
+    }
+  }).observe({type: 'longtask', buffered: true});
   const raf = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (cb) => raf((t) => {
     const start = performance.now();
     cb(t);
     window.htFrames.push(performance.now() - start);
+    window.htFrameStarts.push(start);
   });
   window.htSound = {callbacks: 0, late: 0, watched: false};
   window.htWatchSound = () => {
@@ -191,6 +204,25 @@ async function menuShown(page, url) {
   return page.evaluate(() => performance.getEntriesByName('ht-menu-shown')[0].startTime);
 }
 
+// The long tasks from the start of a visit to the menu, each with the game's spans inside it.
+async function startTasks(page) {
+  const {longTasks, measures} = await page.evaluate(() => ({
+    longTasks: window.htLongTasks,
+    measures: performance.getEntriesByType('measure').map((m) => [m.name, m.startTime, m.duration]),
+  }));
+  // And when each kind of span ran before the menu: first start, last end, total, count (ms).
+  const menu = await page.evaluate(() => performance.getEntriesByName('ht-menu-shown')[0].startTime);
+  const spans = {};
+  for (const [name, at, d] of measures.filter(([, at]) => at < menu)) {
+    const s = spans[name] || (spans[name] = [at, at + d, 0, 0]);
+    s[1] = Math.max(s[1], at + d);
+    s[2] += d;
+    s[3] += 1;
+  }
+  const timeline = Object.fromEntries(Object.entries(spans).map(([n, s]) => [n, s.map(Math.round)]));
+  return {tasks: longFrames([], {starts: [], longTasks, measures}), timeline, menu: Math.round(menu)};
+}
+
 // Until the worker holds the game and the link has been quiet for a while.
 async function settle(page, link) {
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
@@ -208,7 +240,12 @@ const kControls = ['', 'btn_A', 'btn_B', 'btn_C', 'btn_D', 'btn_true', 'btn_fals
 async function playQuiz(page) {
   await page.waitForFunction(() => window.htWatchSound && window.htWatchSound(), {timeout: 30000});
   await command(page, 'release btn_start');
-  await page.evaluate(() => { window.htFrames = []; });
+  await page.evaluate(() => {
+    window.htFrames = [];
+    window.htFrameStarts = [];
+    window.htLongTasks = [];
+    performance.clearMeasures();
+  });
   const end = Date.now() + kPlaySeconds * 1000;
   let answered = -1;
   while (Date.now() < end) {
@@ -228,10 +265,46 @@ async function playQuiz(page) {
     await new Promise((r) => setTimeout(r, 250));
   }
   const frames = await page.evaluate(() => window.htFrames);
+  const spans = await page.evaluate(() => ({
+    starts: window.htFrameStarts,
+    longTasks: window.htLongTasks,
+    measures: performance.getEntriesByType('measure').map((m) => [m.name, m.startTime, m.duration]),
+  }));
   const sound = await page.evaluate(() => window.htSound);
   const memory = await page.evaluate(() => Module.HEAP8.length);
   const state = await command(page, 'state');
-  return {frames, sound, memory, right: state.game.numbercorrect};
+  const longest = {};  // the longest single span of each name, ms
+  for (const [name, , d] of spans.measures) {
+    longest[name] = Math.max(longest[name] || 0, Math.round(d * 10) / 10);
+  }
+  return {frames, sound, memory, right: state.game.numbercorrect, long: longFrames(frames, spans),
+          longest};
+}
+
+// What each frame over 50 ms, and each long task outside a frame, spent its time on: the sum of
+// the game's spans inside it, by name (ms).
+function longFrames(frames, {starts, longTasks, measures}) {
+  const within = (start, length) => {
+    const sum = {};
+    for (const [name, at, d] of measures) {
+      if (at >= start - 0.5 && at + d <= start + length + 0.5) {
+        sum[name] = Math.round(((sum[name] || 0) + d) * 10) / 10;
+      }
+    }
+    return sum;
+  };
+  const out = [];
+  frames.forEach((d, i) => {
+    if (d > 50) {
+      out.push({frame_ms: Math.round(d), ...within(starts[i], d)});
+    }
+  });
+  for (const [at, d] of longTasks) {
+    if (!starts.some((s, i) => s >= at - 1 && s + frames[i] <= at + d + 1)) {
+      out.push({task_ms: Math.round(d), ...within(at, d)});
+    }
+  }
+  return out;
 }
 
 // Lighthouse's mobile run (its own Slow 4G and 4x CPU, simulated), when bench/web has it.
@@ -249,6 +322,8 @@ function lighthouse(url) {
     const score = (c) => Math.round(r.categories[c].score * 100);
     return {scores: ['performance', 'accessibility', 'best-practices', 'seo'].map(score),
             tbt: r.audits['total-blocking-time'].numericValue,
+            // The main thread's long tasks as Lighthouse saw them (its own 4x estimate).
+            long_tasks: (r.audits['long-tasks']?.details?.items || []).map((t) => Math.round(t.duration)),
             lcp: r.audits['largest-contentful-paint'].numericValue,
             version: r.lighthouseVersion};
   } catch (e) {
@@ -280,7 +355,29 @@ async function main() {
     // 1. First visit, DevTools' Slow 4G on the page (its worker unthrottled), then the second.
     let context = await browser.createBrowserContext();
     let page = await phonePage(context, {network: kSlow4G});
+    const playOnly = process.argv.includes('--play');
+    if (process.argv.includes('--lighthouse')) {
+      await browser.close();
+      out.lighthouse = lighthouse(`http://127.0.0.1:${server.port}/`);
+      console.log(JSON.stringify(out));
+      return;
+    }
+    if (process.argv.includes('--start')) {
+      await page.close();
+      for (const visit of ['first', 'second']) {
+        page = await phonePage(context, {});
+        out[`${visit}_ms`] = await menuShown(page, link.url);
+        out[`${visit}_tasks`] = await startTasks(page);
+        if (visit === 'first') {
+          await settle(page, link);
+        }
+        await page.close();
+      }
+      console.log(JSON.stringify(out));
+      return;
+    }
     link.reset();
+    if (!playOnly) {
     out.first_devtools_ms = await menuShown(page, link.url);
     // The browser's own count: the throttle sits in the browser, so the server's bytes run
     // ahead of what the page has received.
@@ -301,6 +398,7 @@ async function main() {
     page = await phonePage(context, {network: kSlow4G});
     out.second_ms = await menuShown(page, link.url);
     out.second_bytes = link.sent();
+    }
     await page.close();
     // Quiz play through the game's script interface (a scripted address), the files all here.
     page = await phonePage(context, {});
@@ -314,6 +412,12 @@ async function main() {
     out.sound_buffer_ms = play.sound.bufferMs;
     out.memory_bytes = play.memory;
     out.answered = play.right;
+    out.long_frames = play.long;
+    out.longest_spans = play.longest;
+    if (process.argv.includes('--play')) {
+      console.log(JSON.stringify(out));
+      return;
+    }
     // Hidden: another tab in front; the game's sound context must be suspended.
     const other = await context.newPage();
     await other.bringToFront();

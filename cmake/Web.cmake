@@ -33,6 +33,8 @@ ht_web_library(SDL2::SDL2 INCLUDES "${p}/include/SDL2" LIBS "${p}/lib/libSDL2.a"
 set(sdl_family SDL2_ttf SDL2_image webp SDL2_mixer harfbuzz freetype SDL2)
 list(TRANSFORM sdl_family REPLACE "(.+)" "${p}/lib/lib\\1.a")
 ht_web_library(PkgConfig::SDL2_EXTRA INCLUDES "${p}/include/SDL2" LIBS "${sdl_family}")
+# The pictures' own decoder, called directly to decode a picture a piece at a time.
+ht_web_library(PkgConfig::WEBP INCLUDES "${p}/include" LIBS "${p}/lib/libwebp.a")
 ht_web_library(GTest::gtest INCLUDES "${p}/include" LIBS "${p}/lib/libgtest.a")
 ht_web_library(GTest::gtest_main INCLUDES "${p}/include" LIBS "${p}/lib/libgtest_main.a;GTest::gtest")
 ht_web_library(GTest::gmock INCLUDES "${p}/include" LIBS "${p}/lib/libgmock.a;GTest::gtest")
@@ -53,7 +55,7 @@ function(ht_web_game target)
     # The packager's loader of the second package (the files streamed after the first frame)
     # reaches the file system through these.
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','addRunDependency','removeRunDependency','FS_createPath','FS_createDataFile','FS_createPreloadedFile']"
-    -sEXPORTED_FUNCTIONS=['_main','_ht_web_gesture','_ht_web_command','_ht_web_pause','_ht_web_files_arrived','_ht_web_press','_ht_web_focus','_malloc','_free']
+    -sEXPORTED_FUNCTIONS=['_main','_ht_web_gesture','_ht_web_command','_ht_web_pause','_ht_web_files_arrived','_ht_web_press','_ht_web_spare','_ht_web_focus','_malloc','_free']
     # SDL's audio set-up calls these; a file, since the shell and ninja would eat the '$'.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json"
     -sENVIRONMENT=web)

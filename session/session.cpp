@@ -7,6 +7,7 @@
 
 #include "bank/question_bank.hpp"
 #include "bank/rotation.hpp"
+#include "platform/runtime/web_trace.hpp"
 #include "platform/sdl/asset_check.hpp"
 #include "platform/sdl/audio.hpp"
 #include "platform/sdl/loop.hpp"
@@ -91,6 +92,7 @@ std::unique_ptr<SpriteCatalog> load_own_sprites(const Session::Options& o) {
                                  ": cannot read it");
     }
     auto sprites = std::make_unique<SpriteCatalog>(SpriteCatalog::parse(*manifest));
+    const TraceSpan span("check-assets");
     check_assets(o.assets, *sprites, sprite_names_used(), font_names_used());
     return sprites;
 }
@@ -107,6 +109,7 @@ std::unique_ptr<Video> open_video(const Session::Options& o, const SpriteCatalog
     if (o.output == Session::Output::none) {
         return nullptr;
     }
+    const TraceSpan span("video");
     Video::Options v;
     v.assets = o.assets;
     v.window = o.output == Session::Output::window;
@@ -217,7 +220,8 @@ void Session::play() {
     loop.should_exit = [this] { return exit_requested(); };
     loop.tap = [this](double x, double y) { tap(x, y); };
     loop.key = [this](std::string name) { key(std::move(name)); };
-    loop.present = [this] { video_->present(game_.rt().draw_list()); };
+    loop.present = [this] { return video_->present(game_.rt().draw_list()); };
+    loop.work_ahead = [this] { return video_->work_ahead(); };
     loop.press = [this](const std::string& kind, int index) { press_control(game_, kind, index); };
     loop.focus = [this](const std::string& kind, int index) { focus_control(game_, kind, index); };
     // A game the player holds stays silent when its window comes back.

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "platform/runtime/web_trace.hpp"
+
 namespace ht {
 
 // ---- DrawContext --------------------------------------------------------------------------
@@ -290,19 +292,32 @@ void Runtime::step() {
         return;
     }
     ++now_;
-    run_timers();
+    {
+        const TraceSpan span("timers");
+        run_timers();
+    }
     sweep();
-    deliver_input();
+    {
+        const TraceSpan span("input");
+        deliver_input();
+    }
     sweep();
-    run_steps();
+    {
+        const TraceSpan span("per-step");
+        run_steps();
+    }
     sweep();
     apply_gravity();
     advance_frames();
     particles_.step();
     draw();
     sweep();
-    change_screen_if_asked();
+    {
+        const TraceSpan span("screen");
+        change_screen_if_asked();
+    }
     if (after_step_) {
+        const TraceSpan span("after-step");
         after_step_();
     }
 }

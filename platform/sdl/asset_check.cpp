@@ -64,48 +64,42 @@ void check_font(const std::filesystem::path& file) {
     }
 }
 
-void check_fonts(const std::filesystem::path& folder, std::span<const std::string_view> used) {
-    const std::filesystem::path manifest_file = folder / "fonts.json";
-    const auto text = read_whole_file(manifest_file, Storage::kMaxIniBytes);
-    if (!text) {
-        refuse(manifest_file, "cannot read it");
-    }
-    const auto fonts = parse_font_manifest(*text);
-    for (const std::string_view name : used) {
-        if (fonts.count(std::string(name)) == 0) {
-            refuse(manifest_file, "it has no " + std::string(name));
-        }
-    }
-    if (TTF_Init() != 0) {
-        throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
-    }
-    try {
-        for (const auto& [name, font] : fonts) {
-            check_font(folder / font.file);
-        }
-    } catch (...) {
-        TTF_Quit();
-        throw;
-    }
-    TTF_Quit();
-}
-
 }  // namespace
 
 void check_assets(const std::filesystem::path& assets, const SpriteCatalog& sprites,
                   std::span<const std::string_view> sprites_used,
                   std::span<const std::string_view> fonts_used) {
-    const std::filesystem::path sprite_folder = assets / "sprites";
-    for (const std::string_view name : sprites_used) {
-        if (!sprites.find(name)) {
+    AssetCheck check(assets, sprites, sprites_used, fonts_used);
+    while (!check.step()) {
+    }
+}
+
+AssetCheck::AssetCheck(std::filesystem::path assets, const SpriteCatalog& sprites,
+                       std::span<const std::string_view> sprites_used,
+                       std::span<const std::string_view> fonts_used)
+    : assets_(std::move(assets)),
+      sprites_(sprites),
+      sprites_used_(sprites_used),
+      fonts_used_(fonts_used) {}
+
+AssetCheck::~AssetCheck() {
+    if (ttf_) {
+        TTF_Quit();
+    }
+}
+
+void AssetCheck::begin() {
+    const std::filesystem::path sprite_folder = assets_ / "sprites";
+    for (const std::string_view name : sprites_used_) {
+        if (!sprites_.find(name)) {
             refuse(sprite_folder / "manifest.json", "it has no " + std::string(name));
         }
     }
 #ifndef __EMSCRIPTEN__
     // A page streams most pictures in after its first frame, so one not there yet at the start
     // is no fault there; a frame that needs it holds until it comes.
-    for (int id = 0; id < sprites.size(); ++id) {
-        const SpriteInfo& info = sprites.at(id);
+    for (int id = 0; id < sprites_.size(); ++id) {
+        const SpriteInfo& info = sprites_.at(id);
         for (int f = 0; f < (info.frame_files.empty() ? 1 : info.frames); ++f) {
             const std::filesystem::path file = sprite_folder / info.file_of(f);
             std::error_code ec;
@@ -116,7 +110,42 @@ void check_assets(const std::filesystem::path& assets, const SpriteCatalog& spri
         }
     }
 #endif
-    check_fonts(assets / "fonts", fonts_used);
+    const std::filesystem::path folder = assets_ / "fonts";
+    const std::filesystem::path manifest_file = folder / "fonts.json";
+    const auto text = read_whole_file(manifest_file, Storage::kMaxIniBytes);
+    if (!text) {
+        refuse(manifest_file, "cannot read it");
+    }
+    const auto fonts = parse_font_manifest(*text);
+    for (const std::string_view name : fonts_used_) {
+        if (fonts.count(std::string(name)) == 0) {
+            refuse(manifest_file, "it has no " + std::string(name));
+        }
+    }
+    for (const auto& [name, font] : fonts) {
+        fonts_.push_back(folder / font.file);
+    }
+    if (TTF_Init() != 0) {
+        throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    }
+    ttf_ = true;
+}
+
+bool AssetCheck::step() {
+    if (!begun_) {
+        begun_ = true;
+        begin();
+    } else if (next_ < fonts_.size()) {
+        check_font(fonts_[next_++]);
+    }
+    if (next_ < fonts_.size()) {
+        return false;
+    }
+    if (ttf_) {
+        ttf_ = false;
+        TTF_Quit();
+    }
+    return true;
 }
 
 }  // namespace ht

@@ -2,9 +2,11 @@
 // says which file and stops, before a window shows anything. This header keeps SDL out.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/runtime/sprite_catalog.hpp"
 
@@ -18,5 +20,32 @@ namespace ht {
 void check_assets(const std::filesystem::path& assets, const SpriteCatalog& sprites,
                   std::span<const std::string_view> sprites_used,
                   std::span<const std::string_view> fonts_used);
+
+// The same check a piece at a time, for a page (one thread: a long task holds the whole page
+// up): the names, the files and the font list first, then one font a step. The catalog and
+// the name lists must outlive it.
+class AssetCheck {
+  public:
+    AssetCheck(std::filesystem::path assets, const SpriteCatalog& sprites,
+               std::span<const std::string_view> sprites_used,
+               std::span<const std::string_view> fonts_used);
+    AssetCheck(const AssetCheck&) = delete;
+    AssetCheck& operator=(const AssetCheck&) = delete;
+    ~AssetCheck();
+    // One piece; true once the whole check has passed. Throws as check_assets does.
+    bool step();
+
+  private:
+    void begin();
+
+    std::filesystem::path assets_;
+    const SpriteCatalog& sprites_;
+    std::span<const std::string_view> sprites_used_;
+    std::span<const std::string_view> fonts_used_;
+    std::vector<std::filesystem::path> fonts_;  // to open and draw
+    std::size_t next_ = 0;
+    bool begun_ = false;
+    bool ttf_ = false;  // SDL_ttf started for the check
+};
 
 }  // namespace ht

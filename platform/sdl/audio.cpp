@@ -15,6 +15,8 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/runtime/web_trace.hpp"
+
 namespace ht {
 
 namespace {
@@ -210,6 +212,7 @@ class SdlAudio final : public Audio {
         Sound& s = it->second;
         if (s.is_music) {
             if (s.music == nullptr && !s.failed) {
+                const TraceSpan span("sound-load");
                 s.music = mix_.LoadMUS(s.path.c_str());
                 s.failed = s.music == nullptr;
             }
@@ -285,6 +288,7 @@ class SdlAudio final : public Audio {
         }
         Sound& s = it->second;
         if (s.chunk == nullptr && !s.failed) {
+            const TraceSpan span("sound-load");
             s.chunk = mix_.LoadWAV_RW(SDL_RWFromFile(s.path.c_str(), "rb"), 1);
             s.failed = s.chunk == nullptr;
             if (s.failed) {

@@ -2,12 +2,16 @@
 #include "platform/sdl/backend_probe.hpp"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#include <webp/encode.h>
 
+#include <fstream>
 #include <stdexcept>
 
 #include "platform/sdl/png_file.hpp"
+#include "platform/sdl/sliced_decode.hpp"
 
 namespace ht {
 
@@ -47,6 +51,113 @@ Rgb DummyWindow::pixel(int x, int y) const {
     }
     return Rgb{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
                static_cast<std::uint8_t>(p)};
+}
+
+std::vector<std::uint32_t> DummyWindow::pixels() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4) !=
+        0) {
+        throw std::runtime_error(SDL_GetError());
+    }
+    return out;
+}
+
+namespace {
+
+DecodedPicture as_argb(SDL_Surface* s) {
+    DecodedPicture d;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    if (argb == nullptr) {
+        d.error = SDL_GetError();
+        return d;
+    }
+    d.width = argb->w;
+    d.height = argb->h;
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * argb->pitch);
+        d.argb.insert(d.argb.end(), row, row + argb->w);
+    }
+    SDL_FreeSurface(argb);
+    return d;
+}
+
+}  // namespace
+
+void write_test_picture(const std::filesystem::path& file, int width, int height,
+                        PictureFile kind) {
+    const bool alpha = kind != PictureFile::webp_lossy;
+    std::vector<std::uint8_t> bgra(static_cast<std::size_t>(width) *
+                                   static_cast<std::size_t>(height) * 4);
+    std::uint32_t noise = 12345;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            const auto n = static_cast<int>((noise >> 16) & 15);
+            std::uint8_t* p = &bgra[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                     static_cast<std::size_t>(x)) *
+                                    4];
+            p[0] = static_cast<std::uint8_t>((x * 255) / width ^ n);
+            p[1] = static_cast<std::uint8_t>(x < width / 2 ? 40 + n : 220 - n);
+            p[2] = static_cast<std::uint8_t>((y * 255) / height ^ n);
+            p[3] = static_cast<std::uint8_t>(!alpha           ? 255
+                                             : y < height / 4 ? 0
+                                                              : (y * 255) / height);
+        }
+    }
+    if (kind == PictureFile::png_alpha) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(bgra.data(), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_ARGB8888);
+        const auto error =
+            s != nullptr ? save_png(s, file) : std::optional<std::string>(SDL_GetError());
+        SDL_FreeSurface(s);
+        if (error) {
+            throw std::runtime_error(*error);
+        }
+        return;
+    }
+    std::uint8_t* out = nullptr;
+    const std::size_t size =
+        kind == PictureFile::webp_lossless_alpha
+            ? WebPEncodeLosslessBGRA(bgra.data(), width, height, width * 4, &out)
+            : WebPEncodeBGRA(bgra.data(), width, height, width * 4, 90, &out);
+    std::ofstream f(file, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(out), static_cast<std::streamsize>(size));
+    WebPFree(out);
+    if (size == 0 || !f) {
+        throw std::runtime_error("cannot write " + file.string());
+    }
+}
+
+DecodedPicture decode_at_once(const std::filesystem::path& file) {
+    SDL_Surface* s = IMG_Load(file.c_str());
+    if (s == nullptr) {
+        DecodedPicture d;
+        d.error = IMG_GetError();
+        return d;
+    }
+    return as_argb(s);
+}
+
+DecodedPicture decode_in_slices(const std::filesystem::path& file, std::size_t bytes) {
+    SlicedDecode decode(file.string());
+    int pieces = 1;
+    while (!decode.advance(bytes)) {
+        ++pieces;
+    }
+    SDL_Surface* s = decode.take();
+    DecodedPicture d;
+    if (s == nullptr) {
+        d.error = decode.error();
+    } else {
+        d = as_argb(s);
+    }
+    d.pieces = pieces;
+    return d;
 }
 
 void write_solid_png(const std::filesystem::path& file, int width, int height, Rgb colour) {

@@ -3,7 +3,11 @@
 // its users.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/runtime/draw_list.hpp"
 
@@ -23,6 +27,8 @@ class DummyWindow {
     SDL_Renderer* renderer() const { return renderer_; }
     // The colour last drawn at a point of the target.
     Rgb pixel(int x, int y) const;
+    // Every pixel of the target, 0xAARRGGBB, row by row.
+    std::vector<std::uint32_t> pixels() const;
 
   private:
     SDL_Window* window_ = nullptr;
@@ -31,6 +37,23 @@ class DummyWindow {
 
 // Writes a PNG file of one colour; throws std::runtime_error when it cannot.
 void write_solid_png(const std::filesystem::path& file, int width, int height, Rgb colour);
+
+// A picture of the test's own: smooth colours with a little noise (so its file is large enough
+// to decode in many pieces), a sharp edge, and an alpha ramp where it has alpha.
+enum class PictureFile { webp_lossless_alpha, webp_lossy, webp_lossy_alpha, png_alpha };
+void write_test_picture(const std::filesystem::path& file, int width, int height, PictureFile kind);
+
+// A picture file decoded as the game decodes it, in ARGB8888 (what frames are cut into).
+struct DecodedPicture {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> argb;
+    std::string error;  // set when it failed
+    int pieces = 0;     // calls it took, in slices
+};
+// All at once, by SDL_image.
+DecodedPicture decode_at_once(const std::filesystem::path& file);
+// A piece of `bytes` at a time, as the browser build decodes.
+DecodedPicture decode_in_slices(const std::filesystem::path& file, std::size_t bytes);
 
 // SDL's driver for a subsystem ("SDL_AUDIODRIVER", "SDL_VIDEODRIVER") from now on.
 void use_sdl_driver(const char* variable, const char* driver);

@@ -17,7 +17,11 @@ struct LoopHooks {
     std::function<bool()> should_exit;
     std::function<void(double, double)> tap;
     std::function<void(std::string)> key;
-    std::function<void()> present;
+    // Shows the last step's frame; false when nothing new was shown.
+    std::function<bool()> present;
+    // In a browser: one small piece of the work the frames need ahead, done in the time a
+    // frame leaves; false when there is none.
+    std::function<bool()> work_ahead;
     // The window went away (true) or came back (false); steps stop meanwhile.
     std::function<void(bool)> pause;
     // True when every file the last drawn frame shows is there. A browser streams in the

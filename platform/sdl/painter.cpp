@@ -104,6 +104,49 @@ bool Painter::prepare(const DrawList& list) {
     return ready;
 }
 
+bool Painter::all_there(const DrawList& list) {
+    bool ready = true;
+    for (const DrawCmd& cmd : list.cmds) {
+        if (!visible(cmd)) {
+            continue;
+        }
+        if (const auto* sp = std::get_if<SpriteCmd>(&cmd)) {
+            const int f = frame_index(*sp);
+            if (pictures_.frame(sp->sprite, f) == nullptr && pictures_.may_show(sp->sprite, f)) {
+                ready = false;
+            }
+        } else if (const auto* t = std::get_if<TextCmd>(&cmd); t != nullptr && !text_.has(*t)) {
+            ready = false;
+        }
+    }
+    return ready;
+}
+
+bool Painter::work_ahead() {
+    // The texts the latest frame lacks, then the pictures (those a frame lacks were asked for
+    // first), then the texts about to fade in.
+    for (const DrawCmd& cmd : wanted_.cmds) {
+        const auto* t = std::get_if<TextCmd>(&cmd);
+        if (t != nullptr && visible(cmd) && !text_.has(*t)) {
+            text_.compose_some(*t);
+            return true;
+        }
+    }
+    if (pictures_.decode_slice()) {
+        return true;
+    }
+    for (const DrawCmd& cmd : wanted_.cmds) {
+        const auto* t = std::get_if<TextCmd>(&cmd);
+        if (t != nullptr && !t->style_copy && !t->text.empty() && to_byte(t->alpha) == 0 &&
+            !text_.has(*t)) {
+            text_.compose_some(*t);
+            return true;
+        }
+    }
+    // Once the first frame is up: the fonts' glyphs, for the texts still to come.
+    return frame_ > 0 && text_.warm_up_some();
+}
+
 void Painter::prepare_texts_ahead(const DrawList& list) {
     // A text listed but not yet shown (a question about to fade in) is composed in a frame
     // that has nothing to draw, so the frame that first shows it only copies it.
@@ -245,9 +288,10 @@ void Painter::draw_text(const TextCmd& cmd) {
         return;
     }
     // A paced frame draws only what prepare composed; the rest follows in the next frames.
-    const TextCache::Entry* t = pacing_ == Pacing::paced ? text_.find(cmd) : text_.get(cmd);
+    const bool paced = pacing_ != Pacing::all_at_once;
+    const TextCache::Entry* t = paced ? text_.find(cmd) : text_.get(cmd);
     if (t == nullptr) {
-        missing_ = missing_ || (pacing_ == Pacing::paced && !text_.has(cmd));
+        missing_ = missing_ || (paced && !text_.has(cmd));
         return;
     }
     const double scale = text_.scale();
@@ -329,6 +373,9 @@ void Painter::draw_banner(const BannerCmd& cmd) {
 
 bool Painter::draw(const DrawList& list) {
     follow_output_scale();
+    if (pacing_ == Pacing::in_spare_time) {
+        wanted_ = list;  // element-wise: the strings keep their storage
+    }
     // A window left alone on a still screen costs nothing but what it prepares ahead.
     if (!stale_ && shows_the_same(list, last_)) {
         if (pacing_ == Pacing::paced) {
@@ -346,6 +393,13 @@ bool Painter::draw(const DrawList& list) {
         } else if (held_ < kHoldFrames) {
             ++held_;
             pictures_.decode_one();
+            return false;
+        }
+    } else if (pacing_ == Pacing::in_spare_time) {
+        if (all_there(list)) {
+            held_ = 0;
+        } else if (frame_ == 0 || held_ < kSpareHoldFrames) {
+            ++held_;
             return false;
         }
     }

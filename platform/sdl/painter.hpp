@@ -21,8 +21,11 @@ class Painter {
     // Screenshots show every picture and text of a list at once. A window's frames are paced:
     // the first waits for everything it shows; later a new picture or text holds the last
     // frame up for a few frames, then is left out until it is ready, and texts about to
-    // show are composed in frames with time to spare.
-    enum class Pacing { all_at_once, paced };
+    // show are composed in frames with time to spare. In spare time (a browser, with no
+    // threads): a draw composes and decodes nothing; the loop gives the painter the time its
+    // frames leave (work_ahead), and a frame is held until all it shows is there (the first
+    // one without limit).
+    enum class Pacing { all_at_once, paced, in_spare_time };
 
     Painter(SDL_Renderer* renderer, std::filesystem::path assets, const SpriteCatalog& sprites,
             Pacing pacing, PictureCache::Decoding decoding);
@@ -33,6 +36,9 @@ class Painter {
     // Draws a list; false, and nothing drawn, when it would show what the target already shows
     // or when the last frame is held up for what the list needs.
     bool draw(const DrawList& list);
+    // In spare time: one small piece of what the frames need (what the latest list shows and
+    // lacks first, then what it is about to show); false when nothing is left to do.
+    bool work_ahead();
     // The target lost what it showed (window exposed, resized, device reset): draw in full next.
     void invalidate() { stale_ = true; }
     std::size_t text_rasterisations() const { return text_.rasterisations(); }
@@ -41,10 +47,15 @@ class Painter {
 
     static constexpr int kHoldFrames = 4;     // frames a new picture may keep the last one up
     static constexpr int kTextsPerFrame = 3;  // new texts composed in one paced frame
+    // Frames a new picture or text may keep the last one up in spare time (a slow phone's
+    // backdrop takes several frames' spare time), after the first frame.
+    static constexpr int kSpareHoldFrames = 30;
 
   private:
     // Takes or asks for what a list shows, composing a few texts; true when all is there.
     bool prepare(const DrawList& list);
+    // True when every picture and text a list shows is there (asking for missing pictures).
+    bool all_there(const DrawList& list);
     void prepare_texts_ahead(const DrawList& list);
     SDL_FRect sprite_box(const SpriteCmd& cmd) const;
     int frame_index(const SpriteCmd& cmd) const;
@@ -71,6 +82,7 @@ class Painter {
     bool missing_ = false;     // something was left out of the last frame
     int held_ = 0;             // frames in a row not shown for a decode
     DrawList last_;            // what the target shows
+    DrawList wanted_;          // in spare time: the latest list asked for
     bool stale_ = true;
     int output_w_ = 0, output_h_ = 0;
     std::vector<std::string> warned_;

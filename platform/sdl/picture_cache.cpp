@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/runtime/web_trace.hpp"
+#include "platform/sdl/sliced_decode.hpp"
+
 namespace ht {
 
 namespace {
@@ -18,8 +21,31 @@ constexpr std::size_t kWholeSheetBytes = std::size_t{8} << 20;
 constexpr std::uint64_t kForgetFrameAfter = 600;  // frames
 constexpr std::uint64_t kForgetSweepEvery = 30;   // frames
 constexpr int kLookAhead = 3;                     // frames of a strip decoded ahead
+// One piece of a sliced decode: a few ms of a slow phone's time.
+constexpr std::size_t kSliceBytes = 12 * 1024;  // of the file decoded
+constexpr long kCutPixels = 48 * 1024;          // px cut into frames
 
 }  // namespace
+
+struct PictureCache::SliceJob {
+    SliceJob(int i, int f, std::string path, std::vector<SDL_Rect> r)
+        : id(i), frame(f), decode(std::move(path)), rects(std::move(r)) {}
+    SliceJob(const SliceJob&) = delete;
+    SliceJob& operator=(const SliceJob&) = delete;
+    ~SliceJob() {
+        SDL_FreeSurface(file);
+        for (FramePart& p : result.parts) {
+            SDL_FreeSurface(p.surface);
+        }
+    }
+    int id, frame;
+    SlicedDecode decode;
+    std::vector<SDL_Rect> rects;
+    SDL_Surface* file = nullptr;  // decoded, being cut
+    bool opaque_file = false;
+    std::size_t next = 0;  // the next rect to cut
+    PictureLoader::Result result;
+};
 
 PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path assets,
                            const SpriteCatalog& sprites, Decoding decoding, Warn warn)
@@ -32,6 +58,7 @@ PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path assets,
       loader_(decoding == Decoding::worker ? std::make_unique<PictureLoader>() : nullptr) {}
 
 PictureCache::~PictureCache() {
+    job_.reset();
     if (spark_ != nullptr) {
         SDL_DestroyTexture(spark_);
     }
@@ -157,6 +184,7 @@ PictureCache::Picture& PictureCache::picture(int id) {
 }
 
 void PictureCache::decode_now(int id, int frame) {
+    const TraceSpan span("decode");
     const std::string path = path_of(id, frame);
     PictureLoader::Result r;
     r.ready = true;
@@ -191,7 +219,7 @@ const PictureCache::Frame* PictureCache::frame(int id, int frame) {
     if (!f.loaded) {
         if (decoding_ == Decoding::now) {
             decode_now(id, frame);
-        } else if (decoding_ == Decoding::one_per_frame) {
+        } else if (decoding_ == Decoding::one_per_frame || decoding_ == Decoding::in_slices) {
             // Needed now: ahead of the frames only asked for ahead.
             std::erase(asked_, std::pair{id, frame});
             asked_.emplace_front(id, frame);
@@ -260,7 +288,7 @@ void PictureCache::prefetch(int id, int frame) {
     if (loader_ != nullptr) {
         loader_->request(key_of(id, frame), path_of(id, frame),
                          rects_of(id, frames_cut(id, frame)));
-    } else if (decoding_ == Decoding::one_per_frame &&
+    } else if ((decoding_ == Decoding::one_per_frame || decoding_ == Decoding::in_slices) &&
                std::find(asked_.begin(), asked_.end(), std::pair{id, frame}) == asked_.end()) {
         asked_.emplace_back(id, frame);
     }
@@ -339,6 +367,56 @@ void PictureCache::decode_one() {
             return;
         }
     }
+}
+
+bool PictureCache::decode_slice() {
+    const TraceSpan span("decode");
+    while (job_ == nullptr && !asked_.empty()) {
+        const auto [id, frame] = asked_.front();
+        asked_.pop_front();
+        if (!picture(id).failed && !picture(id).frames[static_cast<std::size_t>(frame)].loaded) {
+            job_ = std::make_unique<SliceJob>(id, frame, path_of(id, frame),
+                                              rects_of(id, frames_cut(id, frame)));
+        }
+    }
+    if (job_ == nullptr) {
+        return false;
+    }
+    SliceJob& j = *job_;
+    if (j.file == nullptr) {
+        if (!j.decode.advance(kSliceBytes)) {
+            return true;
+        }
+        j.file = j.decode.take();
+        if (j.file == nullptr) {
+            PictureLoader::Result r;
+            r.ready = true;
+            r.error = j.decode.error();
+            take(j.id, j.frame, std::move(r));
+            job_.reset();
+            return true;
+        }
+        j.opaque_file = opaque_format(j.file);
+        j.result.ready = true;
+        j.result.parts.resize(j.rects.size());
+        return true;
+    }
+    for (long px = 0; j.next < j.rects.size() && px < kCutPixels; ++j.next) {
+        const SDL_Rect& r = j.rects[j.next];
+        j.result.parts[j.next] = cut_frame(j.file, r, j.opaque_file);
+        px += static_cast<long>(r.w) * r.h;
+    }
+    if (j.next == j.rects.size()) {
+        const int id = j.id, wanted = j.frame;
+        take(id, wanted, std::move(j.result));
+        job_.reset();
+        // The frame asked for becomes a texture here, not in the frame that draws it.
+        Frame& f = picture(id).frames[static_cast<std::size_t>(wanted)];
+        if (f.decoded != nullptr) {
+            upload(f);
+        }
+    }
+    return true;
 }
 
 void PictureCache::end_frame() {

@@ -35,6 +35,7 @@ class PictureCache {
         now,            // in the call that first needs it (screenshots)
         worker,         // on a worker thread; nothing waits but `wait`
         one_per_frame,  // no threads: asked for, then one decoded each end of a frame
+        in_slices,      // no threads: asked for, then decoded a small piece at a time
     };
 
     PictureCache(SDL_Renderer* renderer, std::filesystem::path assets, const SpriteCatalog& sprites,
@@ -58,6 +59,9 @@ class PictureCache {
     SDL_Texture* spark();
     // Without a worker (one_per_frame): decodes the first picture asked for, if any.
     void decode_one();
+    // In slices: one small piece of the decode of the first picture asked for (what a shown
+    // frame needs before what was asked for ahead); false when nothing is waiting.
+    bool decode_slice();
     // Ends a drawn frame: frames not drawn for a while go.
     void end_frame();
     // Texels held, in bytes.
@@ -82,6 +86,7 @@ class PictureCache {
     void upload(Frame& f);
     void decode_now(int id, int frame);
     void forget_unused_frames();
+    struct SliceJob;
 
     SDL_Renderer* renderer_;
     std::filesystem::path assets_;
@@ -94,6 +99,7 @@ class PictureCache {
     std::unique_ptr<PictureLoader> loader_;  // with a worker only
     std::deque<std::pair<int, int>> asked_;  // (sprite, frame) waiting, one_per_frame
     std::uint64_t frame_ = 0;                // frames ended
+    std::unique_ptr<SliceJob> job_;          // the picture being decoded in slices
 };
 
 }  // namespace ht

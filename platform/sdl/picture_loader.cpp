@@ -34,32 +34,40 @@ Coverage coverage(const SDL_Surface* s) {
 
 }  // namespace
 
+bool opaque_format(SDL_Surface* file) {
+    // A file without an alpha channel is opaque throughout: no pixel needs looking at.
+    return file->format->Amask == 0 && file->format->palette == nullptr &&
+           SDL_HasColorKey(file) == SDL_FALSE;
+}
+
+FramePart cut_frame(SDL_Surface* file, const SDL_Rect& r, bool opaque_file) {
+    FramePart out;
+    if (r.x + r.w > file->w || r.y + r.h > file->h) {
+        out.fits = false;
+        return out;
+    }
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (part == nullptr) {
+        return out;
+    }
+    SDL_SetSurfaceBlendMode(file, SDL_BLENDMODE_NONE);
+    SDL_Rect from = r;
+    SDL_BlitSurface(file, &from, part, nullptr);
+    const Coverage c = opaque_file ? Coverage{false, true} : coverage(part);
+    if (c.clear) {  // a clear frame has nothing to draw, ever
+        SDL_FreeSurface(part);
+        return out;
+    }
+    out.surface = part;
+    out.opaque = c.opaque;
+    return out;
+}
+
 std::vector<FramePart> cut_frames(SDL_Surface* file, const std::vector<SDL_Rect>& rects) {
     std::vector<FramePart> parts(rects.size());
-    // A file without an alpha channel is opaque throughout: no pixel needs looking at.
-    const bool opaque_file = file->format->Amask == 0 && file->format->palette == nullptr &&
-                             SDL_HasColorKey(file) == SDL_FALSE;
-    SDL_SetSurfaceBlendMode(file, SDL_BLENDMODE_NONE);
+    const bool opaque_file = opaque_format(file);
     for (std::size_t i = 0; i < rects.size(); ++i) {
-        const SDL_Rect& r = rects[i];
-        if (r.x + r.w > file->w || r.y + r.h > file->h) {
-            parts[i].fits = false;
-            continue;
-        }
-        SDL_Surface* part =
-            SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (part == nullptr) {
-            continue;
-        }
-        SDL_Rect from = r;
-        SDL_BlitSurface(file, &from, part, nullptr);
-        const Coverage c = opaque_file ? Coverage{false, true} : coverage(part);
-        if (c.clear) {  // a clear frame has nothing to draw, ever
-            SDL_FreeSurface(part);
-            continue;
-        }
-        parts[i].surface = part;
-        parts[i].opaque = c.opaque;
+        parts[i] = cut_frame(file, rects[i], opaque_file);
     }
     SDL_FreeSurface(file);
     return parts;

@@ -25,6 +25,11 @@ struct FramePart {
 
 // Cuts frames from a decoded file (freeing it); every part is handed over.
 std::vector<FramePart> cut_frames(SDL_Surface* file, const std::vector<SDL_Rect>& rects);
+// True when a decoded file is opaque throughout by its format (no alpha, no palette or key).
+bool opaque_format(SDL_Surface* file);
+// Cuts one frame from a decoded file (left as it is), looking at its pixels unless the file is
+// known to be opaque.
+FramePart cut_frame(SDL_Surface* file, const SDL_Rect& rect, bool opaque_file);
 
 class PictureLoader {
   public:

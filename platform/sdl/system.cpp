@@ -25,13 +25,28 @@ EM_JS(int, reduced_motion_asked, (), {
     return window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
 });
 
+// The copy to IndexedDB is asynchronous anyway; begun in a task of its own, after the step
+// that saved, it costs that step's frame nothing, and the saves of one step go together.
 EM_JS(void, sync_saves, (), {
-    FS.syncfs(
-        false, function(err) {
-            if (err) {
-                console.warn("horror-trivia: saving to IndexedDB failed", err);
+    if (Module.htSyncQueued) {
+        return;
+    }
+    Module.htSyncQueued = true;
+    setTimeout(
+        function() {
+            Module.htSyncQueued = false;
+            const began = performance.now();
+            FS.syncfs(
+                false, function(err) {
+                    if (err) {
+                        console.warn("horror-trivia: saving to IndexedDB failed", err);
+                    }
+                });
+            if (globalThis.htTrace) {
+                performance.measure("syncfs", {start : began, end : performance.now()});
             }
-        });
+        },
+        0);
 });
 
 }  // namespace

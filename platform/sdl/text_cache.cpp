@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <string>
+
+#include "platform/runtime/web_trace.hpp"
 
 namespace ht {
 
@@ -87,6 +91,9 @@ TextCache::~TextCache() {
 }
 
 void TextCache::clear() {
+    composing_.reset();
+    warm_font_ = 0;
+    warm_char_ = ' ';
     for (auto& [key, e] : entries_) {
         if (e.texture != nullptr) {
             SDL_DestroyTexture(e.texture);
@@ -129,78 +136,117 @@ TTF_Font* TextCache::font(const std::string& name) {
     return f;
 }
 
-SDL_Surface* TextCache::compose(TTF_Font* f, const TextCmd& cmd, Entry& geometry) {
-    SDL_Surface* glyphs =
-        TTF_RenderUTF8_Blended(f, cmd.text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (glyphs == nullptr) {
-        return nullptr;
-    }
-    SDL_Surface* mask = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(glyphs);
-    if (mask == nullptr) {
-        return nullptr;
-    }
-    const int mw = mask->w, mh = mask->h;
-    const auto px = [this](double logical) {
-        return static_cast<int>(std::lround(logical * scale_));
-    };
-    const int pad = cmd.outline ? px(cmd.outline->px) : 0;
-    const int sx = cmd.shadow ? px(cmd.shadow->dx) : 0;
-    const int sy = cmd.shadow ? px(cmd.shadow->dy) : 0;
-    // The fill's corner in the texture: room for the outline all round and the shadow's side.
-    const int left = std::max(pad, -sx), right = std::max(pad, sx);
-    const int top = std::max(pad, -sy), bottom = std::max(pad, sy);
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, mw + left + right, mh + top + bottom, 32,
-                                                      SDL_PIXELFORMAT_ARGB8888);
-    if (out == nullptr) {
-        SDL_FreeSurface(mask);
-        return nullptr;
-    }
-    geometry.left = left;
-    geometry.top = top;
-    geometry.fill_w = mw;
-    const auto coverage = [mask, mw, mh](int x, int y) -> float {
-        if (x < 0 || y < 0 || x >= mw || y >= mh) {
-            return 0;
+// One text's composing: its glyphs rasterised once, then its rows composed, all at once or a
+// few at a time.
+class TextCache::Composer {
+  public:
+    Composer(TTF_Font* f, const TextCmd& cmd, double scale)
+        : field_(cmd.colors), shadow_field_(cmd.shadow ? cmd.shadow->colors : cmd.colors) {
+        SDL_Surface* glyphs =
+            TTF_RenderUTF8_Blended(f, cmd.text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (glyphs == nullptr) {
+            return;
         }
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(mask->pixels) +
-                                                   static_cast<std::ptrdiff_t>(y) * mask->pitch);
-        return static_cast<float>(row[x] >> 24) / 255.0f;
-    };
+        mask_ = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(glyphs);
+        if (mask_ == nullptr) {
+            return;
+        }
+        mw_ = mask_->w;
+        mh_ = mask_->h;
+        const auto px = [scale](double logical) {
+            return static_cast<int>(std::lround(logical * scale));
+        };
+        const int pad = cmd.outline ? px(cmd.outline->px) : 0;
+        const int sx = cmd.shadow ? px(cmd.shadow->dx) : 0;
+        const int sy = cmd.shadow ? px(cmd.shadow->dy) : 0;
+        // The fill's corner in the texture: room for the outline all round and the shadow's
+        // side.
+        left_ = std::max(pad, -sx);
+        top_ = std::max(pad, -sy);
+        const int right = std::max(pad, sx), bottom = std::max(pad, sy);
+        out_ = SDL_CreateRGBSurfaceWithFormat(0, mw_ + left_ + right, mh_ + top_ + bottom, 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
+        if (out_ == nullptr) {
+            return;
+        }
+        // Layers bottom up: the shadow, the outline copies in the order they are listed, the
+        // fill.
+        if (cmd.shadow) {
+            layers_[count_++] = Layer{sx, sy, Paint::shadow};
+        }
+        outline_colour_ = colour(cmd.outline ? cmd.outline->color : kWhite);
+        if (cmd.outline) {
+            const int p = pad;
+            for (const auto& [dx, dy] : {std::array<int, 2>{p, p}, {-p, -p}, {-p, p}, {p, -p}}) {
+                layers_[count_++] = Layer{dx, dy, Paint::outline};
+            }
+        }
+        layers_[count_++] = Layer{0, 0, Paint::fill};
+    }
+    ~Composer() {
+        SDL_FreeSurface(mask_);
+        SDL_FreeSurface(out_);
+    }
+    Composer(const Composer&) = delete;
+    Composer& operator=(const Composer&) = delete;
 
-    // Layers bottom up: the shadow, the outline copies in the order they are listed, the fill.
+    bool ok() const { return out_ != nullptr; }
+    int width() const { return out_->w; }
+    int height() const { return out_->h; }
+    int rows_done() const { return next_row_; }
+
+    // Composes the next `rows` rows.
+    void compose_rows(int rows) {
+        const int end = std::min(out_->h, next_row_ + rows);
+        for (int y = next_row_; y < end; ++y) {
+            compose_row(y);
+        }
+        next_row_ = end;
+    }
+
+    // The composed picture, handed over, and where its fill lies in it.
+    SDL_Surface* release(Entry& geometry) {
+        geometry.left = left_;
+        geometry.top = top_;
+        geometry.fill_w = mw_;
+        SDL_Surface* out = out_;
+        out_ = nullptr;
+        return out;
+    }
+
+  private:
     enum class Paint { shadow, outline, fill };
     struct Layer {
         int dx, dy;
         Paint paint;
     };
-    std::array<Layer, 6> layers{};
-    std::size_t count = 0;
-    if (cmd.shadow) {
-        layers[count++] = Layer{sx, sy, Paint::shadow};
-    }
-    const Colour outline_colour = colour(cmd.outline ? cmd.outline->color : kWhite);
-    if (cmd.outline) {
-        const int p = pad;
-        for (const auto& [dx, dy] : {std::array<int, 2>{p, p}, {-p, -p}, {-p, p}, {p, -p}}) {
-            layers[count++] = Layer{dx, dy, Paint::outline};
-        }
-    }
-    layers[count++] = Layer{0, 0, Paint::fill};
-    const GradientField field(cmd.colors);
-    const GradientField shadow_field(cmd.shadow ? cmd.shadow->colors : cmd.colors);
 
-    for (int y = 0; y < out->h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) +
-                                                     static_cast<std::ptrdiff_t>(y) * out->pitch);
-        for (int x = 0; x < out->w; ++x) {
+    void compose_row(int y) {
+        // Locals, not members: a pixel written through `row` could alias a member, and the
+        // compiler would load them all again for every pixel.
+        const SDL_Surface* mask = mask_;
+        const int mw = mw_, mh = mh_, left = left_, top = top_;
+        const std::size_t count = count_;
+        const auto coverage = [mask, mw, mh](int mx, int my) -> float {
+            if (mx < 0 || my < 0 || mx >= mw || my >= mh) {
+                return 0;
+            }
+            const auto* mrow = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(mask->pixels) +
+                static_cast<std::ptrdiff_t>(my) * mask->pitch);
+            return static_cast<float>(mrow[mx] >> 24) / 255.0f;
+        };
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out_->pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * out_->pitch);
+        const int width = out_->w;
+        for (int x = 0; x < width; ++x) {
             // Straight-alpha "over", so one copy of the result over any background equals the
             // layers drawn one by one over it.
             float a_out = 0;
             Colour c_out;
             for (std::size_t i = 0; i < count; ++i) {
-                const Layer& l = layers[i];
+                const Layer& l = layers_[i];
                 const int mx = x - left - l.dx, my = y - top - l.dy;
                 const float a = coverage(mx, my);
                 if (a <= 0) {
@@ -208,9 +254,9 @@ SDL_Surface* TextCache::compose(TTF_Font* f, const TextCmd& cmd, Entry& geometry
                 }
                 const float u = (static_cast<float>(mx) + 0.5f) / static_cast<float>(mw);
                 const float v = (static_cast<float>(my) + 0.5f) / static_cast<float>(mh);
-                const Colour c = l.paint == Paint::fill     ? field.at(u, v)
-                                 : l.paint == Paint::shadow ? shadow_field.at(u, v)
-                                                            : outline_colour;
+                const Colour c = l.paint == Paint::fill     ? field_.at(u, v)
+                                 : l.paint == Paint::shadow ? shadow_field_.at(u, v)
+                                                            : outline_colour_;
                 const float keep = a_out * (1 - a);
                 const float a_new = a + keep;
                 c_out = mix(c, a / a_new, c_out, keep / a_new, Colour{}, 0);
@@ -221,8 +267,34 @@ SDL_Surface* TextCache::compose(TTF_Font* f, const TextCmd& cmd, Entry& geometry
                      static_cast<std::uint32_t>(to_byte(c_out.g)) << 8 | to_byte(c_out.b);
         }
     }
-    SDL_FreeSurface(mask);
-    return out;
+
+    SDL_Surface* mask_ = nullptr;
+    SDL_Surface* out_ = nullptr;
+    int mw_ = 0, mh_ = 0;
+    int left_ = 0, top_ = 0;
+    int next_row_ = 0;
+    std::array<Layer, 6> layers_{};
+    std::size_t count_ = 0;
+    Colour outline_colour_;
+    GradientField field_;
+    GradientField shadow_field_;
+};
+
+// A text begun in pieces, under its key.
+struct TextCache::Composing {
+    Composing(std::string k, TTF_Font* f, const TextCmd& cmd, double scale)
+        : key(std::move(k)), composer(f, cmd, scale) {}
+    std::string key;
+    Composer composer;
+};
+
+SDL_Surface* TextCache::compose(TTF_Font* f, const TextCmd& cmd, Entry& geometry) {
+    Composer c(f, cmd, scale_);
+    if (!c.ok()) {
+        return nullptr;
+    }
+    c.compose_rows(c.height());
+    return c.release(geometry);
 }
 
 void TextCache::make_key(const TextCmd& cmd) {
@@ -277,8 +349,85 @@ const TextCache::Entry* TextCache::get(const TextCmd& cmd) {
     // make_key left the key in key_; font() and compose() do not touch it.
     Entry e;
     if (TTF_Font* f = font(cmd.font); f != nullptr && !cmd.text.empty()) {
+        const TraceSpan span("text");
         e = compose_entry(f, cmd);
     }
+    return keep(std::move(e));
+}
+
+bool TextCache::compose_some(const TextCmd& cmd) {
+    const TraceSpan span("text");
+    if (composing_ == nullptr) {
+        if (has(cmd)) {
+            return true;
+        }
+        if (!cmd.text.empty() && fonts_.count(cmd.font) == 0) {
+            font(cmd.font);  // opening a font is a piece of its own
+            return false;
+        }
+        // The next piece: the glyphs, rasterised (make_key left the key in key_).
+        TTF_Font* f = cmd.text.empty() ? nullptr : font(cmd.font);
+        if (f != nullptr) {
+            composing_ = std::make_unique<Composing>(key_, f, cmd, scale_);
+        }
+        if (composing_ == nullptr || !composing_->composer.ok()) {
+            composing_.reset();
+            keep(Entry{});
+            return true;
+        }
+        return false;
+    }
+    Composer& c = composer_rows(*composing_);
+    if (c.rows_done() < c.height()) {
+        return false;
+    }
+    Entry e;
+    SDL_Surface* surface = c.release(e);
+    key_ = std::move(composing_->key);
+    composing_.reset();
+    if (entries_.count(key_) == 0) {
+        keep(to_entry(surface, e));
+    } else {
+        SDL_FreeSurface(surface);  // made meanwhile by a whole compose
+    }
+    return has(cmd);
+}
+
+bool TextCache::warm_up_some() {
+    if (warm_font_ >= fonts_known_.size()) {
+        return false;
+    }
+    const TraceSpan span("text-warm");
+    const auto& name =
+        std::next(fonts_known_.begin(), static_cast<std::ptrdiff_t>(warm_font_))->first;
+    if (fonts_.count(name) == 0) {
+        font(name);
+        return true;
+    }
+    TTF_Font* f = fonts_.at(name);
+    constexpr int kGlyphsAPiece = 12;
+    std::string glyphs;
+    while (f != nullptr && warm_char_ <= '~' && static_cast<int>(glyphs.size()) < kGlyphsAPiece) {
+        glyphs += static_cast<char>(warm_char_++);
+    }
+    if (glyphs.empty()) {
+        ++warm_font_;
+        warm_char_ = ' ';
+        return true;
+    }
+    // SDL_ttf keeps each glyph it has drawn: this draws them only to keep them.
+    SDL_FreeSurface(TTF_RenderUTF8_Blended(f, glyphs.c_str(), SDL_Color{255, 255, 255, 255}));
+    return true;
+}
+
+TextCache::Composer& TextCache::composer_rows(Composing& job) {
+    constexpr int kPiecePixels = 24 * 1024;  // px composed in one piece: a few ms on a phone
+    Composer& c = job.composer;
+    c.compose_rows(std::max(1, kPiecePixels / std::max(1, c.width())));
+    return c;
+}
+
+const TextCache::Entry* TextCache::keep(Entry e) {
     const std::size_t bytes = e.bytes;
     while (!lru_.empty() && bytes_ + bytes > limit_) {
         drop(entries_.find(lru_.back()));
@@ -294,7 +443,10 @@ const TextCache::Entry* TextCache::get(const TextCmd& cmd) {
 
 TextCache::Entry TextCache::compose_entry(TTF_Font* f, const TextCmd& cmd) {
     Entry e;
-    SDL_Surface* surface = compose(f, cmd, e);
+    return to_entry(compose(f, cmd, e), e);
+}
+
+TextCache::Entry TextCache::to_entry(SDL_Surface* surface, Entry e) {
     if (surface == nullptr) {
         return {};
     }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -48,6 +49,14 @@ class TextCache {
     const Entry* find(const TextCmd& cmd);
     // True once get was asked for the command (drawable or not).
     bool has(const TextCmd& cmd);
+    // Composes a text a piece at a time (its glyphs, then a few rows each call), for a frame
+    // with no time to compose a whole one: true once it is made (find then has it). One text
+    // is composed at a time: asked for another meanwhile, the one begun goes on.
+    bool compose_some(const TextCmd& cmd);
+    // Warms the fonts up a piece at a time (each opened, then its printable glyphs drawn a few
+    // at a time into SDL_ttf's own cache), so that composing the first text of each is quick;
+    // false once all are warm.
+    bool warm_up_some();
     // Output pixels per logical pixel; a change drops every texture and font.
     void set_scale(double scale);
     double scale() const { return scale_; }
@@ -59,10 +68,18 @@ class TextCache {
     std::size_t size() const { return entries_.size(); }
 
   private:
+    class Composer;
+    struct Composing;
+
     TTF_Font* font(const std::string& name);
     void make_key(const TextCmd& cmd);
     Entry compose_entry(TTF_Font* f, const TextCmd& cmd);
     SDL_Surface* compose(TTF_Font* f, const TextCmd& cmd, Entry& geometry);
+    // A composed picture as a texture (the surface is freed), with its geometry.
+    Entry to_entry(SDL_Surface* surface, Entry geometry);
+    // Keeps an entry under key_, within the memory bound.
+    const Entry* keep(Entry e);
+    static Composer& composer_rows(Composing& job);
     void drop(std::unordered_map<std::string, Entry>::iterator it);
     void clear();
 
@@ -72,8 +89,11 @@ class TextCache {
     Warn warn_;
     std::unordered_map<std::string, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> entries_;
-    std::list<std::string> lru_;  // most recent first
-    std::string key_;             // reused, so a lookup allocates nothing
+    std::unique_ptr<Composing> composing_;  // a text begun in pieces
+    std::size_t warm_font_ = 0;             // fonts warmed up, in fonts_known_'s order
+    int warm_char_ = ' ';                   // the next glyph of that font to warm
+    std::list<std::string> lru_;            // most recent first
+    std::string key_;                       // reused, so a lookup allocates nothing
     std::size_t limit_;
     std::size_t bytes_ = 0;
     std::size_t rasterisations_ = 0;

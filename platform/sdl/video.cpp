@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/runtime/runtime.hpp"
+#include "platform/runtime/web_trace.hpp"
 #include "platform/sdl/gamepad.hpp"
 #include "platform/sdl/painter.hpp"
 #include "platform/sdl/png_file.hpp"
@@ -176,8 +177,11 @@ void Video::Impl::open_window() {
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              w, h, flags);
+    {
+        const TraceSpan span("window");
+        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, w, h, flags);
+    }
     if (window == nullptr) {
         throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     }
@@ -200,6 +204,7 @@ void Video::Impl::open_window() {
             break;
     }
     if (options.renderer != RendererKind::automatic || gpu_may_be_present()) {
+        const TraceSpan span("renderer");
         renderer = SDL_CreateRenderer(window, -1, rflags);
     }
     if (options.renderer == RendererKind::automatic) {
@@ -225,17 +230,21 @@ void Video::Impl::open_window() {
     }
     // Letterboxed to the game's logical surface on any window size or pixel density.
     SDL_RenderSetLogicalSize(renderer, kSurfaceWidth, kSurfaceHeight);
-    // Pictures load as they are first drawn, on a worker thread. Where there are no threads, or
-    // with decode_inline (the benchmark's counts then repeat exactly, whatever the threads'
-    // timing), one picture decodes at the end of each frame that asks for one.
+    // Pictures load as they are first drawn, on a worker thread. With decode_inline (the
+    // benchmark's counts then repeat exactly, whatever the threads' timing), one picture
+    // decodes at the end of each frame that asks for one. A browser has no threads: its
+    // pictures decode, and its texts are composed, a piece at a time in the time its frames
+    // leave.
 #ifdef __EMSCRIPTEN__
-    const auto decoding = PictureCache::Decoding::one_per_frame;
+    window_painter =
+        std::make_unique<Painter>(renderer, options.assets, sprites, Painter::Pacing::in_spare_time,
+                                  PictureCache::Decoding::in_slices);
 #else
     const auto decoding = options.decode_inline ? PictureCache::Decoding::one_per_frame
                                                 : PictureCache::Decoding::worker;
-#endif
     window_painter = std::make_unique<Painter>(renderer, options.assets, sprites,
                                                Painter::Pacing::paced, decoding);
+#endif
 }
 
 Painter& Video::Impl::offscreen_target() {
@@ -266,13 +275,16 @@ Video::Video(const Options& options, const SpriteCatalog& sprites)
 
 Video::~Video() = default;
 
-void Video::present(const DrawList& list) {
-    if (impl_->window_painter == nullptr) {
-        return;
+bool Video::present(const DrawList& list) {
+    if (impl_->window_painter == nullptr || !impl_->window_painter->draw(list)) {
+        return false;
     }
-    if (impl_->window_painter->draw(list)) {
-        SDL_RenderPresent(impl_->renderer);
-    }
+    SDL_RenderPresent(impl_->renderer);
+    return true;
+}
+
+bool Video::work_ahead() {
+    return impl_->window_painter != nullptr && impl_->window_painter->work_ahead();
 }
 
 bool Video::files_present(const DrawList& list) const {

@@ -43,8 +43,12 @@ class Video {
     Video& operator=(const Video&) = delete;
     ~Video();
 
-    // Shows a draw list in the window; headless, does nothing.
-    void present(const DrawList& list);
+    // Shows a draw list in the window; false when nothing new was shown (headless, the same
+    // picture, or the last frame held for what the list needs).
+    bool present(const DrawList& list);
+    // One small piece of the work the window's frames need ahead (a browser's spare time);
+    // false when there is none.
+    bool work_ahead();
     // True when every picture file a draw list shows is on disk (a browser streams the files
     // of later screens in after the first frame).
     bool files_present(const DrawList& list) const;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/runtime/runtime.hpp"
+#include "platform/runtime/web_trace.hpp"
 #include "platform/sdl/loop.hpp"
 
 namespace ht {
@@ -13,6 +14,11 @@ namespace ht {
 namespace {
 
 constexpr double kStepSeconds = 1.0 / kStepsPerSecond;
+// A frame's callback hands the page back once it has run this long: the pieces of work done in
+// its spare time are a few ms each on a slow phone, so no callback comes near 50 ms (a long
+// task, and late sound), and on a fast machine none reaches the 12.5 ms that a 4x slower phone
+// would take 50 ms over.
+constexpr double kFrameBudgetMs = 10;
 
 // The page finds the loop here to call back in (see web/page.js).
 EM_JS(void, publish_loop, (void* loop), { Module.htLoop = loop; });
@@ -28,6 +34,19 @@ EM_JS(void, want_files, (), {
         Module.htWantFiles();
     }
 });
+// Another task of spare-time work, soon (a message, not a timer: no 4 ms clamp); the page
+// calls ht_web_spare for it.
+EM_JS(void, ask_for_spare_task, (), {
+    if (!Module.htSpareChannel) {
+        Module.htSpareChannel = new MessageChannel();
+        Module.htSpareChannel.port1.onmessage = function() {
+            if (Module.htLoop) {
+                Module._ht_web_spare(Module.htLoop);
+            }
+        };
+    }
+    Module.htSpareChannel.port2.postMessage(0);
+});
 EM_JS(void, say_farewell, (), {
     if (Module.htFarewell) {
         Module.htFarewell();
@@ -42,12 +61,14 @@ struct WebLoop {
     double last_ms = emscripten_get_now();
     double pending = kStepSeconds;  // seconds of game time owed; the first step runs at once
     bool over = false;
-    bool shown = false;      // the first frame was presented
-    bool all_files = false;  // the streamed files are in
-    bool taking_in = false;  // ... and are being taken in, a little each frame
-    bool holding = false;    // the last step's frame needs a file still on its way
-    bool paused = false;     // the page is hidden, or asks for the phone to be turned
-    std::string reply;       // the last command's reply, read by the page
+    bool shown = false;        // the first frame was presented
+    bool began = false;        // the first step has run
+    bool spare_asked = false;  // a task of spare-time work is on its way
+    bool all_files = false;    // the streamed files are in
+    bool taking_in = false;    // ... and are being taken in, a little each frame
+    bool holding = false;      // the last step's frame needs a file still on its way
+    bool paused = false;       // the page is hidden, or asks for the phone to be turned
+    std::string reply;         // the last command's reply, read by the page
 };
 
 // The game exited or the page closed the window: no more frames, and the page says goodbye
@@ -59,10 +80,30 @@ void finish(WebLoop& loop) {
 }
 
 void present(WebLoop& loop) {
-    loop.hooks.present();
-    if (!loop.shown) {
+    const TraceSpan span("draw");
+    if (loop.hooks.present() && !loop.shown) {
         loop.shown = true;
         say_shown();
+    }
+}
+
+// Pictures decoded and texts composed ahead, a piece at a time, while the frame has time.
+// While the first frame waits for its own, more tasks of the same work follow between the
+// frames, each as short, so the menu comes as soon as the phone can make it.
+void use_spare_time(WebLoop& loop, double began_ms) {
+    if (!loop.hooks.work_ahead) {
+        return;
+    }
+    bool more = true;
+    while (emscripten_get_now() - began_ms < kFrameBudgetMs) {
+        if (!loop.hooks.work_ahead()) {
+            more = false;
+            break;
+        }
+    }
+    if (more && !loop.shown && !loop.spare_asked) {
+        loop.spare_asked = true;
+        ask_for_spare_task();
     }
 }
 
@@ -96,7 +137,10 @@ bool waiting(WebLoop& loop) {
 // One step; false once the game has asked to exit (its last frame is shown first) or its
 // frame must wait for a file.
 bool step_once(WebLoop& loop) {
-    loop.hooks.step();
+    {
+        const TraceSpan span("step");
+        loop.hooks.step();
+    }
     loop.pending -= kStepSeconds;
     if (loop.hooks.should_exit()) {
         loop.hooks.present();
@@ -111,14 +155,28 @@ void frame(void* arg) {
     if (loop.over) {
         return;
     }
+    const TraceSpan whole("frame");
+    const double began_ms = emscripten_get_now();
     if (!loop.video.poll(loop.hooks.tap, loop.hooks.key)) {
         finish(loop);
         return;
     }
     if (waiting(loop)) {
+        if (!loop.paused) {
+            use_spare_time(loop, began_ms);
+        }
+        return;
+    }
+    if (loop.began && !loop.shown) {
+        // The first frame is shown whole, and the steps wait for it: the menu opens from its
+        // first step, whatever the time its pictures and texts took.
+        loop.last_ms = began_ms;
+        present(loop);
+        use_spare_time(loop, began_ms);
         return;
     }
     if (loop.taking_in) {
+        const TraceSpan span("sounds");
         loop.taking_in = loop.hooks.files_arrived();
     }
     const double now = emscripten_get_now();
@@ -127,14 +185,19 @@ void frame(void* arg) {
     loop.last_ms = now;
     bool stepped = false;
     while (loop.pending >= kStepSeconds) {
+        loop.began = true;
         if (!step_once(loop)) {
-            return;  // the game exited, or this frame waits for its files
+            if (!loop.over) {
+                use_spare_time(loop, began_ms);  // this frame waits for its files
+            }
+            return;
         }
         stepped = true;
     }
     if (stepped) {
         present(loop);
     }
+    use_spare_time(loop, began_ms);
 }
 
 }  // namespace
@@ -171,6 +234,15 @@ EMSCRIPTEN_KEEPALIVE void ht_web_gesture(void* arg) {
     if (tapped && !ht::waiting(loop) && loop.pending > -ht::kStepSeconds / 2 &&
         ht::step_once(loop)) {
         ht::present(loop);
+    }
+}
+
+// A task of spare-time work between frames, asked for while the first frame waits.
+EMSCRIPTEN_KEEPALIVE void ht_web_spare(void* arg) {
+    auto& loop = *static_cast<ht::WebLoop*>(arg);
+    loop.spare_asked = false;
+    if (!loop.over && !loop.paused) {
+        ht::use_spare_time(loop, emscripten_get_now());
     }
 }
 

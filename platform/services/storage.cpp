@@ -18,6 +18,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/runtime/web_trace.hpp"
+
 namespace ht {
 
 namespace {
@@ -302,6 +304,7 @@ std::optional<std::string> Storage::read_text(std::string_view name, std::size_t
 }
 
 bool Storage::write_text(std::string_view name, std::string_view content) const {
+    const TraceSpan span("save");
     const std::filesystem::path path = path_of(name);
     Writer& w = *writer_;
     if (w.background) {

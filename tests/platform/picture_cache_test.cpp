@@ -9,6 +9,7 @@
 #endif
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -25,7 +26,7 @@ constexpr Rgb kPanel{0, 0, 200};  // what shows where the picture is left out
 class PacedWindow : public ::testing::Test {
   protected:
     void SetUp() override {
-        window_ = std::make_unique<DummyWindow>(800, 480);
+        window_ = std::make_unique<DummyWindow>(width_, height_);
         renderer_ = window_->renderer();
         std::filesystem::create_directories(assets_.path() / "sprites");
         std::filesystem::create_directory_symlink(HT_SOURCE_DIR "/assets/fonts",
@@ -52,6 +53,7 @@ class PacedWindow : public ::testing::Test {
 
     Rgb pixel(int x, int y) { return window_->pixel(x, y); }
 
+    int width_ = 800, height_ = 480;  // px of the window
     TempFolder assets_;
     SpriteCatalog sprites_;
     std::unique_ptr<DummyWindow> window_;
@@ -156,6 +158,179 @@ TEST_F(PacedWindow, NewTextsAreComposedAFewAFrameAndTextsAboutToShowAhead) {
     }
     EXPECT_TRUE(painter.draw(shown));
     EXPECT_EQ(painter.text_rasterisations(), before);
+}
+
+// ---- In spare time (the browser): pieces of decoding and composing between frames --------
+
+// Each kind of file the page may hold decodes in slices to exactly SDL_image's pixels; a
+// slice of a few bytes proves the decode really goes piece by piece.
+TEST(SlicedDecode, GivesSdlImagesPixelsForEveryKindOfFile) {
+    TempFolder dir;
+    const struct {
+        const char* name;
+        PictureFile kind;
+        bool sliced;  // in many pieces (WebP); a PNG decodes in one
+    } cases[] = {
+        {"lossless.webp", PictureFile::webp_lossless_alpha, true},
+        {"lossy.webp", PictureFile::webp_lossy, true},
+        {"lossy_alpha.webp", PictureFile::webp_lossy_alpha, true},
+        {"alpha.png", PictureFile::png_alpha, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir.path() / c.name;
+        write_test_picture(file, 96, 64, c.kind);
+        const DecodedPicture whole = decode_at_once(file);
+        ASSERT_EQ(whole.error, "");
+        for (const std::size_t bytes : {std::size_t{97}, std::size_t{12 * 1024}}) {
+            const DecodedPicture sliced = decode_in_slices(file, bytes);
+            ASSERT_EQ(sliced.error, "");
+            EXPECT_EQ(sliced.width, 96);
+            EXPECT_EQ(sliced.height, 64);
+            EXPECT_TRUE(sliced.argb == whole.argb) << "at " << bytes << " bytes a piece";
+            if (c.sliced && bytes < 1000) {
+                EXPECT_GT(sliced.pieces, 10);
+            }
+        }
+    }
+}
+
+// A damaged file ends its decode with a reason, never a crash or an endless decode.
+TEST(SlicedDecode, ADamagedOrMissingFileFailsWithAReason) {
+    TempFolder dir;
+    const auto good = dir.path() / "good.webp";
+    write_test_picture(good, 96, 64, PictureFile::webp_lossless_alpha);
+    std::ifstream in(good, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto write = [&dir](const char* name, const std::string& content) {
+        std::ofstream(dir.path() / name, std::ios::binary) << content;
+        return dir.path() / name;
+    };
+    std::string scrambled = bytes;
+    for (std::size_t i = 40; i < scrambled.size(); i += 7) {
+        scrambled[i] = static_cast<char>(scrambled[i] ^ 0x5a);
+    }
+    std::string huge = bytes;  // a header claiming a picture beyond any the game draws
+    huge.replace(0, 12, std::string("RIFF\xff\xff\xff\x0fWEBP", 12));
+    for (const auto& file :
+         {write("short.webp", bytes.substr(0, bytes.size() / 2)),
+          write("scrambled.webp", scrambled), write("header.webp", bytes.substr(0, 20)),
+          write("text.webp", "not a picture"), dir.path() / "missing.webp"}) {
+        SCOPED_TRACE(file.filename().string());
+        const DecodedPicture d = decode_in_slices(file, 64);
+        EXPECT_NE(d.error, "");
+        EXPECT_TRUE(d.argb.empty());
+    }
+}
+
+// In spare time no draw decodes: a new picture holds the last frame until its slices are done,
+// and the first frame waits for everything it shows, however long that takes.
+TEST_F(PacedWindow, InSpareTimeAFrameIsHeldWhileItsPictureDecodesInPieces) {
+    write_solid_png(assets_.path() / "sprites" / "red.png", 100, 100, kRed);
+    add_sprite("red.png");
+    write_test_picture(assets_.path() / "sprites" / "big.webp", 200, 100,
+                       PictureFile::webp_lossless_alpha);
+    add_sprite("big.webp");
+    std::ofstream(assets_.path() / "sprites" / "bad.webp") << "RIFF damaged";
+    add_sprite("bad.webp");
+    write_solid_png(assets_.path() / "sprites" / "green.png", 100, 100, Rgb{0, 200, 0});
+    add_sprite("green.png");
+    Painter painter(renderer_, assets_.path(), sprites_, Painter::Pacing::in_spare_time,
+                    PictureCache::Decoding::in_slices);
+    const auto showing = [](int sprite) {
+        DrawList list = with_picture(false);
+        list.cmds.emplace_back(SpriteCmd{sprite, 0, 50, 50, 1});
+        return list;
+    };
+    for (int frame = 0; frame < 2 * Painter::kSpareHoldFrames; ++frame) {
+        ASSERT_FALSE(painter.draw(showing(0))) << "a first frame without its picture";
+    }
+    while (painter.work_ahead()) {
+    }
+    ASSERT_TRUE(painter.draw(showing(0)));
+    EXPECT_EQ(pixel(100, 100), kRed);
+
+    EXPECT_FALSE(painter.draw(showing(1)));
+    int pieces = 0;
+    bool drawn = false;
+    while (!drawn && painter.work_ahead()) {
+        ++pieces;
+        drawn = painter.draw(showing(1));
+        if (!drawn) {
+            EXPECT_EQ(pixel(100, 100), kRed) << "the last frame is held";
+        }
+    }
+    EXPECT_GT(pieces, 3);
+    ASSERT_TRUE(drawn);
+    // Its clear top shows the panel behind; below, its own colours.
+    EXPECT_EQ(pixel(100, 60), kPanel);
+    EXPECT_NE(pixel(100, 120), kPanel);
+    EXPECT_NE(pixel(100, 120), kRed);
+
+    // A picture that cannot decode is not waited for; one never worked on is waited for a while
+    // only, then the frame goes on without it.
+    EXPECT_FALSE(painter.draw(showing(2)));
+    while (painter.work_ahead()) {
+    }
+    EXPECT_TRUE(painter.draw(showing(2)));
+    EXPECT_EQ(pixel(100, 100), kPanel);
+    for (int frame = 0; frame < Painter::kSpareHoldFrames; ++frame) {
+        ASSERT_FALSE(painter.draw(showing(3)));
+    }
+    EXPECT_TRUE(painter.draw(showing(3)));
+}
+
+// A window of twice the game's pixels, as a phone's: its texts are composed at twice the size.
+class LargeWindow : public PacedWindow {
+  protected:
+    LargeWindow() {
+        width_ = 1600;
+        height_ = 960;
+    }
+};
+
+// A text composed a few rows at a time in spare time is the text composed whole, and a text
+// about to fade in is composed before it shows.
+TEST_F(LargeWindow, InSpareTimeATextComposedInPiecesEqualsOneComposedWhole) {
+    TextCmd t;
+    t.text = "Which film of 1978 follows a masked killer on Halloween night?";
+    t.font = "font_bobcat";
+    t.x = 20;
+    t.y = 200;
+    t.colors = {kBlue, kWhite, kYellow, kRed};
+    t.outline = Outline{kRed, 2};
+    t.shadow = Shadow{solid(kBlue), 3, 3};
+    DrawList list = with_picture(false);
+    list.cmds.emplace_back(t);
+    std::vector<std::uint32_t> whole;
+    {
+        Painter painter(renderer_, assets_.path(), sprites_, Painter::Pacing::all_at_once,
+                        PictureCache::Decoding::now);
+        ASSERT_TRUE(painter.draw(list));
+        whole = window_->pixels();
+    }
+    Painter painter(renderer_, assets_.path(), sprites_, Painter::Pacing::in_spare_time,
+                    PictureCache::Decoding::in_slices);
+    ASSERT_FALSE(painter.draw(list));
+    int pieces = 0;
+    while (painter.work_ahead()) {
+        ++pieces;
+    }
+    EXPECT_GT(pieces, 3);  // its glyphs, then its rows in parts
+    ASSERT_TRUE(painter.draw(list));
+    EXPECT_TRUE(window_->pixels() == whole);
+
+    DrawList ahead = with_picture(false);
+    t.text = "A question about to fade in";
+    t.alpha = 0;
+    ahead.cmds.emplace_back(t);
+    ASSERT_TRUE(painter.draw(ahead));
+    while (painter.work_ahead()) {
+    }
+    const std::size_t composed = painter.text_rasterisations();
+    std::get<TextCmd>(ahead.cmds.back()).alpha = 0.5;
+    EXPECT_TRUE(painter.draw(ahead)) << "shown at once: composed ahead";
+    EXPECT_EQ(painter.text_rasterisations(), composed);
 }
 
 }  // namespace
