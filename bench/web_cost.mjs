@@ -65,7 +65,8 @@ async function serve() {
 // every response's bytes queue for the same 1.44 Mbps, each request waits a round trip and a
 // new connection one more.
 async function proxy(upstreamPort) {
-  const state = {paced: false, bytes: 0, requests: 0, notModified: 0, nextFree: 0};
+  // files: the body bytes of each path's 200s (as sent: compressed where it was).
+  const state = {paced: false, bytes: 0, requests: 0, notModified: 0, nextFree: 0, files: {}};
   const sockets = new Set();
   const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   const server = http.createServer(async (req, res) => {
@@ -79,6 +80,12 @@ async function proxy(upstreamPort) {
                              path: req.url, headers: req.headers}, (upRes) => {
       if (upRes.statusCode === 304) {
         ++state.notModified;
+      }
+      if (upRes.statusCode === 200) {
+        const name = new URL(req.url, 'http://x').pathname;
+        const coding = upRes.headers['content-encoding'];
+        const key = coding ? `${name} (${coding})` : name;
+        state.files[key] = (state.files[key] || 0) + Number(upRes.headers['content-length'] || 0);
       }
       res.writeHead(upRes.statusCode, upRes.headers);
       let tail = Promise.resolve();  // this response's pieces, in order
@@ -123,6 +130,7 @@ async function proxy(upstreamPort) {
       state.bytes = -[...sockets].reduce((n, s) => n + s.bytesWritten, 0);
       state.requests = 0;
       state.notModified = 0;
+      state.files = {};
     },
     close: () => {
       for (const s of sockets) {
@@ -371,10 +379,19 @@ async function main() {
     link.reset();
     if (!playOnly) {
     out.first_devtools_ms = await menuShown(page, link.url);
-    out.first_devtools_bytes_at_menu = link.sent();
+    // The browser's own count: the throttle sits in the browser, so the server's bytes run
+    // ahead of what the page has received.
+    out.first_devtools_bytes_at_menu = await page.evaluate(() => {
+      const shown = performance.getEntriesByName('ht-menu-shown')[0].startTime;
+      return [...performance.getEntriesByType('navigation'),
+              ...performance.getEntriesByType('resource')]
+          .filter((e) => e.responseEnd <= shown)
+          .reduce((n, e) => n + e.transferSize, 0);
+    });
     await settle(page, link);
     out.first_bytes = link.sent();
     out.first_requests = link.state.requests;
+    out.first_files = link.state.files;
     await page.close();
 
     link.reset();
@@ -475,6 +492,10 @@ async function main() {
   for (const r of rows) {
     console.log(`| ${r.join(' | ')} |`);
   }
+  console.log('');
+  const big = Object.entries(out.first_files).sort((a, b) => b[1] - a[1]).slice(0, 8);
+  console.log('Largest files of the first visit: ' +
+              big.map(([f, n]) => `${f === '/' ? 'index.html' : f.replace(/^\//, '')} ${(n / 1e3).toFixed(0)} kB`).join(', ') + '.');
   console.log('');
   console.log(JSON.stringify(out));
 }

@@ -15,7 +15,8 @@ jobs=${HT_JOBS:-$(($(nproc) < 6 ? $(nproc) : 6))}  # a shared machine: at most 6
 packages=(
   cmake ninja-build pkg-config dpkg-dev emscripten node-acorn
   libsimpleini-dev nlohmann-json3-dev libcli11-dev googletest
-  optipng webp butteraugli chromium python3 python3-cairo python3-pil python3-fonttools
+  optipng webp libjxl-devtools brotli sox vorbis-tools chromium python3 python3-cairo python3-pil
+  python3-numpy python3-fonttools
 )
 as_root=()
 [ "$(id -u)" -ne 0 ] && as_root=(sudo)
@@ -204,21 +205,21 @@ pack_png() {
   cmp -s "$cached" "$dst" || cp "$cached" "$dst"
 }
 
-# A full-screen backdrop: lossy or near-lossless WebP where butteraugli finds no visible
-# difference at the size a phone shows it (tools/web_backdrop.py), else as any picture.
-pack_backdrop() {
+# Any picture: lossy WebP where butteraugli finds no visible difference at the size a phone
+# shows it (tools/web_backdrop.py), when that is smaller than the lossless form.
+pack_picture() {
   local src=$1 dst=$2 sum cached tmp
   sum=$(cat "$src" tools/web_backdrop.py | sha256sum | cut -c1-64)
   cached="$cache/backdrop/$sum"
   if [ ! -f "$cached" ]; then
     tmp="$cached.tmp.$$"
+    pack_png "$src" "$tmp.lossless"
     echo "web: ${src#assets/} $(/usr/bin/python3 tools/web_backdrop.py "$src" "$tmp")"
-    if [ -f "$tmp" ]; then
-      mv "$tmp" "$cached"
-    else
-      pack_png "$src" "$dst"
-      cp "$dst" "$cached"
+    if [ ! -f "$tmp" ] || [ "$(stat -c %s "$tmp")" -ge "$(stat -c %s "$tmp.lossless")" ]; then
+      mv "$tmp.lossless" "$tmp"
     fi
+    rm -f "$tmp.lossless"
+    mv "$tmp" "$cached"
   fi
   cmp -s "$cached" "$dst" || cp "$cached" "$dst"
 }
@@ -238,11 +239,27 @@ pack_font() {
   fi
   cmp -s "$cached" "$dst" || cp "$cached" "$dst"
 }
-export -f pack_png pack_backdrop pack_font
+# A sound, made again smaller from the generator's own source (tools/web_music.py); one the
+# generator does not make goes as it is.
+pack_music() {
+  local src=$1 dst=$2 sum cached name
+  name=$(basename "$src" .ogg)
+  sum=$(printf '%s\n' "$name" | cat - "$src" tools/web_music.py tools/assetgen/sounds.py |
+    sha256sum | cut -c1-64)
+  cached="$cache/music/$sum"
+  if [ ! -f "$cached" ]; then
+    if ! /usr/bin/python3 tools/web_music.py "$name" "$cached.tmp.$$"; then
+      cp "$src" "$cached.tmp.$$"
+    fi
+    mv "$cached.tmp.$$" "$cached"
+  fi
+  cmp -s "$cached" "$dst" || cp "$cached" "$dst"
+}
+export -f pack_png pack_picture pack_font pack_music
 export cache
 
 pack_assets() {
-  mkdir -p "$cache/png" "$cache/backdrop" "$cache/font" "$packed"
+  mkdir -p "$cache/png" "$cache/backdrop" "$cache/font" "$cache/music" "$packed"
   # Files gone from assets/ go from the pack too.
   (cd "$packed" && find . -type f) | while read -r f; do
     [ -f "assets/$f" ] || rm -f "$packed/$f"
@@ -255,8 +272,8 @@ pack_assets() {
     local dst="$packed/${f#assets/}"
     mkdir -p "$(dirname "$dst")"
     case "$f" in
-      assets/sprites/gamebg_*.png | assets/sprites/menubg.png) printf 'pack_backdrop\0%s\0%s\0' "$f" "$dst" ;;
-      *.png) printf 'pack_png\0%s\0%s\0' "$f" "$dst" ;;
+      assets/sounds/*.ogg) printf 'pack_music\0%s\0%s\0' "$f" "$dst" ;;
+      *.png) printf 'pack_picture\0%s\0%s\0' "$f" "$dst" ;;
       *.ttf) printf 'pack_font\0%s\0%s\0' "$f" "$dst" ;;
       *) cmp -s "$f" "$dst" || cp "$f" "$dst" ;;
     esac
@@ -326,7 +343,10 @@ rm -f "$out/horror-trivia-rest.js.tmp"
 cmp -s "$out/horror-trivia-rest.js.new" "$out/horror-trivia-rest.js" &&
   rm -f "$out/horror-trivia-rest.js.new" ||
   mv "$out/horror-trivia-rest.js.new" "$out/horror-trivia-rest.js"
-cp assets/icons/icon_48.png assets/icons/icon_128.png assets/icons/icon.svg "$out/icons/"
+# The page's icon (the drawing, 3 kB, which the manifest names too), and the manifest's (the
+# home screen's) sizes; no others.
+rm -f "$out/icons/icon_48.png" "$out/icons/icon_128.png"
+cp assets/icons/icon.svg "$out/icons/"
 # Home-screen sizes, drawn by the asset generator's own icon code; the maskable one keeps the
 # picture inside the middle 80 % that every mask shape leaves.
 if [ ! -f "$out/icons/icon_maskable_512.png" ] ||
@@ -347,21 +367,28 @@ full = Image.new("RGBA", (512, 512), (0, 0, 0, 255))
 full.alpha_composite(pic, ((512 - inner) // 2, (512 - inner) // 2))
 full.convert("RGB").save(os.path.join(sys.argv[1], "icon_maskable_512.png"), optimize=True)
 PY
+  for f in icon_192 icon_512 icon_maskable_512; do
+    optipng -quiet -o7 -strip all "$out/icons/$f.png"
+  done
 fi
 (
   cd "$out"
-  # A gzip copy beside each large file, for servers that send them (tools/serve-web.sh does);
-  # rewritten only when the file changed, so its date (a validator) stays. The second package
-  # is WebP and Vorbis, which gzip cannot shrink: it goes as it is.
-  rm -f horror-trivia-rest.*.gz
+  # A Brotli and a gzip copy beside each large file, for servers that send them
+  # (tools/serve-web.sh does); rewritten only when the file changed, so its date (a validator)
+  # stays. The second package is WebP and Vorbis, which neither can shrink: it goes as it is.
+  rm -f horror-trivia-rest.*.gz horror-trivia-rest.*.br
   for f in horror-trivia.js horror-trivia.wasm horror-trivia.data; do
     if [ ! -f "$f.gz" ] || [ "$f" -nt "$f.gz" ]; then
       gzip -9 -n -k -f "$f"
     fi
+    if [ ! -f "$f.br" ] || [ "$f" -nt "$f.br" ]; then
+      brotli -q 11 -k -f "$f"
+    fi
   done
   # The progress bar's measure: the bytes of what loads before the first frame.
   sed -e "s|@WASM_BYTES@|$(stat -c %s horror-trivia.wasm)|" \
-    -e "s|@DATA_BYTES@|$(stat -c %s horror-trivia.data)|" "$root/web/page.js" >page.js.in
+    -e "s|@DATA_BYTES@|$(stat -c %s horror-trivia.data)|" \
+    -e "s|@REST_BYTES@|$(stat -c %s horror-trivia-rest.data)|" "$root/web/page.js" >page.js.in
   /usr/bin/python3 - index.html.in page.js.in index.html.new <<'PY'
 import sys
 html, js = open(sys.argv[1]).read(), open(sys.argv[2]).read()
@@ -371,19 +398,22 @@ open(sys.argv[3], "w").write(html.replace(tag, "<script>\n" + js + "</script>"))
 PY
   rm -f index.html.in page.js.in
   cmp -s index.html.new index.html && rm -f index.html.new || mv index.html.new index.html
-  # index.html is cached as "./", the address the page is opened at.
-  files=$(find . -type f ! -name sw.js ! -name index.html ! -name '*.gz' ! -name '*.new' \
-    ! -name '*.in' |
+  # index.html is cached as "./", the address the page is opened at. The manifest's icons are
+  # the browser's to fetch when it installs the page (it keeps its own copies): the game offline
+  # never shows them, so a first visit does not bring them.
+  files=$(find . -type f ! -name sw.js ! -name index.html ! -name '*.gz' ! -name '*.br' ! -name '*.new' \
+    ! -name '*.in' ! -path './icons/icon_192.png' ! -path './icons/icon_512.png' \
+    ! -path './icons/icon_maskable_512.png' |
     sed 's|^\./||' | sort)
   version=$(printf '%s\n' index.html $files | xargs sha256sum | sha256sum | cut -c1-16)
   list=$(printf '"./",'; printf '"%s",' $files)
   sed -e "s|@VERSION@|$version|" -e "s|@FILES@|${list%,}|" "$root/web/sw.js" >sw.js.new
   cmp -s sw.js.new sw.js && rm -f sw.js.new || mv sw.js.new sw.js
 )
-first=(index.html horror-trivia.js horror-trivia.wasm horror-trivia.data)
-echo "web: before the first frame $(cd "$out" && cat "${first[@]}" | wc -c) bytes," \
-  "$(cd "$out" && cat index.html horror-trivia.js.gz horror-trivia.wasm.gz \
-    horror-trivia.data.gz | wc -c) with gzip; after it" \
+first=(horror-trivia.js horror-trivia.wasm horror-trivia.data)
+echo "web: before the first frame $(cd "$out" && cat index.html "${first[@]}" | wc -c) bytes," \
+  "$(cd "$out" && cat index.html "${first[@]/%/.gz}" | wc -c) with gzip," \
+  "$(cd "$out" && cat index.html "${first[@]/%/.br}" | wc -c) with Brotli; after it" \
   "$(cd "$out" && cat horror-trivia-rest.js horror-trivia-rest.data | wc -c)"
 
 if [ "$run_tests" = "1" ]; then

@@ -14,6 +14,22 @@ echo "Open http://localhost:$port/ here, or http://${ip:-THIS-MACHINE}:$port/ on
 exec /usr/bin/python3 - "${HT_SERVE_HOST:-}" "$port" <<'PY'
 import email.utils, functools, http.server, os, sys
 
+def accepts(header, coding):
+    """Whether an Accept-Encoding value allows a coding (named, or "*"), q=0 meaning no."""
+    allowed = {}
+    for part in header.split(","):
+        name, _, params = part.strip().partition(";")
+        q = 1.0
+        for p in params.split(";"):
+            key, _, value = p.strip().partition("=")
+            if key.strip().lower() == "q":
+                try:
+                    q = float(value)
+                except ValueError:
+                    q = 0.0
+        allowed[name.strip().lower()] = q
+    return allowed.get(coding, allowed.get("*", 0.0)) > 0
+
 class Handler(http.server.SimpleHTTPRequestHandler):
     # Browsers use an ETag only from an HTTP/1.1 answer; it keeps connections open too.
     protocol_version = "HTTP/1.1"
@@ -21,16 +37,21 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                       ".wasm": "application/wasm", ".data": "application/octet-stream",
                       ".webmanifest": "application/manifest+json", ".js": "text/javascript"}
 
-    # The build keeps a gzip copy beside the large files; a browser that takes gzip gets it,
-    # with validators, so a repeat visit is a few 304s.
+    # The build keeps a Brotli and a gzip copy beside the large files; a browser gets the
+    # smallest it takes, with validators, so a repeat visit is a few 304s.
     def send_head(self):
         path = self.translate_path(self.path)
-        gz = path + ".gz"
-        if "gzip" not in self.headers.get("Accept-Encoding", "") or not os.path.isfile(gz):
+        if os.path.isdir(path) and self.path.split("?")[0].endswith("/"):
+            path = os.path.join(path, "index.html")
+        for coding, ext in (("br", ".br"), ("gzip", ".gz")):
+            if accepts(self.headers.get("Accept-Encoding", ""), coding) and \
+                    os.path.isfile(path + ext):
+                break
+        else:
             return super().send_head()
-        f = open(gz, "rb")
+        f = open(path + ext, "rb")
         st = os.fstat(f.fileno())
-        etag = '"%x-%x-gz"' % (st.st_mtime_ns, st.st_size)
+        etag = '"%x-%x-%s"' % (st.st_mtime_ns, st.st_size, ext[1:])
         if self.not_modified(etag, st.st_mtime):
             f.close()
             self.send_response(304)
@@ -39,7 +60,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             return None
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
-        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Encoding", coding)
         self.send_header("Content-Length", str(st.st_size))
         self.send_header("ETag", etag)
         self.send_header("Last-Modified", self.date_time_string(int(st.st_mtime)))

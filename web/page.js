@@ -61,19 +61,66 @@ function fetchWasm() {
 }
 
 // The files of the screens after the menu: fetched once the menu is on screen (or at once,
-// should a frame need one sooner), and handed to the game when all are in.
+// should a frame need one sooner), and handed to the game when all are in. The package is
+// fetched here, not by its loader (which gives up on the first failed request): a request that
+// fails is tried again after 1 s, then 2, 4, ... up to 30 s apart, while the menu plays on.
+const kRestBytes = Number('@REST_BYTES@') || 0;
+const kRestRetryMs = [1000, 2000, 4000, 8000, 16000, 30000];
+
+function fetchRestData(attempt) {
+  return fetch('horror-trivia-rest.data', {credentials: 'same-origin'}).then(function (response) {
+    if (!response.ok) {
+      throw new Error('HTTP ' + response.status);
+    }
+    return response.arrayBuffer();
+  }).then(function (data) {
+    if (kRestBytes && data.byteLength !== kRestBytes) {
+      throw new Error('cut short: ' + data.byteLength + ' of ' + kRestBytes + ' bytes');
+    }
+    return data;
+  }).catch(function (err) {
+    const wait = kRestRetryMs[Math.min(attempt, kRestRetryMs.length - 1)];
+    console.warn('horror-trivia: the other screens\' files did not come (' + err.message +
+                 '); trying again in ' + wait / 1000 + ' s');
+    return new Promise(function (resolve) {
+      setTimeout(resolve, wait);
+    }).then(function () {
+      return fetchRestData(attempt + 1);
+    });
+  });
+}
+
+function addRestLoader(attempt) {
+  const script = document.createElement('script');
+  script.src = 'horror-trivia-rest.js';
+  script.onerror = function () {
+    script.remove();
+    const wait = kRestRetryMs[Math.min(attempt, kRestRetryMs.length - 1)];
+    setTimeout(function () {
+      addRestLoader(attempt + 1);
+    }, wait);
+  };
+  document.body.appendChild(script);
+}
+
 function fetchRest() {
   if (loading.rest !== 'waiting') {
     return;
   }
   loading.rest = 'loading';
-  const script = document.createElement('script');
-  script.src = 'horror-trivia-rest.js';
-  script.onerror = function () {
-    loading.rest = 'waiting';
-    setTimeout(fetchRest, 3000);  // try again: the menu plays on meanwhile
-  };
-  document.body.appendChild(script);
+  fetchRestData(0).then(function (data) {
+    // The package's loader takes these bytes instead of asking for them again.
+    let held = data;
+    Module.getPreloadedPackage = function (name) {
+      if (!/(^|\/)horror-trivia-rest\.data$/.test(name) || !held) {
+        return null;
+      }
+      const bytes = held;
+      held = null;
+      return bytes;
+    };
+    addRestLoader(0);
+  });
 }
 
 // In a task of its own: the package's loader has just copied its files in.

@@ -110,7 +110,8 @@ async function openPhone(fragment, context = browser) {
   page.errors = errors;
   page.gzipped = new Set();
   page.on('response', (r) => {
-    if (r.headers()['content-encoding'] === 'gzip') {
+    // The server's precompressed copies: Brotli where the browser takes it, else gzip.
+    if (['gzip', 'br'].includes(r.headers()['content-encoding'])) {
       page.gzipped.add(new URL(r.url()).pathname);
     }
   });
@@ -514,4 +515,77 @@ test('hidden, or held upright, the game stops and so does its sound', async () =
   assert.equal(await audio(), 'running');
   assert.deepEqual(page.errors, []);
   await context.close();
+});
+
+// The other screens' files come after the menu over a phone's link, which drops requests: a
+// failed or cut-short download is tried again (after 1 s, then 2 s), never given up on.
+test('the other screens\' files come even when their first requests fail', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.emulate({viewport: kPhone});
+  const warnings = [];
+  page.on('console', (m) => {
+    if (/trying again/.test(m.text())) {
+      warnings.push(m.text());
+    }
+  });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  const asked = [];
+  await page.setRequestInterception(true);
+  page.on('request', (r) => {
+    const name = new URL(r.url()).pathname;
+    if (name !== '/horror-trivia-rest.data') {
+      r.continue();
+      return;
+    }
+    asked.push(performance.now());
+    if (asked.length === 1) {
+      r.abort('failed');  // the connection dropped
+    } else if (asked.length === 2) {
+      r.respond({status: 200, contentType: 'application/octet-stream', body: Buffer.alloc(1000)});
+    } else {
+      r.continue();
+    }
+  });
+  await page.goto(base, {waitUntil: 'load'});
+  await waitForShown(page);
+  await page.waitForFunction(() => loading.rest === 'in', {timeout: 30000});
+  assert.equal(asked.length, 3);
+  assert.ok(asked[2] - asked[1] > asked[1] - asked[0], 'each wait longer than the last');
+  assert.equal(warnings.length, 2, warnings.join('\n'));
+  assert.match(warnings[1], /cut short: 1000 of \d+ bytes/);
+  // The files are in the game's file system, whole.
+  const sizes = await page.evaluate(() => ['/assets/sounds/intro.ogg', '/assets/sprites/gamebg_00.png']
+      .map((f) => Module.FS.stat(f).size));
+  assert.ok(sizes.every((n) => n > 1000), String(sizes));
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the server sends Brotli where it is taken, else gzip, each with its own validators',
+     async () => {
+  const cases = [
+    ['br', 'br'],
+    ['gzip, deflate, br', 'br'],
+    ['gzip, br;q=0', 'gzip'],
+    ['*', 'br'],
+    ['identity', null],
+  ];
+  const tags = new Set();
+  for (const [accept, coding] of cases) {
+    const first = await fetch(base + 'horror-trivia.wasm', {headers: {'Accept-Encoding': accept}});
+    await first.arrayBuffer();
+    assert.equal(first.status, 200, accept);
+    assert.equal(first.headers.get('content-encoding'), coding, accept);
+    assert.match(first.headers.get('vary') || '', /Accept-Encoding/);
+    const etag = first.headers.get('etag');
+    if (coding) {
+      tags.add(etag);
+      const again = await fetch(base + 'horror-trivia.wasm',
+                                {headers: {'Accept-Encoding': accept, 'If-None-Match': etag}});
+      assert.equal(again.status, 304, accept);
+    }
+  }
+  assert.equal(tags.size, 2, 'one validator for each copy');
 });
