@@ -98,6 +98,9 @@ TEST_F(PacedWindow, APictureThatDecodesLateIsHeldThenLeftOutThenDrawn) {
     }
     EXPECT_TRUE(shown);
     EXPECT_EQ(pixel(10, 10), kPanel);
+    // The gate's failure was ready before the picture, but may have been looked for just
+    // before it landed: the next frame takes it in.
+    (void)painter.draw(list);
     // Then a still frame costs nothing again.
     EXPECT_FALSE(painter.draw(list));
 #endif

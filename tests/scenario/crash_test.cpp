@@ -178,7 +178,9 @@ TEST(CrashConsistency, EveryKillLeavesBothFilesWholeAtTheirOldOrNewContent) {
         EXPECT_TRUE(allowed(&Files::bank, now.bank, &seeded)) << "bank " << describe(now.bank);
         EXPECT_TRUE(allowed(&Files::scores, now.scores, nullptr))
             << "scores " << describe(now.scores);
-        if (temp_files_in(dir) > 0) {
+        // A cut first save leaves its file missing, which the next start rightly writes: the
+        // check below needs a folder whose files were both there.
+        if (temp_files_in(dir) > 0 && now.bank && now.scores) {
             cut_save = dir;
         }
     }
