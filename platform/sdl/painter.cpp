@@ -79,10 +79,19 @@ void Painter::warn_once(const std::string& what) {
     }
 }
 
-bool Painter::prepare(const DrawList& list) {
+namespace {
+
+// The pixels a spark may touch: it is drawn centred, at float precision.
+PixelBox spark_box(const Particle& p) {
+    const double half = static_cast<double>(static_cast<float>(p.size / 2));
+    return touched_pixels(p.x - half, p.y - half, p.size, p.size);
+}
+
+}  // namespace
+
+bool Painter::take_or_ask(const DrawList& list, int text_budget) {
     bool ready = true;
-    // The first frame is shown whole: every text is composed while its pictures decode.
-    int budget = frame_ == 0 ? std::numeric_limits<int>::max() : kTextsPerFrame;
+    int budget = text_budget;
     for (const DrawCmd& cmd : list.cmds) {
         if (!visible(cmd)) {
             continue;
@@ -101,6 +110,13 @@ bool Painter::prepare(const DrawList& list) {
             }
         }
     }
+    return ready;
+}
+
+bool Painter::prepare(const DrawList& list) {
+    // The first frame is shown whole: every text is composed while its pictures decode.
+    const bool ready =
+        take_or_ask(list, frame_ == 0 ? std::numeric_limits<int>::max() : kTextsPerFrame);
     if (frame_ == 0) {
         for (const DrawCmd& cmd : list.cmds) {
             if (const auto* sp = std::get_if<SpriteCmd>(&cmd); sp != nullptr && visible(cmd)) {
@@ -113,21 +129,7 @@ bool Painter::prepare(const DrawList& list) {
 }
 
 bool Painter::all_there(const DrawList& list) {
-    bool ready = true;
-    for (const DrawCmd& cmd : list.cmds) {
-        if (!visible(cmd)) {
-            continue;
-        }
-        if (const auto* sp = std::get_if<SpriteCmd>(&cmd)) {
-            const int f = frame_index(*sp);
-            if (pictures_.frame(sp->sprite, f) == nullptr && pictures_.may_show(sp->sprite, f)) {
-                ready = false;
-            }
-        } else if (const auto* t = std::get_if<TextCmd>(&cmd); t != nullptr && !text_.has(*t)) {
-            ready = false;
-        }
-    }
-    return ready;
+    return take_or_ask(list, 0);
 }
 
 bool Painter::work_ahead() {
@@ -319,9 +321,7 @@ void Painter::draw_text(const TextCmd& cmd) {
 
 void Painter::draw_particles(const ParticlesCmd& cmd, const PixelBox* within) {
     const auto touches = [within](const Particle& p) {
-        const double half = static_cast<double>(static_cast<float>(p.size / 2));
-        return within == nullptr ||
-               touched_pixels(p.x - half, p.y - half, p.size, p.size).overlaps(*within);
+        return within == nullptr || spark_box(p).overlaps(*within);
     };
     if (keeps_pixels_) {
         // Software: each spark a plain blended copy of a dot made at its size and opacity.
@@ -457,8 +457,7 @@ std::optional<PixelBox> Painter::bounds(const DrawCmd& cmd) {
     if (const auto* p = std::get_if<ParticlesCmd>(&cmd)) {
         PixelBox all{kDamageWidth, kDamageHeight, 0, 0};
         for (const Particle& q : p->particles) {
-            const double half = static_cast<double>(static_cast<float>(q.size / 2));
-            const PixelBox b = touched_pixels(q.x - half, q.y - half, q.size, q.size);
+            const PixelBox b = spark_box(q);
             all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1),
                    std::max(all.y1, b.y1)};
         }
@@ -527,8 +526,7 @@ bool Painter::find_damage(const DrawList& list) {
         if (const auto* p = std::get_if<ParticlesCmd>(&cmd)) {
             // Spark by spark: a burst's box would take in the dark between its sparks.
             for (const Particle& q : p->particles) {
-                const double half = static_cast<double>(static_cast<float>(q.size / 2));
-                damage_.add(touched_pixels(q.x - half, q.y - half, q.size, q.size));
+                damage_.add(spark_box(q));
             }
             return true;
         }
@@ -575,8 +573,7 @@ bool Painter::find_damage(const DrawList& list) {
             }
             if (const auto* p = std::get_if<ParticlesCmd>(&cmd)) {
                 for (const Particle& q : p->particles) {
-                    const double half = static_cast<double>(static_cast<float>(q.size / 2));
-                    const PixelBox b = touched_pixels(q.x - half, q.y - half, q.size, q.size);
+                    const PixelBox b = spark_box(q);
                     if (damage_.touches(b) && !damage_.inside_one(b)) {
                         damage_.add(b);
                         grew = true;

@@ -59,7 +59,11 @@ class Painter {
     static constexpr int kSpareHoldFrames = 30;
 
   private:
-    // Takes or asks for what a list shows, composing a few texts; true when all is there.
+    // Takes or asks for what a list shows, composing up to `text_budget` missing texts; true
+    // when all is there.
+    bool take_or_ask(const DrawList& list, int text_budget);
+    // The same with a frame's budget of texts (all of them for the first frame, which also
+    // waits for its pictures).
     bool prepare(const DrawList& list);
     // True when every picture and text a list shows is there (asking for missing pictures).
     bool all_there(const DrawList& list);
