@@ -221,7 +221,9 @@ void Session::play() {
     loop.tap = [this](double x, double y) { tap(x, y); };
     loop.key = [this](std::string name) { key(std::move(name)); };
     loop.present = [this] { return video_->present(game_.rt().draw_list()); };
-    loop.work_ahead = [this] { return video_->work_ahead(); };
+    // The pictures and texts first; then the built-in questions, so the step that opens the
+    // quiz on a fresh profile copies them instead of parsing them.
+    loop.work_ahead = [this] { return video_->work_ahead() || parse_builtin_ahead(game_.bank); };
     loop.press = [this](const std::string& kind, int index) { press_control(game_, kind, index); };
     loop.focus = [this](const std::string& kind, int index) { focus_control(game_, kind, index); };
     // A game the player holds stays silent when its window comes back.
