@@ -239,13 +239,14 @@ const kControls = ['', 'btn_A', 'btn_B', 'btn_C', 'btn_D', 'btn_true', 'btn_fals
 // 20 s of quiz play from the menu, answering right as soon as a question can be answered.
 async function playQuiz(page) {
   await page.waitForFunction(() => window.htWatchSound && window.htWatchSound(), {timeout: 30000});
-  await command(page, 'release btn_start');
+  // From before the tap on START: its step plays the start jingle.
   await page.evaluate(() => {
     window.htFrames = [];
     window.htFrameStarts = [];
     window.htLongTasks = [];
     performance.clearMeasures();
   });
+  await command(page, 'release btn_start');
   const end = Date.now() + kPlaySeconds * 1000;
   let answered = -1;
   while (Date.now() < end) {

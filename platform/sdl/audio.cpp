@@ -1,10 +1,14 @@
 // SDL_mixer sound: the music stream and effect channels with priorities; the music ducks while
 // a sting plays. The game's own run loads the mixer library, and opens the device, on a thread
-// of their own: neither its linking nor a device that cannot open costs the first frame.
+// of their own: neither its linking nor a device that cannot open costs the first frame. In a
+// browser the stings are decoded ahead by the browser's own decoder, off the page's thread.
 #include "platform/sdl/audio.hpp"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -14,6 +18,7 @@
 #include <optional>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/runtime/web_trace.hpp"
 
@@ -54,6 +59,8 @@ struct Mixer {
     void (*ResumeMusic)() = nullptr;
     int (*VolumeMusic)(int) = nullptr;
     int (*RegisterEffect)(int, Mix_EffectFunc_t, Mix_EffectDone_t, void*) = nullptr;
+    int (*QuerySpec)(int*, Uint16*, int*) = nullptr;
+    Mix_Chunk* (*QuickLoad_RAW)(Uint8*, Uint32) = nullptr;
     void* library = nullptr;  // SDL_LoadObject's handle; none when linked in
 };
 
@@ -80,6 +87,8 @@ std::optional<Mixer> load_mixer() {
     m.ResumeMusic = Mix_ResumeMusic;
     m.VolumeMusic = Mix_VolumeMusic;
     m.RegisterEffect = Mix_RegisterEffect;
+    m.QuerySpec = Mix_QuerySpec;
+    m.QuickLoad_RAW = Mix_QuickLoad_RAW;
     return m;
 }
 #else
@@ -126,7 +135,74 @@ std::optional<Mixer> load_mixer() {
 }
 #endif
 
-// The open device: sounds are decoded when first played, music opened when first looped.
+#ifdef __EMSCRIPTEN__
+// One sound file decoded by the browser (an OfflineAudioContext at the mixer's rate decodes on a
+// thread of its own) into samples in the mixer's format; a decode at a time. 0: there is no such
+// decoder here (under node), or the file cannot be read.
+EM_JS(int, start_browser_decode, (const char* path, int rate, int channels, int as_float), {
+    if (!globalThis.OfflineAudioContext || Module.htSoundDecode) {
+        return 0;
+    }
+    var bytes;
+    try {
+        bytes = FS.readFile(UTF8ToString(path));
+    } catch (e) {
+        return 0;
+    }
+    var job = {done : false, samples : null};
+    Module.htSoundDecode = job;
+    var finish = function(buffer) {
+        var frames = buffer.length;
+        var out =
+            as_float ? new Float32Array(frames * channels) : new Int16Array(frames * channels);
+        for (var c = 0; c < channels; ++c) {
+            var from = buffer.getChannelData(Math.min(c, buffer.numberOfChannels - 1));
+            for (var i = 0, at = c; i < frames; ++i, at += channels) {
+                var v = from[i];
+                if (!as_float) {
+                    // As SDL converts floats: clamped, then scaled by 32767.
+                    v = Math.round((v > 1 ? 1 : v < -1 ? -1 : v) * 32767);
+                }
+                out[at] = v;
+            }
+        }
+        job.samples = out;
+        job.done = true;
+    };
+    try {
+        new OfflineAudioContext(channels, 1, rate)
+            .decodeAudioData(
+                bytes.buffer, finish, function() { job.done = true; });
+    } catch (e) {
+        job.done = true;
+    }
+    return 1;
+});
+// The decode under way: -1 still running, 0 failed, else the bytes of its samples.
+EM_JS(int, browser_decode_bytes, (), {
+    var job = Module.htSoundDecode;
+    if (!job) {
+        return 0;
+    }
+    if (!job.done) {
+        return -1;
+    }
+    if (!job.samples) {
+        Module.htSoundDecode = null;
+        return 0;
+    }
+    return job.samples.byteLength;
+});
+// Copies the finished decode's samples to `to` and ends it.
+EM_JS(void, take_browser_decode, (void* to), {
+    var s = Module.htSoundDecode.samples;
+    Module.htSoundDecode = null;
+    HEAPU8.set(new Uint8Array(s.buffer, s.byteOffset, s.byteLength), to);
+});
+#endif
+
+// The open device: sounds are decoded when first played, music opened when first looped (in a
+// browser the effects are decoded ahead, when their files are there).
 class SdlAudio final : public Audio {
   public:
     explicit SdlAudio(const Mixer& mix) : mix_(mix) {}
@@ -180,6 +256,60 @@ class SdlAudio final : public Audio {
             }
         }
     }
+
+#ifdef __EMSCRIPTEN__
+    // The files have arrived: notes them once, then decodes the effects ahead, a frame's look
+    // at a time; false once there is nothing left to do.
+    bool take_in() {
+        if (!indexed_arrivals_) {
+            indexed_arrivals_ = true;
+            index_new();
+        }
+        return decode_ahead();
+    }
+
+    // Takes in the decode that finished and starts the next one; false once every effect has
+    // been decoded (or has failed, and so decodes when it first plays, as elsewhere).
+    bool decode_ahead() {
+        if (decoding_ != nullptr) {
+            const int bytes = browser_decode_bytes();
+            if (bytes < 0) {
+                return true;
+            }
+            Sound& s = *decoding_;
+            decoding_ = nullptr;
+            if (bytes > 0) {
+                std::vector<Uint8> samples(static_cast<std::size_t>(bytes));
+                take_browser_decode(samples.data());
+                // A sting asked for before its decode came back was decoded in its step.
+                if (s.chunk == nullptr && !s.failed) {
+                    s.chunk = mix_.QuickLoad_RAW(samples.data(), static_cast<Uint32>(bytes));
+                    if (s.chunk != nullptr) {
+                        s.samples = std::move(samples);
+                    }
+                }
+            }
+        }
+        int rate = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        if (mix_.QuerySpec(&rate, &format, &channels) == 0 ||
+            (format != AUDIO_S16SYS && format != AUDIO_F32SYS) || channels < 1 || channels > 2) {
+            return false;
+        }
+        for (auto& [name, s] : sounds_) {
+            if (s.is_music || s.chunk != nullptr || s.failed || s.tried_ahead) {
+                continue;
+            }
+            s.tried_ahead = true;
+            if (start_browser_decode(s.path.c_str(), rate, channels, format == AUDIO_F32SYS)) {
+                decoding_ = &s;
+                return true;
+            }
+        }
+        return false;
+    }
+#endif
 
     void play(std::string_view name, int priority) override {
         Mix_Chunk* chunk = chunk_of(name);
@@ -278,6 +408,8 @@ class SdlAudio final : public Audio {
         bool failed = false;  // said once, not tried again
         Mix_Chunk* chunk = nullptr;
         Mix_Music* music = nullptr;
+        bool tried_ahead = false;    // handed to the browser's decoder
+        std::vector<Uint8> samples;  // a chunk's samples decoded ahead, which it does not own
     };
 
     // An effect decoded the first time it plays: a game that never plays it never pays for it.
@@ -302,8 +434,12 @@ class SdlAudio final : public Audio {
     std::atomic<int> stings_{0};
     bool music_on_ = true;
     bool effects_on_ = true;
-    std::unordered_map<std::string, Sound> sounds_;
+    std::unordered_map<std::string, Sound> sounds_;  // nodes stay put: decoding_ points into it
     std::array<int, kChannels> priorities_{};
+#ifdef __EMSCRIPTEN__
+    Sound* decoding_ = nullptr;  // in the browser's decoder now
+    bool indexed_arrivals_ = false;
+#endif
 };
 
 // Loads the mixer and opens the device; nullptr and one line on stderr when there is none.
@@ -418,10 +554,16 @@ class LateAudio final : public Audio {
 }  // namespace
 
 bool load_arrived_sound(Audio& device) {
-    if (auto* sdl = dynamic_cast<SdlAudio*>(&device)) {
-        sdl->index_new();
+    auto* sdl = dynamic_cast<SdlAudio*>(&device);
+    if (sdl == nullptr) {
+        return false;
     }
-    return false;  // nothing decodes here: a sound decodes when it first plays
+#ifdef __EMSCRIPTEN__
+    return sdl->take_in();
+#else
+    sdl->index_new();
+    return false;  // a sound decodes when it first plays
+#endif
 }
 
 std::unique_ptr<Audio> open_sdl_audio(const std::filesystem::path& sounds_dir,
