@@ -265,13 +265,15 @@ async function playQuiz(page) {
     }
     await new Promise((r) => setTimeout(r, 250));
   }
+  // The sound first: reading the frames and spans out of the page holds its thread up, and the
+  // next sound callback with it.
+  const sound = await page.evaluate(() => window.htSound);
   const frames = await page.evaluate(() => window.htFrames);
   const spans = await page.evaluate(() => ({
     starts: window.htFrameStarts,
     longTasks: window.htLongTasks,
     measures: performance.getEntriesByType('measure').map((m) => [m.name, m.startTime, m.duration]),
   }));
-  const sound = await page.evaluate(() => window.htSound);
   const memory = await page.evaluate(() => Module.HEAP8.length);
   const state = await command(page, 'state');
   const longest = {};  // the longest single span of each name, ms

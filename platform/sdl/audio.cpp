@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -137,9 +138,9 @@ std::optional<Mixer> load_mixer() {
 
 #ifdef __EMSCRIPTEN__
 // One sound file decoded by the browser (an OfflineAudioContext at the mixer's rate decodes on a
-// thread of its own) into samples in the mixer's format; a decode at a time. 0: there is no such
-// decoder here (under node), or the file cannot be read.
-EM_JS(int, start_browser_decode, (const char* path, int rate, int channels, int as_float), {
+// thread of its own); a decode at a time. 0: there is no such decoder here (under node), or the
+// file cannot be read.
+EM_JS(int, start_browser_decode, (const char* path, int rate, int channels), {
     if (!globalThis.OfflineAudioContext || Module.htSoundDecode) {
         return 0;
     }
@@ -149,37 +150,26 @@ EM_JS(int, start_browser_decode, (const char* path, int rate, int channels, int 
     } catch (e) {
         return 0;
     }
-    var job = {done : false, samples : null};
+    var job = {done : false, buffer : null};
     Module.htSoundDecode = job;
-    var finish = function(buffer) {
-        var frames = buffer.length;
-        var out =
-            as_float ? new Float32Array(frames * channels) : new Int16Array(frames * channels);
-        for (var c = 0; c < channels; ++c) {
-            var from = buffer.getChannelData(Math.min(c, buffer.numberOfChannels - 1));
-            for (var i = 0, at = c; i < frames; ++i, at += channels) {
-                var v = from[i];
-                if (!as_float) {
-                    // As SDL converts floats: clamped, then scaled by 32767.
-                    v = Math.round((v > 1 ? 1 : v < -1 ? -1 : v) * 32767);
-                }
-                out[at] = v;
-            }
-        }
-        job.samples = out;
-        job.done = true;
-    };
     try {
         new OfflineAudioContext(channels, 1, rate)
             .decodeAudioData(
-                bytes.buffer, finish, function() { job.done = true; });
+                bytes.buffer,
+                function(buffer) {
+                    job.buffer = buffer;
+                    job.done = true;
+                },
+                function() { job.done = true; });
     } catch (e) {
         job.done = true;
     }
     return 1;
 });
-// The decode under way: -1 still running, 0 failed, else the bytes of its samples.
-EM_JS(int, browser_decode_bytes, (), {
+// Whether this page can decode sounds itself (not under node).
+EM_JS(int, browser_can_decode, (), { return globalThis.OfflineAudioContext ? 1 : 0; });
+// The decode under way: -1 still running, 0 failed, else its length in sample frames.
+EM_JS(int, browser_decode_frames, (), {
     var job = Module.htSoundDecode;
     if (!job) {
         return 0;
@@ -187,23 +177,40 @@ EM_JS(int, browser_decode_bytes, (), {
     if (!job.done) {
         return -1;
     }
-    if (!job.samples) {
+    if (!job.buffer || job.buffer.length == 0) {
         Module.htSoundDecode = null;
         return 0;
     }
-    return job.samples.byteLength;
+    return job.buffer.length;
 });
-// Copies the finished decode's samples to `to` and ends it.
-EM_JS(void, take_browser_decode, (void* to), {
-    var s = Module.htSoundDecode.samples;
+// Copies the finished decode to `to`, one channel after the other (a mono file to each of the
+// channels), and ends it.
+EM_JS(void, take_browser_decode, (float* to, int channels), {
+    var buffer = Module.htSoundDecode.buffer;
     Module.htSoundDecode = null;
-    HEAPU8.set(new Uint8Array(s.buffer, s.byteOffset, s.byteLength), to);
+    for (var c = 0; c < channels; ++c) {
+        HEAPF32.set(buffer.getChannelData(Math.min(c, buffer.numberOfChannels - 1)),
+                    (to >> 2) + c * buffer.length);
+    }
 });
 #endif
 
 // The open device: sounds are decoded when first played, music opened when first looped (in a
 // browser the effects are decoded ahead, when their files are there).
 class SdlAudio final : public Audio {
+  private:
+    struct Sound {
+        std::string path;
+        bool is_music = false;
+        bool failed = false;  // said once, not tried again
+        Mix_Chunk* chunk = nullptr;
+        Mix_Music* music = nullptr;
+        bool tried_ahead = false;  // handed to the browser's decoder
+        // The samples of a chunk decoded ahead, which the chunk does not own.
+        std::vector<Sint16> shorts;
+        std::vector<float> floats;
+    };
+
   public:
     explicit SdlAudio(const Mixer& mix) : mix_(mix) {}
     SdlAudio(const SdlAudio&) = delete;
@@ -258,60 +265,177 @@ class SdlAudio final : public Audio {
     }
 
 #ifdef __EMSCRIPTEN__
-    // The files have arrived: notes them once, then decodes the effects ahead, a frame's look
-    // at a time; false once there is nothing left to do.
-    bool take_in() {
-        if (!indexed_arrivals_) {
-            indexed_arrivals_ = true;
-            index_new();
-        }
-        return decode_ahead();
-    }
-
-    // Takes in the decode that finished and starts the next one; false once every effect has
-    // been decoded (or has failed, and so decodes when it first plays, as elsewhere).
+    // A piece of work in time a frame has to spare: the samples of the decode that finished put
+    // into the mixer's format, a piece at a time, or the next decode started. False when there
+    // is nothing to do now: every effect decoded (or failed, and so decoded when it first plays,
+    // as elsewhere), or the browser still decoding one.
     bool decode_ahead() {
-        if (decoding_ != nullptr) {
-            const int bytes = browser_decode_bytes();
-            if (bytes < 0) {
-                return true;
-            }
-            Sound& s = *decoding_;
-            decoding_ = nullptr;
-            if (bytes > 0) {
-                std::vector<Uint8> samples(static_cast<std::size_t>(bytes));
-                take_browser_decode(samples.data());
-                // A sting asked for before its decode came back was decoded in its step.
-                if (s.chunk == nullptr && !s.failed) {
-                    s.chunk = mix_.QuickLoad_RAW(samples.data(), static_cast<Uint32>(bytes));
-                    if (s.chunk != nullptr) {
-                        s.samples = std::move(samples);
-                    }
-                }
-            }
-        }
         int rate = 0;
         Uint16 format = 0;
         int channels = 0;
-        if (mix_.QuerySpec(&rate, &format, &channels) == 0 ||
-            (format != AUDIO_S16SYS && format != AUDIO_F32SYS) || channels < 1 || channels > 2) {
+        if (!browser_decodes() || !mixer_spec(rate, format, channels)) {
             return false;
         }
-        for (auto& [name, s] : sounds_) {
-            if (s.is_music || s.chunk != nullptr || s.failed || s.tried_ahead) {
-                continue;
+        if (taking_) {
+            take_piece(format);
+            return true;
+        }
+        if (decoding_ != nullptr) {
+            const int frames = browser_decode_frames();
+            if (frames < 0) {
+                return false;
             }
-            s.tried_ahead = true;
-            if (start_browser_decode(s.path.c_str(), rate, channels, format == AUDIO_F32SYS)) {
-                decoding_ = &s;
+            Sound& s = *decoding_;
+            decoding_ = nullptr;
+            if (frames == 0) {
+                play_late(s);  // the browser could not decode it: SDL_mixer does, now
+                return true;
+            }
+            taking_.emplace();
+            taking_->sound = &s;
+            taking_->frames = static_cast<std::size_t>(frames);
+            taking_->channels = static_cast<std::size_t>(channels);
+            taking_->planar.resize(taking_->frames * taking_->channels);
+            take_browser_decode(taking_->planar.data(), channels);
+            return true;
+        }
+        // Those the screens may play soon first, then every other effect.
+        for (const std::string& name : soon_) {
+            if (const auto it = sounds_.find(name);
+                it != sounds_.end() && start_decode(it->second, rate, channels)) {
+                return true;
+            }
+        }
+        for (auto& [name, s] : sounds_) {
+            if (start_decode(s, rate, channels)) {
                 return true;
             }
         }
         return false;
     }
+
+    // The browser can decode for this mixer (not under node).
+    bool browser_decodes() {
+        if (!browser_checked_) {
+            browser_checked_ = true;
+            int rate = 0;
+            Uint16 format = 0;
+            int channels = 0;
+            browser_decodes_ = browser_can_decode() != 0 && mixer_spec(rate, format, channels);
+        }
+        return browser_decodes_;
+    }
+
+    bool start_decode(Sound& s, int rate, int channels) {
+        if (s.is_music || s.chunk != nullptr || s.failed || s.tried_ahead) {
+            return false;
+        }
+        s.tried_ahead = true;
+        if (start_browser_decode(s.path.c_str(), rate, channels) == 0) {
+            return false;
+        }
+        decoding_ = &s;
+        return true;
+    }
+
+    // The next piece of the browser's samples (floats, one channel after the other) in the
+    // mixer's format and order; with the last one, the sound's chunk.
+    void take_piece(Uint16 format) {
+        constexpr std::size_t kFramesAPiece = 16384;  // about 1 ms of a slow phone
+        Taking& t = *taking_;
+        Sound& s = *t.sound;
+        const std::size_t n = t.channels;
+        const std::size_t end = std::min(t.frames, t.done + kFramesAPiece);
+        const auto convert = [&](auto& out, float scale) {
+            out.resize(t.frames * n);
+            using Sample = std::decay_t<decltype(out[0])>;
+            for (std::size_t c = 0; c < n; ++c) {
+                const float* from = t.planar.data() + c * t.frames;
+                Sample* to = out.data() + c;
+                for (std::size_t i = t.done; i < end; ++i) {
+                    const float v = from[i];
+                    to[i * n] = static_cast<Sample>((v > 1.0F    ? 1.0F
+                                                     : v < -1.0F ? -1.0F
+                                                                 : v) *
+                                                    scale);
+                }
+            }
+        };
+        if (format == AUDIO_F32SYS) {
+            convert(s.floats, 1.0F);
+        } else {
+            convert(s.shorts, 32767.0F);
+        }
+        t.done = end;
+        if (t.done < t.frames) {
+            return;
+        }
+        // A sting asked for before it was ready was decoded in its step meanwhile.
+        Mix_Chunk* ours = nullptr;
+        if (s.chunk == nullptr && !s.failed) {
+            ours = format == AUDIO_F32SYS ? quick_chunk(s.floats) : quick_chunk(s.shorts);
+            s.chunk = ours;
+        }
+        if (ours == nullptr) {
+            s.floats = {};
+            s.shorts = {};
+        }
+        taking_.reset();
+        play_late(s);
+    }
+
+    // The sting asked for before it was ready, if it is this one and not too late.
+    void play_late(const Sound& s) {
+        if (!late_ || late_->sound != &s) {
+            return;
+        }
+        const Late late = *late_;
+        late_.reset();
+        if (effects_on_ && SDL_GetTicks() - late.asked_ms <= kLateMs) {
+            play(late.name, late.priority);
+        }
+    }
+
+    // The mixer's output, when it is one the samples can be put into.
+    bool mixer_spec(int& rate, Uint16& format, int& channels) const {
+        return mix_.QuerySpec(&rate, &format, &channels) != 0 &&
+               (format == AUDIO_S16SYS || format == AUDIO_F32SYS) && channels >= 1 && channels <= 2;
+    }
+
+    // A sting asked for while the browser's decoder still has it (a tap that came before the
+    // files were all in) plays once it is ready, if that is soon, rather than being decoded in
+    // the step. False: it can be played, or decoded, now.
+    bool play_when_decoded(std::string_view name, int priority) {
+        const auto it = sounds_.find(std::string(name));
+        if (it == sounds_.end() || it->second.is_music || it->second.chunk != nullptr) {
+            return false;
+        }
+        Sound& s = it->second;
+        const bool on_its_way = decoding_ == &s || (taking_ && taking_->sound == &s) ||
+                                (!s.tried_ahead && !s.failed && browser_decodes());
+        if (!on_its_way) {
+            return false;
+        }
+        late_ = Late{&s, std::string(name), priority, SDL_GetTicks()};
+        soon_.insert(soon_.begin(), std::string(name));
+        return true;
+    }
+
+    template <typename T>
+    Mix_Chunk* quick_chunk(std::vector<T>& samples) {
+        return samples.empty()
+                   ? nullptr
+                   : mix_.QuickLoad_RAW(reinterpret_cast<Uint8*>(samples.data()),
+                                        static_cast<Uint32>(samples.size() * sizeof(T)));
+    }
 #endif
 
     void play(std::string_view name, int priority) override {
+#ifdef __EMSCRIPTEN__
+        if (play_when_decoded(name, priority)) {
+            return;
+        }
+#endif
         Mix_Chunk* chunk = chunk_of(name);
         if (chunk == nullptr) {
             return;
@@ -369,6 +493,12 @@ class SdlAudio final : public Audio {
         return kind == SoundKind::music ? music_on_ : effects_on_;
     }
 
+    void may_play(std::string_view name) override {
+        if (std::find(soon_.begin(), soon_.end(), name) == soon_.end()) {
+            soon_.emplace_back(name);
+        }
+    }
+
     void set_paused(bool paused) override {
         if (paused) {
             mix_.Pause(-1);
@@ -402,16 +532,6 @@ class SdlAudio final : public Audio {
         }
     }
 
-    struct Sound {
-        std::string path;
-        bool is_music = false;
-        bool failed = false;  // said once, not tried again
-        Mix_Chunk* chunk = nullptr;
-        Mix_Music* music = nullptr;
-        bool tried_ahead = false;    // handed to the browser's decoder
-        std::vector<Uint8> samples;  // a chunk's samples decoded ahead, which it does not own
-    };
-
     // An effect decoded the first time it plays: a game that never plays it never pays for it.
     Mix_Chunk* chunk_of(std::string_view name) {
         const auto it = sounds_.find(std::string(name));
@@ -435,10 +555,31 @@ class SdlAudio final : public Audio {
     bool music_on_ = true;
     bool effects_on_ = true;
     std::unordered_map<std::string, Sound> sounds_;  // nodes stay put: decoding_ points into it
+    std::vector<std::string> soon_;                  // may play soon: decoded ahead first
     std::array<int, kChannels> priorities_{};
 #ifdef __EMSCRIPTEN__
     Sound* decoding_ = nullptr;  // in the browser's decoder now
-    bool indexed_arrivals_ = false;
+    bool browser_checked_ = false;
+    bool browser_decodes_ = false;
+    // A decode back from the browser, being put into the mixer's format.
+    struct Taking {
+        Sound* sound = nullptr;
+        std::vector<float> planar;
+        std::size_t frames = 0;
+        std::size_t channels = 0;
+        std::size_t done = 0;  // frames converted
+    };
+    std::optional<Taking> taking_;
+    // The sting asked for before its decode was ready; dropped when that takes longer than
+    // kLateMs (a sting that late would answer nothing).
+    struct Late {
+        Sound* sound = nullptr;
+        std::string name;
+        int priority = 0;
+        Uint32 asked_ms = 0;
+    };
+    static constexpr Uint32 kLateMs = 500;
+    std::optional<Late> late_;
 #endif
 };
 
@@ -532,6 +673,12 @@ class LateAudio final : public Audio {
         const std::lock_guard lock(mutex_);
         return kind == SoundKind::music ? music_on_ : effects_on_;
     }
+    void may_play(std::string_view name) override {
+        const std::lock_guard lock(mutex_);
+        if (device_ != nullptr) {
+            device_->may_play(name);
+        }
+    }
     void set_paused(bool paused) override {
         const std::lock_guard lock(mutex_);
         paused_ = paused;
@@ -558,10 +705,16 @@ bool load_arrived_sound(Audio& device) {
     if (sdl == nullptr) {
         return false;
     }
-#ifdef __EMSCRIPTEN__
-    return sdl->take_in();
-#else
     sdl->index_new();
+    return false;  // they decode ahead in spare time (decode_sound_ahead), or when first played
+}
+
+bool decode_sound_ahead(Audio& device) {
+#ifdef __EMSCRIPTEN__
+    auto* sdl = dynamic_cast<SdlAudio*>(&device);
+    return sdl != nullptr && sdl->decode_ahead();
+#else
+    static_cast<void>(device);
     return false;  // a sound decodes when it first plays
 #endif
 }
