@@ -29,5 +29,8 @@ bool load_arrived_sound(Audio& device);
 // decoder (those the screen may play first) and put into the mixer's format a piece at a
 // time; false when there is nothing to do now. Elsewhere an effect decodes when first played.
 bool decode_sound_ahead(Audio& device);
+// True once the mixer behind `audio` is open (a late one's thread is done opening it): only then
+// may a probe read the mixer's state from another thread.
+bool sound_device_open(const Audio& audio);
 
 }  // namespace ht
