@@ -169,12 +169,13 @@ function instrument() {
     }
     const inner = node.onaudioprocess;
     const budget = (node.bufferSize / window.Module.SDL2.audioContext.sampleRate) * 1000;
-    window.htSound = {callbacks: 0, late: 0, watched: true, bufferMs: budget, last: 0};
+    window.htSound = {callbacks: 0, late: 0, watched: true, bufferMs: budget, last: 0, lateAt: []};
     node.onaudioprocess = (e) => {
       const now = performance.now();
       const s = window.htSound;
       if (s.last && now - s.last > 2 * budget) {
         ++s.late;
+        s.lateAt.push([Math.round(s.last), Math.round(now - s.last)]);  // when, and the gap
       }
       s.last = now;
       ++s.callbacks;
@@ -247,6 +248,7 @@ async function playQuiz(page) {
     performance.clearMeasures();
   });
   await command(page, 'release btn_start');
+  const began = await page.evaluate(() => performance.now());
   const end = Date.now() + kPlaySeconds * 1000;
   let answered = -1;
   while (Date.now() < end) {
@@ -280,7 +282,7 @@ async function playQuiz(page) {
   for (const [name, , d] of spans.measures) {
     longest[name] = Math.max(longest[name] || 0, Math.round(d * 10) / 10);
   }
-  return {frames, sound, memory, right: state.game.numbercorrect, long: longFrames(frames, spans),
+  return {began, frames, sound, memory, right: state.game.numbercorrect, long: longFrames(frames, spans),
           longest};
 }
 
@@ -413,6 +415,8 @@ async function main() {
     out.sound_callbacks = play.sound.callbacks;
     out.sound_late = play.sound.late;
     out.sound_buffer_ms = play.sound.bufferMs;
+    // Each late callback: ms after the tap on START, and the gap before it.
+    out.sound_late_at = play.sound.lateAt.map(([at, gap]) => [Math.round(at - play.began), gap]);
     out.memory_bytes = play.memory;
     out.answered = play.right;
     out.long_frames = play.long;
