@@ -341,7 +341,7 @@ class SdlAudio final : public Audio {
     // The next piece of the browser's samples (floats, one channel after the other) in the
     // mixer's format and order; with the last one, the sound's chunk.
     void take_piece(Uint16 format) {
-        constexpr std::size_t kFramesAPiece = 16384;  // about 1 ms of a slow phone
+        constexpr std::size_t kFramesAPiece = 16384;  // a few ms of a slow phone
         Taking& t = *taking_;
         Sound& s = *t.sound;
         const std::size_t n = t.channels;
@@ -417,6 +417,7 @@ class SdlAudio final : public Audio {
             return false;
         }
         late_ = Late{&s, std::string(name), priority, SDL_GetTicks()};
+        soon_.erase(std::remove(soon_.begin(), soon_.end(), name), soon_.end());
         soon_.insert(soon_.begin(), std::string(name));
         return true;
     }
@@ -716,6 +717,7 @@ bool load_arrived_sound(Audio& device) {
 bool decode_sound_ahead(Audio& device) {
 #ifdef __EMSCRIPTEN__
     auto* sdl = dynamic_cast<SdlAudio*>(&device);
+    const TraceSpan span("sound-ahead");
     return sdl != nullptr && sdl->decode_ahead();
 #else
     static_cast<void>(device);
