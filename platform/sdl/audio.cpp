@@ -341,7 +341,7 @@ class SdlAudio final : public Audio {
     // The next piece of the browser's samples (floats, one channel after the other) in the
     // mixer's format and order; with the last one, the sound's chunk.
     void take_piece(Uint16 format) {
-        constexpr std::size_t kFramesAPiece = 16384;  // a few ms of a slow phone
+        constexpr std::size_t kFramesAPiece = 8192;  // a few ms of a slow phone
         Taking& t = *taking_;
         Sound& s = *t.sound;
         const std::size_t n = t.channels;
