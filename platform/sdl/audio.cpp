@@ -153,14 +153,19 @@ EM_JS(int, start_browser_decode, (const char* path, int rate, int channels), {
     var job = {done : false, buffer : null};
     Module.htSoundDecode = job;
     try {
-        new OfflineAudioContext(channels, 1, rate)
-            .decodeAudioData(
-                bytes.buffer,
-                function(buffer) {
-                    job.buffer = buffer;
-                    job.done = true;
-                },
-                function() { job.done = true; });
+        // One context for every decode: each new one costs the page's thread its set-up.
+        var key = channels + "/" + rate;
+        if (!Module.htSoundContext || Module.htSoundContextKey != key) {
+            Module.htSoundContext = new OfflineAudioContext(channels, 1, rate);
+            Module.htSoundContextKey = key;
+        }
+        Module.htSoundContext.decodeAudioData(
+            bytes.buffer,
+            function(buffer) {
+                job.buffer = buffer;
+                job.done = true;
+            },
+            function() { job.done = true; });
     } catch (e) {
         job.done = true;
     }
@@ -295,8 +300,9 @@ class SdlAudio final : public Audio {
             taking_->sound = &s;
             taking_->frames = static_cast<std::size_t>(frames);
             taking_->channels = static_cast<std::size_t>(channels);
-            taking_->planar.resize(taking_->frames * taking_->channels);
-            take_browser_decode(taking_->planar.data(), channels);
+            // Not zeroed first: the browser's samples fill it whole.
+            taking_->planar.reset(new float[taking_->frames * taking_->channels]);
+            take_browser_decode(taking_->planar.get(), channels);
             return true;
         }
         // Those the screens may play soon first, then every other effect.
@@ -350,7 +356,7 @@ class SdlAudio final : public Audio {
             out.resize(t.frames * n);
             using Sample = std::decay_t<decltype(out[0])>;
             for (std::size_t c = 0; c < n; ++c) {
-                const float* from = t.planar.data() + c * t.frames;
+                const float* from = t.planar.get() + c * t.frames;
                 Sample* to = out.data() + c;
                 for (std::size_t i = t.done; i < end; ++i) {
                     const float v = from[i];
@@ -565,7 +571,7 @@ class SdlAudio final : public Audio {
     // A decode back from the browser, being put into the mixer's format.
     struct Taking {
         Sound* sound = nullptr;
-        std::vector<float> planar;
+        std::unique_ptr<float[]> planar;
         std::size_t frames = 0;
         std::size_t channels = 0;
         std::size_t done = 0;  // frames converted
