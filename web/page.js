@@ -172,6 +172,12 @@ var Module = {
     followVisibility();
   },
   htWantFiles: fetchRest,
+  // The sound device opened (once the sounds are in): a touch that came before it counts.
+  htSoundOpened: function () {
+    if (navigator.userActivation && navigator.userActivation.hasBeenActive) {
+      resumeSound();
+    }
+  },
   // The game left (EXIT): a goodbye, not a frozen picture, and silence.
   htFarewell: function () {
     Module.htOver = true;

@@ -7,6 +7,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -338,6 +342,16 @@ std::unique_ptr<SdlAudio> open_device(const std::filesystem::path& sounds_dir,
     return audio;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page starts a new device's sound when the player has touched the page already: the touch
+// that starts sound may have come before the device opened.
+EM_JS(void, say_sound_opened, (), {
+    if (Module.htSoundOpened) {
+        Module.htSoundOpened();
+    }
+});
+#endif
+
 // Sound that arrives a little after the game starts: until the device is open, effects are
 // dropped and the switches, the pause and the loops asked for are kept, then handed on. On a
 // desktop it opens on a thread of its own at once; in a page (no threads) it opens when the
@@ -371,6 +385,9 @@ class LateAudio final : public Audio {
     bool take_in_arrived() {
         if (!tried_) {
             open(false);
+            if (device_ != nullptr) {
+                say_sound_opened();
+            }
             return device_ != nullptr;
         }
         if (device_ != nullptr) {

@@ -161,10 +161,10 @@ struct Video::Impl {
     std::unique_ptr<Painter> offscreen_painter;
     bool has_vsync = false;
     bool first_shown = false;
+    bool after_first_due = false;  // after_first_frame at the next poll
 };
 
 void Video::Impl::after_first_frame() {
-    first_shown = true;
     if (SDL_Surface* icon = IMG_Load((options.assets / "icons" / "icon_256.png").c_str())) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
@@ -309,7 +309,13 @@ bool Video::present(const DrawList& list) {
     }
     SDL_RenderPresent(impl_->renderer);
     if (!impl_->first_shown) {
+        impl_->first_shown = true;
+#ifdef __EMSCRIPTEN__
+        // A page shows the frame only once this task ends: what waits for it comes a frame on.
+        impl_->after_first_due = true;
+#else
         impl_->after_first_frame();
+#endif
     }
     return true;
 }
@@ -373,6 +379,10 @@ bool Video::poll(const std::function<void(double, double)>& tap,
                  const std::function<void(std::string)>& key) {
     if (impl_->window == nullptr) {
         return true;
+    }
+    if (impl_->after_first_due) {
+        impl_->after_first_due = false;
+        impl_->after_first_frame();
     }
     SDL_Event ev;
     bool open = true;
