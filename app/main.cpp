@@ -15,6 +15,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include "platform/sdl/asset_check.hpp"
 #include "screens/asset_names.hpp"
@@ -144,6 +145,14 @@ void say_failed_start(const std::exception& e) {
     tell_in_window(e.what());
 }
 
+void web_start_step(void* arg);
+
+// The next step in a task of its own, as soon as the page has answered what waits (a posted
+// message: a timer's would wait at least 4 ms, once a few have come one from another).
+void next_start_step(WebStart& start) {
+    emscripten_set_immediate(web_start_step, &start);
+}
+
 void web_start_step(void* arg) {
     auto& start = *static_cast<WebStart*>(arg);
     try {
@@ -152,7 +161,7 @@ void web_start_step(void* arg) {
             return start.check->step();
         }();
         if (!checked) {
-            emscripten_async_call(web_start_step, &start, 0);
+            next_start_step(start);
             return;
         }
         Session::Options o = session_options(start.args, start.storage);
@@ -161,13 +170,13 @@ void web_start_step(void* arg) {
         if (start.check) {
             start.check.reset();
             start.video = Session::open_video(o, *start.sprites, true);
-            emscripten_async_call(web_start_step, &start, 0);
+            next_start_step(start);
             return;
         }
         if (!start.renderer_open) {
             start.renderer_open = true;
             start.video->open_renderer();
-            emscripten_async_call(web_start_step, &start, 0);
+            next_start_step(start);
             return;
         }
         o.video = start.video.get();
@@ -198,7 +207,7 @@ int start_in_page(const Args& args, const std::filesystem::path& storage) {
         say_failed_start(e);
         return 2;
     }
-    emscripten_async_call(web_start_step, start, 0);
+    next_start_step(*start);
     return 0;
 }
 #endif
