@@ -439,6 +439,10 @@ class LateAudio final : public Audio {
             device_->set_paused(paused);
         }
     }
+    bool open() const {
+        const std::lock_guard lock(mutex_);
+        return device_ != nullptr;
+    }
 
   private:
     // `with_loops`: the loops asked for start now, else at the next take_in_arrived.
@@ -494,6 +498,15 @@ bool load_arrived_sound(Audio& device) {
 std::unique_ptr<Audio> open_sdl_audio(const std::filesystem::path& sounds_dir,
                                       const std::vector<std::string>& music) {
     return open_device(sounds_dir, music);
+}
+
+bool sound_device_open(const Audio& audio) {
+#ifndef __EMSCRIPTEN__
+    if (const auto* late = dynamic_cast<const LateAudio*>(&audio)) {
+        return late->open();
+    }
+#endif
+    return dynamic_cast<const SdlAudio*>(&audio) != nullptr;
 }
 
 std::unique_ptr<Audio> open_sdl_audio_later(const std::filesystem::path& sounds_dir,

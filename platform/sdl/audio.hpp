@@ -26,5 +26,8 @@ std::unique_ptr<Audio> open_sdl_audio_later(const std::filesystem::path& sounds_
 // was asked for before its file was there; in a browser the device opens at the first call.
 // False: nothing is left to take in.
 bool load_arrived_sound(Audio& device);
+// True once the mixer behind `audio` is open (a late one's thread is done opening it): only then
+// may a probe read the mixer's state from another thread.
+bool sound_device_open(const Audio& audio);
 
 }  // namespace ht

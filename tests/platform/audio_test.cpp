@@ -74,6 +74,9 @@ TEST(LateAudio, TheLoopAndThePauseAskedForBeforeTheDeviceOpenedAreHandedOn) {
     audio->play_loop("intro");
     audio->set_paused(true);
     audio->play("lose1", 1);  // dropped or played: never a crash
+    // The mixer is read only once its thread has opened it (a mixer closed by an earlier test
+    // is half set up while it opens again).
+    ASSERT_TRUE(eventually([&] { return sound_device_open(*audio); }));
     ASSERT_TRUE(eventually([] { return mixer_state().music_playing; }));
     EXPECT_TRUE(eventually([] { return mixer_state().music_paused; }));
     audio->set_paused(false);
