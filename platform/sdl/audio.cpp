@@ -363,7 +363,7 @@ class LateAudio final : public Audio {
         : dir_(std::move(sounds_dir)), music_(std::move(music)) {
 #ifndef __EMSCRIPTEN__
         opener_ = std::thread([this] {
-            open(true);
+            open_now(true);
             // SDL keeps this thread's last error; the thread is not SDL's, so it frees it here.
             SDL_TLSCleanup();
         });
@@ -384,7 +384,7 @@ class LateAudio final : public Audio {
     // note new sounds. True while a call is still to come.
     bool take_in_arrived() {
         if (!tried_) {
-            open(false);
+            open_now(false);
             if (device_ != nullptr) {
                 say_sound_opened();
             }
@@ -446,7 +446,7 @@ class LateAudio final : public Audio {
 
   private:
     // `with_loops`: the loops asked for start now, else at the next take_in_arrived.
-    void open(bool with_loops) {
+    void open_now(bool with_loops) {
         auto device = open_device(dir_, music_);
         const std::lock_guard lock(mutex_);
         tried_ = true;
@@ -501,11 +501,9 @@ std::unique_ptr<Audio> open_sdl_audio(const std::filesystem::path& sounds_dir,
 }
 
 bool sound_device_open(const Audio& audio) {
-#ifndef __EMSCRIPTEN__
     if (const auto* late = dynamic_cast<const LateAudio*>(&audio)) {
         return late->open();
     }
-#endif
     return dynamic_cast<const SdlAudio*>(&audio) != nullptr;
 }
 
