@@ -215,15 +215,10 @@ function prepareCanvas() {
 }
 
 // Everything the first frame needs, asked for at once (not one round trip after another:
-// the game's script, then its code and data), and only after the page's own first paint.
+// the game's script, then its code and data), and run only after the page's own first paint.
+// The page's preload hints started the downloads already: these requests take those answers.
 function startLoading() {
   fetchWasm();
-  const data = document.createElement('link');
-  data.rel = 'preload';
-  data.as = 'fetch';
-  data.crossOrigin = 'anonymous';  // as the package's own request
-  data.href = 'horror-trivia.data';
-  document.head.appendChild(data);
   // A scripted run (a test's #script= address) acts on every screen before its first frame,
   // so its files all come first: the second package's loader, run before the game, holds the
   // start.
