@@ -1,5 +1,4 @@
 // Horror Trivia: reads the command line, chooses the folders, and hands them to one session.
-#include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -17,8 +16,23 @@
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
 
+#include <array>
+
 #include "platform/sdl/asset_check.hpp"
 #include "screens/asset_names.hpp"
+
+// A page has no command line: the page reads its address fragment (web/pre.js) and hands the
+// game a launch setting by name, or -1 when it has none.
+EM_JS(int, ht_page_launch, (const char* name, char* out, int size), {
+    const value = Module.htLaunch[UTF8ToString(name)];
+    if (typeof value != 'string') {
+        return -1;
+    }
+    stringToUTF8(value, out, size);
+    return lengthBytesUTF8(value);
+});
+#else
+#include <CLI/CLI.hpp>
 #endif
 
 namespace {
@@ -212,8 +226,62 @@ int start_in_page(const Args& args, const std::filesystem::path& storage) {
 }
 #endif
 
+#ifdef __EMSCRIPTEN__
+std::optional<std::string> page_launch(const char* name) {
+    std::array<char, 256> value{};
+    const int length = ht_page_launch(name, value.data(), static_cast<int>(value.size()));
+    if (length < 0 || length >= static_cast<int>(value.size())) {
+        return std::nullopt;
+    }
+    return std::string(value.data(), static_cast<std::size_t>(length));
+}
+
+// The fragment's seed (digits only, checked by the page) and its script's file, as --seed and
+// --script give them on a desktop.
+Args page_args() {
+    Args args;
+    if (const auto seed = page_launch("seed")) {
+        args.seed = parse_seed(*seed);
+    }
+    args.script = page_launch("script").value_or("");
+    return args;
+}
+#endif
+
+int start(Args args) {
+    args.assets = assets_folder(args.assets);
+    try {
+        std::unique_ptr<TempFolder> temp;
+        const std::filesystem::path storage = storage_folder(args, temp);
+        // On the heap: the game's objects are large, and a browser build's loop outlives main.
+#ifdef __EMSCRIPTEN__
+        // The page owns what it starts from here on: the browser's loop runs after main has
+        // returned.
+        return start_in_page(args, storage);
+#else
+        const auto session = std::make_unique<Session>(session_options(args, storage));
+        if (args.headless && args.script.empty()) {
+            std::cerr << "horror-trivia: --headless needs --script FILE or --script -\n";
+            return 2;
+        }
+        return run(*session, args);
+#endif
+    } catch (const std::exception& e) {
+        std::cerr << "horror-trivia: " << e.what() << "\n";
+        if (!args.headless) {
+            tell_in_window(e.what());
+        }
+        return 2;
+    }
+}
+
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+int main() {
+    return start(page_args());
+}
+#else
 int main(int argc, char** argv) {
     CLI::App cli{"Horror Trivia: a trivia game about horror films.", "horror-trivia"};
     Args args;
@@ -247,28 +315,6 @@ int main(int argc, char** argv) {
     cli.set_version_flag("--version", std::string("horror-trivia ") + HT_VERSION + " (commit " +
                                           HT_BUILD_COMMIT + ")");
     CLI11_PARSE(cli, argc, argv);
-    args.assets = assets_folder(args.assets);
-    try {
-        std::unique_ptr<TempFolder> temp;
-        const std::filesystem::path storage = storage_folder(args, temp);
-        // On the heap: the game's objects are large, and a browser build's loop outlives main.
-#ifdef __EMSCRIPTEN__
-        // The page owns what it starts from here on: the browser's loop runs after main has
-        // returned.
-        return start_in_page(args, storage);
-#else
-        const auto session = std::make_unique<Session>(session_options(args, storage));
-        if (args.headless && args.script.empty()) {
-            std::cerr << "horror-trivia: --headless needs --script FILE or --script -\n";
-            return 2;
-        }
-        return run(*session, args);
-#endif
-    } catch (const std::exception& e) {
-        std::cerr << "horror-trivia: " << e.what() << "\n";
-        if (!args.headless) {
-            tell_in_window(e.what());
-        }
-        return 2;
-    }
+    return start(std::move(args));
 }
+#endif

@@ -45,6 +45,19 @@ std::size_t utf8_length(std::string_view s) {
     return n;
 }
 
+// At most `max` bytes of `s`, never ending inside a character: a cut UTF-8 sequence would be
+// written as '?' and read back as another text.
+std::string_view cut_text(std::string_view s, std::size_t max) {
+    if (s.size() <= max) {
+        return s;
+    }
+    std::size_t end = max;
+    while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return s.substr(0, end);
+}
+
 const char* mode_name(GameMode m) {
     return m == GameMode::daily ? "daily" : "ordinary";
 }
@@ -233,9 +246,7 @@ std::string question_text(const QuestionRecord& record) {
         }
         out += line;
     }
-    if (out.size() > kMaxQuestionText) {
-        out.resize(kMaxQuestionText);
-    }
+    out.resize(cut_text(out, kMaxQuestionText).size());
     return out;
 }
 
@@ -511,7 +522,7 @@ class StatsReader {
             damaged_ = true;
             return {};
         }
-        return std::string(v.s.substr(0, max));
+        return std::string(cut_text(v.s, max));
     }
 
     ModeTotals& totals_of(int mode) { return mode == kDailyMode ? stats_.daily : stats_.ordinary; }
@@ -594,7 +605,7 @@ class StatsReader {
         switch (i) {
             case 0:
                 if (v.kind == Value::a_text) {
-                    g.when.assign(v.s.substr(0, 32));
+                    g.when.assign(cut_text(v.s, 32));
                 } else {
                     damaged_ = true;
                 }

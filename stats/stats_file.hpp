@@ -86,7 +86,8 @@ struct FinishedGame {
 
 // A stable key of a question's text: FNV-1a 64 of its three lines and its right answer, in hex.
 std::string question_key(const QuestionRecord& record);
-// The question's lines joined by spaces, blanks dropped, at most kMaxQuestionText bytes.
+// The question's lines joined by spaces, blanks dropped, at most kMaxQuestionText bytes (cut
+// between characters).
 std::string question_text(const QuestionRecord& record);
 
 // Adds a finished game: its detail (the oldest dropped past kKeptGames), the totals of its

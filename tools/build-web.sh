@@ -42,7 +42,7 @@ emver=$(emcc --version | head -n 1 | sed 's/.* \([0-9][0-9.]*\) .*/\1/')
 
 # --- Libraries (once) ------------------------------------------------------------------------
 # Bump when the library list or their options change: a new key means a fresh cache folder.
-lib_key="emsdk-${emver}-libs-5"
+lib_key="emsdk-${emver}-libs-6"
 cache=${HT_WEB_CACHE:-$HOME/.cache/horror-trivia-web}
 prefix="$cache/$lib_key"
 lib_sources=(libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer freetype harfbuzz libwebp)
@@ -123,6 +123,31 @@ build_image() {
     -DSDL2IMAGE_WEBP_SHARED=OFF
 }
 
+# HarfBuzz shapes the game's texts: printable ASCII in two glyf fonts with no variations,
+# colour, bitmaps or AAT tables, in SDL_ttf's horizontal runs. What those never reach stays
+# out (its own size options); its trace calls take the function's name as an argument even
+# with tracing off, so the name is made empty rather than kept as 160 kB of strings.
+build_harfbuzz() {
+  local off=() f
+  for f in AAT LEGACY BORING_EXPANSION MT ATEXIT BUFFER_MESSAGE BUFFER_SERIALIZE BUFFER_VERIFY \
+    BITMAP CFF COLOR DRAW ERRNO FACE_COLLECT_UNICODES GETENV LAYOUT_FEATURE_PARAMS \
+    LAYOUT_COLLECT_GLYPHS LAYOUT_RARELY_USED LAYOUT_UNUSED MATH META METRICS MMAP NAME OPEN \
+    SETLOCALE OT_FONT_GLYPH_NAMES OT_SHAPE_FRACTIONS STYLE VAR VERTICAL; do
+    off+=("-DHB_NO_$f")
+  done
+  build_lib "$1"/harfbuzz-*/ "$2/harfbuzz" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF \
+    "-DCMAKE_CXX_FLAGS=${off[*]} -D__PRETTY_FUNCTION__=\\\"\\\""
+}
+
+# SDL without what the page never calls: no iconv (SDL's own UTF-8/UTF-16/UCS converters are
+# all the game needs; musl's brings its CJK tables), no haptics, sensors, power or locale, no
+# disk or offscreen drivers, no YUV. The dummy drivers stay: the unit tests run on them.
+build_sdl() {
+  build_lib "$1"/libsdl2-2*/ "$2/sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    -DSDL_SYSTEM_ICONV=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF \
+    -DSDL_DISKAUDIO=OFF -DSDL_OFFSCREEN=OFF -DCMAKE_C_FLAGS=-DSDL_HAVE_YUV=0
+}
+
 build_libraries() {
   local work="$cache/work-$$"
   stage="$work/prefix"
@@ -132,12 +157,14 @@ build_libraries() {
   fetch_sources "$work/src"
   local s="$work/src" b="$work/build"
   echo "web: building freetype"
+  # Only what the game's fonts need (tools/web-freetype/): TrueType, auto-hinted, anti-aliased.
   build_lib "$s"/freetype-*/ "$b/freetype" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
-    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+    "-DCMAKE_C_FLAGS=-I$root/tools/web-freetype -DFT_CONFIG_MODULES_H=\\\"ht_ftmodule.h\\\" -DFT_CONFIG_OPTIONS_H=\\\"ht_ftoption.h\\\""
   echo "web: building harfbuzz"
-  build_lib "$s"/harfbuzz-*/ "$b/harfbuzz" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF
+  build_harfbuzz "$s" "$b"
   echo "web: building SDL2"
-  build_lib "$s"/libsdl2-2*/ "$b/sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  build_sdl "$s" "$b"
   echo "web: building SDL2_ttf"
   build_lib "$s"/libsdl2-ttf-*/ "$b/ttf" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON \
     -DSDL2TTF_SAMPLES=OFF

@@ -1,17 +1,16 @@
 // Runs inside the game's module before it starts: the saved files, and the address fragment
 // #seed=N&script=CMD;CMD that does what --seed and --script do on a desktop (for tests).
 
-// The fragment, as command-line arguments and the script's lines (or none).
+// The fragment, as the game's launch settings (the seed, the script's file, each a string or
+// null; a page has no command line) and the script's lines (or none).
 Module.htFromFragment = function (hash) {
   const params = new URLSearchParams(hash.replace(/^#/, ''));
-  const args = [];
   const seed = params.get('seed');
-  if (seed !== null && /^[0-9]{1,19}$/.test(seed)) {
-    args.push('--seed', seed);
-  }
+  const launch = {seed: seed !== null && /^[0-9]{1,19}$/.test(seed) ? seed : null,
+                  script: null, lines: null};
   const script = params.get('script');
   if (script === null) {
-    return {args: args, lines: null};
+    return launch;
   }
   const lines = [];
   for (const raw of script.split(/[;\n\r]/)) {
@@ -31,12 +30,12 @@ Module.htFromFragment = function (hash) {
   }
   // A page has no end of run: after the script the game plays on.
   lines.push('play');
-  args.push('--script', '/tmp/fragment-script.txt');
-  return {args: args, lines: lines};
+  launch.script = '/tmp/fragment-script.txt';
+  launch.lines = lines;
+  return launch;
 };
 
 Module.htLaunch = Module.htFromFragment(typeof location === 'undefined' ? '' : location.hash);
-Module.arguments = Module.htLaunch.args;
 
 // Tabs of one address share one IndexedDB: two games would write over each other's saves. The
 // first tab holds a Web Lock for its life (released when the tab goes, a crash included); a
@@ -94,7 +93,7 @@ Module.preRun.push(function () {
   });
   if (Module.htLaunch.lines) {
     FS.mkdirTree('/tmp/shots');
-    FS.writeFile('/tmp/fragment-script.txt', Module.htLaunch.lines.join('\n') + '\n');
+    FS.writeFile(Module.htLaunch.script, Module.htLaunch.lines.join('\n') + '\n');
   }
 });
 

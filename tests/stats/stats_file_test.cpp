@@ -68,6 +68,34 @@ TEST(StatsFile, WhatIsWrittenReadsBackAsTheSameStatistics) {
     EXPECT_EQ(back.stats, s);
 }
 
+// A text past its limit is cut between characters: a cut inside one would be saved as '?' and
+// read back as another text.
+TEST(StatsFile, ALongTextIsCutBetweenCharactersAndReadsBackTheSame) {
+    const std::string skull = "\xF0\x9F\x92\x80";
+    const std::size_t max = kMaxQuestionText;
+    // The character fits just, is cut in each of its three places, and starts at the limit.
+    for (std::size_t before = max - 4; before <= max; ++before) {
+        const std::string long_text = std::string(before, 'a') + skull + "bbbb";
+        const std::size_t kept = before < max && before + skull.size() > max ? before : max;
+
+        const std::string joined = long_text + " second line";
+        EXPECT_EQ(question_text(question(long_text, "right")), joined.substr(0, kept)) << before;
+
+        Stats s;
+        FinishedGame g = ordinary_game(3, 1, 3);
+        g.asked = {{"00ff", long_text, false}};
+        g.record.when = std::string(30, '2') + skull;
+        record_game(s, g);
+        const ParsedStats read = parse_stats(serialize_stats(s));
+        ASSERT_EQ(read.status, StatsRead::ok);
+        EXPECT_EQ(read.stats.questions.at("00ff").text, long_text.substr(0, kept)) << before;
+        EXPECT_EQ(read.stats.games.at(0).when, std::string(30, '2')) << before;
+        const ParsedStats again = parse_stats(serialize_stats(read.stats));
+        ASSERT_EQ(again.status, StatsRead::ok);
+        EXPECT_EQ(again.stats, read.stats) << before;
+    }
+}
+
 TEST(StatsFile, KeepsTheLastThousandGamesAndTheTotalsOfAll) {
     Stats s;
     for (int i = 0; i < 1005; ++i) {
