@@ -16,14 +16,15 @@ namespace ht {
 std::unique_ptr<Audio> open_sdl_audio(const std::filesystem::path& sounds_dir,
                                       const std::vector<std::string>& music);
 
-// The same, opened on a thread of its own where there are threads: at once a sound that plays
-// once the device is open (what was asked for before is handed on then); no device: silent,
-// with one line on stderr.
+// The same, opened on a thread of its own where there are threads (in a browser, at the first
+// load_arrived_sound): at once a sound that plays once the device is open (what was asked for
+// before is handed on then); no device: silent, with one line on stderr.
 std::unique_ptr<Audio> open_sdl_audio_later(const std::filesystem::path& sounds_dir,
                                             const std::vector<std::string>& music);
 // Takes note of the sounds that reached `sounds_dir` after the device opened (a browser streams
 // them in after the first frame; each decodes when it first plays), and starts the loop that
-// was asked for before its file was there. False: nothing is left to take in.
+// was asked for before its file was there; in a browser the device opens at the first call.
+// False: nothing is left to take in.
 bool load_arrived_sound(Audio& device);
 // True once the mixer behind `audio` is open (a late one's thread is done opening it): only then
 // may a probe read the mixer's state from another thread.
