@@ -14,6 +14,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <array>
 
@@ -141,13 +142,16 @@ int run(Session& session, const Args& args) {
 
 #ifdef __EMSCRIPTEN__
 // A page's start, in tasks of its own so the page answers in between (one long task would
-// hold it up): the assets checked a font at a time, then the session made and handed the
-// page's loop. It lives as long as the page, as the session does.
+// hold it up): the assets checked a piece at a time, the window and its renderer, then the
+// session made and handed the page's loop. It lives as long as the page, as the session and
+// its window do.
 struct WebStart {
     Args args;
     std::filesystem::path storage;
     std::unique_ptr<SpriteCatalog> sprites;
     std::unique_ptr<AssetCheck> check;
+    std::unique_ptr<Video> video;
+    bool renderer_open = false;
 };
 
 void say_failed_start(const std::exception& e) {
@@ -155,21 +159,41 @@ void say_failed_start(const std::exception& e) {
     tell_in_window(e.what());
 }
 
+void web_start_step(void* arg);
+
+// The next step in a task of its own, as soon as the page has answered what waits (a posted
+// message: a timer's would wait at least 4 ms, once a few have come one from another).
+void next_start_step(WebStart& start) {
+    emscripten_set_immediate(web_start_step, &start);
+}
+
 void web_start_step(void* arg) {
     auto& start = *static_cast<WebStart*>(arg);
     try {
-        const bool checked = [&start] {
+        const bool checked = !start.check || [&start] {
             const TraceSpan span("check-assets");
             return start.check->step();
         }();
         if (!checked) {
-            emscripten_async_call(web_start_step, &start, 0);
+            next_start_step(start);
             return;
         }
-        start.check.reset();
         Session::Options o = session_options(start.args, start.storage);
         o.check_assets = false;  // done, above
         o.sprites = start.sprites.get();
+        if (start.check) {
+            start.check.reset();
+            start.video = Session::open_video(o, *start.sprites, true);
+            next_start_step(start);
+            return;
+        }
+        if (!start.renderer_open) {
+            start.renderer_open = true;
+            start.video->open_renderer();
+            next_start_step(start);
+            return;
+        }
+        o.video = start.video.get();
         const auto made = [&o] {
             const TraceSpan span("session");
             return new Session(std::move(o));  // NOLINT(cppcoreguidelines-owning-memory)
@@ -181,7 +205,8 @@ void web_start_step(void* arg) {
 }
 
 int start_in_page(const Args& args, const std::filesystem::path& storage) {
-    auto* start = new WebStart{args, storage, nullptr, nullptr};  // owned by the page
+    auto* start =
+        new WebStart{args, storage, nullptr, nullptr, nullptr, false};  // owned by the page
     try {
         const auto manifest_file = std::filesystem::path(args.assets) / "sprites" / "manifest.json";
         const auto manifest = read_whole_file(manifest_file, Storage::kMaxReadBytes);
@@ -196,7 +221,7 @@ int start_in_page(const Args& args, const std::filesystem::path& storage) {
         say_failed_start(e);
         return 2;
     }
-    emscripten_async_call(web_start_step, start, 0);
+    next_start_step(*start);
     return 0;
 }
 #endif

@@ -3,8 +3,11 @@
 // proxy on 127.0.0.1. Prints a Markdown table (and the figures as JSON on the last line).
 //   node bench/web_cost.mjs        (bench/web_cost.sh builds the page first)
 //   node bench/web_cost.mjs --play (only the quiz play, with what each long frame spent)
-//   node bench/web_cost.mjs --start (only a first and a second visit, no network slowing, with
-//                                    the long tasks before the menu and what they spent)
+//   node bench/web_cost.mjs --start [N] (only a first and a second visit, no network slowing,
+//                                    with the long tasks before the menu and what they spent,
+//                                    and when each part of the start ran; N times, then the
+//                                    median and the spread of each visit)
+//   node bench/web_cost.mjs --lighthouse [N] (only Lighthouse's mobile run, N times)
 // "Menu shown" is the game's own first whole present (the page's 'ht-menu-shown' mark), from
 // the start of the navigation.
 import {execFileSync, spawn} from 'node:child_process';
@@ -339,6 +342,19 @@ function lighthouse(url) {
   }
 }
 
+// How many times a mode runs: the number after its flag, else once.
+function repeats(flag) {
+  const n = Number(process.argv[process.argv.indexOf(flag) + 1]);
+  return Number.isInteger(n) && n > 0 ? n : 1;
+}
+
+// The median, lowest and highest of some runs' figures.
+function spread(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return {median: sorted[Math.floor(sorted.length / 2)], low: sorted[0], high: sorted.at(-1),
+          runs: values};
+}
+
 function fmtMs(ms) {
   return ms >= 10000 ? `${(ms / 1000).toFixed(1)} s` : `${Math.round(ms)} ms`;
 }
@@ -363,20 +379,44 @@ async function main() {
     const playOnly = process.argv.includes('--play');
     if (process.argv.includes('--lighthouse')) {
       await browser.close();
-      out.lighthouse = lighthouse(`http://127.0.0.1:${server.port}/`);
+      const runs = [];
+      for (let i = 0; i < repeats('--lighthouse'); ++i) {
+        runs.push(lighthouse(`http://127.0.0.1:${server.port}/`));
+        console.error(`lighthouse ${i + 1}: ${JSON.stringify(runs.at(-1))}`);
+      }
+      out.lighthouse = runs[0];
+      if (runs.length > 1) {
+        const done = runs.filter(Boolean);
+        out.lighthouse_performance = spread(done.map((r) => r.scores[0]));
+        out.lighthouse_tbt = spread(done.map((r) => Math.round(r.tbt)));
+      }
       console.log(JSON.stringify(out));
       return;
     }
     if (process.argv.includes('--start')) {
       await page.close();
-      for (const visit of ['first', 'second']) {
-        page = await phonePage(context, {});
-        out[`${visit}_ms`] = await menuShown(page, link.url);
-        out[`${visit}_tasks`] = await startTasks(page);
-        if (visit === 'first') {
-          await settle(page, link);
+      const times = {first: [], second: []};
+      for (let i = 0; i < repeats('--start'); ++i) {
+        // A fresh profile each time: the first visit is a first visit.
+        if (i > 0) {
+          await context.close();
+          context = await browser.createBrowserContext();
         }
-        await page.close();
+        for (const visit of ['first', 'second']) {
+          page = await phonePage(context, {});
+          out[`${visit}_ms`] = await menuShown(page, link.url);
+          out[`${visit}_tasks`] = await startTasks(page);
+          times[visit].push(Math.round(out[`${visit}_ms`]));
+          if (visit === 'first') {
+            await settle(page, link);
+          }
+          await page.close();
+        }
+        console.error(`start ${i + 1}: first ${times.first.at(-1)} ms, second ${times.second.at(-1)} ms`);
+      }
+      if (times.first.length > 1) {
+        out.first_spread = spread(times.first);
+        out.second_spread = spread(times.second);
       }
       console.log(JSON.stringify(out));
       return;

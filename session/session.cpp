@@ -104,23 +104,24 @@ std::optional<StorageLock> lock_storage(const Session::Options& o) {
     return std::optional<StorageLock>(std::in_place, o.storage);
 }
 
-std::unique_ptr<Video> open_video(const Session::Options& o, const SpriteCatalog& sprites,
-                                  const Storage& storage) {
-    if (o.output == Session::Output::none) {
+}  // namespace
+
+std::unique_ptr<Video> Session::open_video(const Options& o, const SpriteCatalog& sprites,
+                                           bool renderer_later) {
+    if (o.output == Output::none || o.video != nullptr) {
         return nullptr;
     }
     const TraceSpan span("video");
     Video::Options v;
     v.assets = o.assets;
-    v.window = o.output == Session::Output::window;
+    v.window = o.output == Output::window;
     v.fullscreen = o.fullscreen;
     v.decode_inline = o.decode_inline;
     v.renderer = o.renderer;
-    v.gamepad_mappings = storage.path_of("gamecontrollerdb.txt");
+    v.gamepad_mappings = o.storage / "gamecontrollerdb.txt";
+    v.renderer_later = renderer_later;
     return std::make_unique<Video>(v, sprites);
 }
-
-}  // namespace
 
 Session::Session(Options options)
     : options_(std::move(options)),
@@ -132,7 +133,8 @@ Session::Session(Options options)
       settings_(load_settings(storage_, options_, about_url_)),
       own_clock_(make_clock(options_)),
       random_(own_clock_ ? *own_clock_ : *options_.clock),
-      video_(open_video(options_, sprites_, storage_)),
+      own_video_(open_video(options_, sprites_)),
+      video_(own_video_ ? own_video_.get() : options_.video),
       device_(options_.sound_device && !options_.mute
                   ? open_sdl_audio_later(options_.assets / "sounds", music_names())
                   : nullptr),

@@ -46,6 +46,9 @@ class Session {
         // A catalog shared by the many sessions of one process (tests, fuzzing); null: the
         // session loads the manifest under `assets`.
         const SpriteCatalog* sprites = nullptr;
+        // A window the caller opened already (a page opens it in a task of its own, see
+        // open_video) and keeps for longer than the session; null: the session opens its own.
+        Video* video = nullptr;
         // The calendar's clock (a test's fixed day); null: the machine's.
         Calendar::Now now;
         // Steps before the run ends by itself (fuzzing); negative: no end.
@@ -61,6 +64,10 @@ class Session {
 
     // Throws std::runtime_error when the window or the assets cannot be set up.
     explicit Session(Options options);
+    // The frames' output the options ask for (null for Output::none), as the session opens it;
+    // `renderer_later`: see Video::open_renderer.
+    static std::unique_ptr<Video> open_video(const Options& options, const SpriteCatalog& sprites,
+                                             bool renderer_later = false);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
     ~Session();
@@ -92,7 +99,7 @@ class Session {
     Calendar& calendar() { return calendar_; }
     Services& services() { return services_; }
     // The frames' output, or null under Output::none.
-    Video* video() { return video_.get(); }
+    Video* video() { return video_; }
 
   private:
     ScriptHooks script_hooks();
@@ -108,7 +115,8 @@ class Session {
     Settings settings_;
     std::unique_ptr<Clock> own_clock_;
     Random random_;
-    std::unique_ptr<Video> video_;
+    std::unique_ptr<Video> own_video_;
+    Video* video_;  // own_video_, or the caller's
     std::unique_ptr<Audio> device_;
     RecordingAudio audio_;
     RecordingBrowser browser_;

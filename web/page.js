@@ -156,6 +156,9 @@ var Module = {
   // The game's first whole frame is up: the moment the menu is shown.
   htShown: function () {
     loading.shown = true;
+    // Shown from the frame that holds the whole menu: until now the canvas had nothing to show,
+    // and the compositor would only have copied its empty pixels each time it was resized.
+    document.getElementById('canvas').classList.remove('waiting');
     performance.mark('ht-menu-shown');
     console.log('horror-trivia: menu shown at ' + Math.round(performance.now()) + ' ms');
     if (!loading.failed) {
@@ -169,6 +172,12 @@ var Module = {
     followVisibility();
   },
   htWantFiles: fetchRest,
+  // The sound device opened (once the sounds are in): a touch that came before it counts.
+  htSoundOpened: function () {
+    if (navigator.userActivation && navigator.userActivation.hasBeenActive) {
+      resumeSound();
+    }
+  },
   // The game left (EXIT): a goodbye, not a frozen picture, and silence.
   htFarewell: function () {
     Module.htOver = true;
@@ -188,16 +197,28 @@ function addScript(src) {
   document.body.appendChild(script);
 }
 
+// The game draws with WebGL 1, and making the context is a long piece of the start (the GPU
+// process is asked several things in turn). It is made here, while the code and data are still
+// on their way, with exactly the attributes SDL's renderer asks for: the browser hands this very
+// context to the game's own request. Where WebGL is missing this returns null, and SDL draws
+// without it as before.
+function prepareCanvas() {
+  try {
+    document.getElementById('canvas').getContext('webgl', {
+      alpha: false, depth: true, stencil: false, antialias: false, premultipliedAlpha: true,
+      preserveDrawingBuffer: false, powerPreference: 'default',
+      failIfMajorPerformanceCaveat: false,
+    });
+  } catch (err) {
+    console.warn('horror-trivia: no WebGL context ahead of the game', err);
+  }
+}
+
 // Everything the first frame needs, asked for at once (not one round trip after another:
-// the game's script, then its code and data), and only after the page's own first paint.
+// the game's script, then its code and data), and run only after the page's own first paint.
+// The page's preload hints started the downloads already: these requests take those answers.
 function startLoading() {
   fetchWasm();
-  const data = document.createElement('link');
-  data.rel = 'preload';
-  data.as = 'fetch';
-  data.crossOrigin = 'anonymous';  // as the package's own request
-  data.href = 'horror-trivia.data';
-  document.head.appendChild(data);
   // A scripted run (a test's #script= address) acts on every screen before its first frame,
   // so its files all come first: the second package's loader, run before the game, holds the
   // start.
@@ -206,6 +227,8 @@ function startLoading() {
     addScript('horror-trivia-rest.js');
   }
   addScript('horror-trivia.js');
+  // In a task of its own, once the requests are on their way.
+  setTimeout(prepareCanvas, 0);
 }
 let started = false;
 function startOnce() {

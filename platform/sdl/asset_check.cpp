@@ -4,6 +4,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -45,47 +46,75 @@ std::string test_text() {
     return text;
 }
 
+}  // namespace
+
 // Small and unhinted: the check needs ink from every glyph, not crisp pixels; size and hinting
 // are most of a glyph's cost, and the start pays for this.
-void check_font(const std::filesystem::path& file) {
-    constexpr int kCheckSize = 10;  // px
-    // Read whole in one go: FreeType reading the file itself seeks and reads for every glyph.
-    const std::string bytes = read_whole_file(file, Storage::kMaxReadBytes).value_or(std::string());
-    TTF_Font* font = open_font_in_memory(bytes, kCheckSize);
-    if (font == nullptr) {
-        refuse(file, bytes.empty() ? "cannot read it" : TTF_GetError());
+struct AssetCheck::FontCheck {
+    FontCheck(std::filesystem::path f, std::size_t chars) : file(std::move(f)), part_chars(chars) {
+        constexpr int kCheckSize = 10;  // px
+        // Read whole in one go: FreeType reading the file itself seeks and reads for every
+        // glyph.
+        bytes = read_whole_file(file, Storage::kMaxReadBytes).value_or(std::string());
+        font = open_font_in_memory(bytes, kCheckSize);
+        if (font == nullptr) {
+            refuse(file, bytes.empty() ? "cannot read it" : TTF_GetError());
+        }
+        TTF_SetFontHinting(font, TTF_HINTING_NONE);
     }
-    TTF_SetFontHinting(font, TTF_HINTING_NONE);
-    SDL_Surface* text =
-        TTF_RenderUTF8_Blended(font, test_text().c_str(), SDL_Color{255, 255, 255, 255});
-    const bool drawn = text != nullptr && any_ink(text);
-    const std::string why = text == nullptr ? TTF_GetError() : "it draws no text";
-    SDL_FreeSurface(text);
-    TTF_CloseFont(font);
-    if (!drawn) {
-        refuse(file, why);
-    }
-}
+    FontCheck(const FontCheck&) = delete;
+    FontCheck& operator=(const FontCheck&) = delete;
+    ~FontCheck() { TTF_CloseFont(font); }
 
-}  // namespace
+    // Draws the next part of the test string; true once all of it was drawn with some ink.
+    bool draw_part() {
+        const std::string part = text.substr(next, part_chars);
+        next += part.size();
+        SDL_Surface* drawn =
+            TTF_RenderUTF8_Blended(font, part.c_str(), SDL_Color{255, 255, 255, 255});
+        if (drawn == nullptr) {
+            refuse(file, TTF_GetError());
+        }
+        ink = any_ink(drawn) || ink;
+        SDL_FreeSurface(drawn);
+        if (next < text.size()) {
+            return false;
+        }
+        if (!ink) {
+            refuse(file, "it draws no text");
+        }
+        return true;
+    }
+
+    std::filesystem::path file;
+    std::size_t part_chars;
+    std::string bytes;  // the font reads its glyphs from here while open
+    TTF_Font* font = nullptr;
+    std::string text = test_text();
+    std::size_t next = 0;  // of text: the next character to draw
+    bool ink = false;
+};
 
 void check_assets(const std::filesystem::path& assets, const SpriteCatalog& sprites,
                   std::span<const std::string_view> sprites_used,
                   std::span<const std::string_view> fonts_used) {
-    AssetCheck check(assets, sprites, sprites_used, fonts_used);
+    // All at once: each font's test string drawn whole.
+    AssetCheck check(assets, sprites, sprites_used, fonts_used, std::string::npos);
     while (!check.step()) {
     }
 }
 
 AssetCheck::AssetCheck(std::filesystem::path assets, const SpriteCatalog& sprites,
                        std::span<const std::string_view> sprites_used,
-                       std::span<const std::string_view> fonts_used)
+                       std::span<const std::string_view> fonts_used, std::size_t chars_per_step)
     : assets_(std::move(assets)),
       sprites_(sprites),
       sprites_used_(sprites_used),
-      fonts_used_(fonts_used) {}
+      fonts_used_(fonts_used),
+      chars_per_step_(std::max<std::size_t>(1, chars_per_step)) {}
 
 AssetCheck::~AssetCheck() {
+    font_.reset();
     if (ttf_) {
         TTF_Quit();
     }
@@ -138,8 +167,13 @@ bool AssetCheck::step() {
     if (!begun_) {
         begun_ = true;
         begin();
-    } else if (next_ < fonts_.size()) {
-        check_font(fonts_[next_++]);
+    } else if (font_ == nullptr) {
+        if (next_ < fonts_.size()) {
+            font_ = std::make_unique<FontCheck>(fonts_[next_], chars_per_step_);
+        }
+    } else if (font_->draw_part()) {
+        font_.reset();
+        ++next_;
     }
     if (next_ < fonts_.size()) {
         return false;

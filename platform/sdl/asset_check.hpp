@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -22,13 +23,14 @@ void check_assets(const std::filesystem::path& assets, const SpriteCatalog& spri
                   std::span<const std::string_view> fonts_used);
 
 // The same check a piece at a time, for a page (one thread: a long task holds the whole page
-// up): the names, the files and the font list first, then one font a step. The catalog and
-// the name lists must outlive it.
+// up): the names, the files and the font list first, then each font opened in a step and its
+// test string drawn a part a step. The catalog and the name lists must outlive it.
 class AssetCheck {
   public:
+    // `chars_per_step`: how much of a font's test string one step draws.
     AssetCheck(std::filesystem::path assets, const SpriteCatalog& sprites,
                std::span<const std::string_view> sprites_used,
-               std::span<const std::string_view> fonts_used);
+               std::span<const std::string_view> fonts_used, std::size_t chars_per_step = 24);
     AssetCheck(const AssetCheck&) = delete;
     AssetCheck& operator=(const AssetCheck&) = delete;
     ~AssetCheck();
@@ -36,6 +38,7 @@ class AssetCheck {
     bool step();
 
   private:
+    struct FontCheck;  // the font being checked
     void begin();
 
     std::filesystem::path assets_;
@@ -43,7 +46,9 @@ class AssetCheck {
     std::span<const std::string_view> sprites_used_;
     std::span<const std::string_view> fonts_used_;
     std::vector<std::filesystem::path> fonts_;  // to open and draw
-    std::size_t next_ = 0;
+    std::size_t chars_per_step_;
+    std::size_t next_ = 0;  // of fonts_
+    std::unique_ptr<FontCheck> font_;
     bool begun_ = false;
     bool ttf_ = false;  // SDL_ttf started for the check
 };

@@ -1,11 +1,13 @@
 // SDL_mixer sound: the music stream and effect channels with priorities; the music ducks while
 // a sting plays. The game's own run loads the mixer library, and opens the device, on a thread
-// of their own: neither its linking nor a device that cannot open costs the first frame. In a
-// browser the stings are decoded ahead by the browser's own decoder, off the page's thread.
+// of their own (a page: once its sounds are in): neither its linking nor a device that cannot
+// open costs the first frame. In a browser the stings are decoded ahead by the browser's own
+// decoder, off the page's thread.
 #include "platform/sdl/audio.hpp"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -621,35 +623,66 @@ std::unique_ptr<SdlAudio> open_device(const std::filesystem::path& sounds_dir,
     return audio;
 }
 
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+// The page starts a new device's sound when the player has touched the page already: the touch
+// that starts sound may have come before the device opened.
+EM_JS(void, say_sound_opened, (), {
+    if (Module.htSoundOpened) {
+        Module.htSoundOpened();
+    }
+});
+#endif
+
 // Sound that arrives a little after the game starts: until the device is open, effects are
-// dropped and the switches, the pause and the loops asked for are kept, then handed on.
+// dropped and the switches, the pause and the loops asked for are kept, then handed on. On a
+// desktop it opens on a thread of its own at once; in a page (no threads) it opens when the
+// sounds streamed in after the first frame are there: nothing could play before, the page is
+// silent until its first touch anyway, and the first frame does not wait for the device.
 class LateAudio final : public Audio {
   public:
     LateAudio(std::filesystem::path sounds_dir, std::vector<std::string> music)
-        : opener_([this, dir = std::move(sounds_dir), names = std::move(music)] {
-              auto device = open_device(dir, names);
-              // SDL keeps this thread's last error; the thread is not SDL's, so it frees it here.
-              const std::lock_guard lock(mutex_);
-              if (device != nullptr) {
-                  device->set_on(SoundKind::music, music_on_);
-                  device->set_on(SoundKind::effects, effects_on_);
-                  for (const std::string& loop : loops_) {
-                      device->play_loop(loop);
-                  }
-                  if (paused_) {
-                      device->set_paused(true);
-                  }
-              }
-              device_ = std::move(device);
-              SDL_TLSCleanup();
-          }) {}
+        : dir_(std::move(sounds_dir)), music_(std::move(music)) {
+#ifndef __EMSCRIPTEN__
+        opener_ = std::thread([this] {
+            open_now(true);
+            // SDL keeps this thread's last error; the thread is not SDL's, so it frees it here.
+            SDL_TLSCleanup();
+        });
+#endif
+    }
     LateAudio(const LateAudio&) = delete;
     LateAudio& operator=(const LateAudio&) = delete;
     ~LateAudio() override {
+#ifndef __EMSCRIPTEN__
         opener_.join();
+#endif
         device_.reset();
     }
+
+#ifdef __EMSCRIPTEN__
+    // The streamed sounds are in: the device opens in one call, the loops asked for start in
+    // the next (each is a long piece of work on a slow phone: two frames, not one); later calls
+    // note new sounds. True while a call is still to come.
+    bool take_in_arrived() {
+        if (!tried_) {
+            open_now(false);
+            if (device_ != nullptr) {
+                say_sound_opened();
+            }
+            return device_ != nullptr;
+        }
+        if (device_ != nullptr) {
+            if (!loops_started_) {
+                loops_started_ = true;
+                for (const std::string& loop : loops_) {
+                    device_->play_loop(loop);
+                }
+            }
+            device_->index_new();
+        }
+        return false;
+    }
+#endif
 
     void play(std::string_view name, int priority) override {
         const std::lock_guard lock(mutex_);
@@ -662,7 +695,7 @@ class LateAudio final : public Audio {
         if (std::find(loops_.begin(), loops_.end(), name) == loops_.end()) {
             loops_.emplace_back(name);
         }
-        if (device_ != nullptr) {
+        if (device_ != nullptr && loops_started_) {
             device_->play_loop(name);
         }
     }
@@ -682,10 +715,18 @@ class LateAudio final : public Audio {
     }
     void may_play(std::string_view name) override {
         const std::lock_guard lock(mutex_);
+        if (std::find(soon_.begin(), soon_.end(), name) == soon_.end()) {
+            soon_.emplace_back(name);
+        }
         if (device_ != nullptr) {
             device_->may_play(name);
         }
     }
+#ifdef __EMSCRIPTEN__
+    bool decode_ahead() {
+        return device_ != nullptr && device_->decode_ahead();
+    }
+#endif
     void set_paused(bool paused) override {
         const std::lock_guard lock(mutex_);
         paused_ = paused;
@@ -699,31 +740,67 @@ class LateAudio final : public Audio {
     }
 
   private:
+    // `with_loops`: the loops asked for start now, else at the next take_in_arrived.
+    void open_now(bool with_loops) {
+        auto device = open_device(dir_, music_);
+        const std::lock_guard lock(mutex_);
+        tried_ = true;
+        if (device != nullptr) {
+            device->set_on(SoundKind::music, music_on_);
+            device->set_on(SoundKind::effects, effects_on_);
+            if (with_loops) {
+                for (const std::string& loop : loops_) {
+                    device->play_loop(loop);
+                }
+            }
+            if (paused_) {
+                device->set_paused(true);
+            }
+            for (const std::string& name : soon_) {
+                device->may_play(name);
+            }
+        }
+        loops_started_ = with_loops;
+        device_ = std::move(device);
+    }
+
+    const std::filesystem::path dir_;
+    const std::vector<std::string> music_;
     mutable std::mutex mutex_;
     std::unique_ptr<SdlAudio> device_;  // once open
+    bool tried_ = false;                // the device was asked for
+    bool loops_started_ = false;        // the loops asked for were handed on
     bool music_on_ = true;
     bool effects_on_ = true;
     bool paused_ = false;
     std::vector<std::string> loops_;
-    std::thread opener_;  // last: starts once everything above exists
-};
+    std::vector<std::string> soon_;  // may play soon, handed on when the device opens
+#ifndef __EMSCRIPTEN__
+    std::thread opener_;  // started once everything above exists
 #endif
+};
 
 }  // namespace
 
 bool load_arrived_sound(Audio& device) {
-    auto* sdl = dynamic_cast<SdlAudio*>(&device);
-    if (sdl == nullptr) {
-        return false;
+    if (auto* sdl = dynamic_cast<SdlAudio*>(&device)) {
+        sdl->index_new();
     }
-    sdl->index_new();
+#ifdef __EMSCRIPTEN__
+    if (auto* late = dynamic_cast<LateAudio*>(&device)) {
+        return late->take_in_arrived();
+    }
+#endif
     return false;  // they decode ahead in spare time (decode_sound_ahead), or when first played
 }
 
 bool decode_sound_ahead(Audio& device) {
 #ifdef __EMSCRIPTEN__
-    auto* sdl = dynamic_cast<SdlAudio*>(&device);
     const TraceSpan span("sound-ahead");
+    if (auto* late = dynamic_cast<LateAudio*>(&device)) {
+        return late->decode_ahead();
+    }
+    auto* sdl = dynamic_cast<SdlAudio*>(&device);
     return sdl != nullptr && sdl->decode_ahead();
 #else
     static_cast<void>(device);
@@ -737,22 +814,15 @@ std::unique_ptr<Audio> open_sdl_audio(const std::filesystem::path& sounds_dir,
 }
 
 bool sound_device_open(const Audio& audio) {
-#ifndef __EMSCRIPTEN__
     if (const auto* late = dynamic_cast<const LateAudio*>(&audio)) {
         return late->open();
     }
-#endif
     return dynamic_cast<const SdlAudio*>(&audio) != nullptr;
 }
 
 std::unique_ptr<Audio> open_sdl_audio_later(const std::filesystem::path& sounds_dir,
                                             const std::vector<std::string>& music) {
-#ifdef __EMSCRIPTEN__
-    // No threads: the device opens here (a page is silent until its first touch anyway).
-    return open_device(sounds_dir, music);
-#else
     return std::make_unique<LateAudio>(sounds_dir, music);
-#endif
 }
 
 }  // namespace ht

@@ -16,14 +16,14 @@ namespace ht {
 std::unique_ptr<Audio> open_sdl_audio(const std::filesystem::path& sounds_dir,
                                       const std::vector<std::string>& music);
 
-// The same, opened on a thread of its own where there are threads: at once a sound that plays
-// once the device is open (what was asked for before is handed on then); no device: silent,
-// with one line on stderr.
+// The same, opened on a thread of its own where there are threads (in a browser, at the first
+// load_arrived_sound): at once a sound that plays once the device is open (what was asked for
+// before is handed on then); no device: silent, with one line on stderr.
 std::unique_ptr<Audio> open_sdl_audio_later(const std::filesystem::path& sounds_dir,
                                             const std::vector<std::string>& music);
 // Takes note of the sounds that reached `sounds_dir` after the device opened (a browser streams
 // them in after the first frame), and starts the loop that was asked for before its file was
-// there. False: nothing is left to take in.
+// there; in a browser the device opens at the first call. False: nothing is left to take in.
 bool load_arrived_sound(Audio& device);
 // A piece of decoding ahead in a browser, where the effects are decoded by the browser's own
 // decoder (those the screen may play first) and put into the mixer's format a piece at a

@@ -141,6 +141,7 @@ struct Video::Impl {
     Impl& operator=(const Impl&) = delete;
 
     void open_window();
+    void open_renderer();
     // What the first frame does not need waits until it is on screen: the window's icon, the
     // gamepads (a pad plugged in before is announced as it opens).
     void after_first_frame();
@@ -160,10 +161,10 @@ struct Video::Impl {
     std::unique_ptr<Painter> offscreen_painter;
     bool has_vsync = false;
     bool first_shown = false;
+    bool after_first_due = false;  // after_first_frame at the next poll
 };
 
 void Video::Impl::after_first_frame() {
-    first_shown = true;
     if (SDL_Surface* icon = IMG_Load((options.assets / "icons" / "icon_256.png").c_str())) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
@@ -189,6 +190,11 @@ void Video::Impl::open_window() {
         h = h * 3 / 2;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+    // The renderer draws with WebGL: a window made for it is not made again when the renderer
+    // opens (the canvas would be emptied and sized anew each time, a wait on the GPU each).
+    flags |= SDL_WINDOW_OPENGL;
+#endif
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
@@ -201,6 +207,9 @@ void Video::Impl::open_window() {
         throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     }
     SDL_SetWindowMinimumSize(window, kSurfaceWidth / 2, kSurfaceHeight / 2);
+}
+
+void Video::Impl::open_renderer() {
     Uint32 rflags = 0;
     switch (options.renderer) {
         case RendererKind::software:
@@ -280,6 +289,15 @@ Video::Video(const Options& options, const SpriteCatalog& sprites)
     : impl_(std::make_unique<Impl>(options, sprites)) {
     if (options.window) {
         impl_->open_window();
+        if (!options.renderer_later) {
+            impl_->open_renderer();
+        }
+    }
+}
+
+void Video::open_renderer() {
+    if (impl_->window != nullptr && impl_->renderer == nullptr) {
+        impl_->open_renderer();
     }
 }
 
@@ -291,7 +309,13 @@ bool Video::present(const DrawList& list) {
     }
     SDL_RenderPresent(impl_->renderer);
     if (!impl_->first_shown) {
+        impl_->first_shown = true;
+#ifdef __EMSCRIPTEN__
+        // A page shows the frame only once this task ends: what waits for it comes a frame on.
+        impl_->after_first_due = true;
+#else
         impl_->after_first_frame();
+#endif
     }
     return true;
 }
@@ -355,6 +379,10 @@ bool Video::poll(const std::function<void(double, double)>& tap,
                  const std::function<void(std::string)>& key) {
     if (impl_->window == nullptr) {
         return true;
+    }
+    if (impl_->after_first_due) {
+        impl_->after_first_due = false;
+        impl_->after_first_frame();
     }
     SDL_Event ev;
     bool open = true;

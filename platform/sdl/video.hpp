@@ -35,6 +35,9 @@ class Video {
         std::string title = "Horror Trivia";
         // A gamecontrollerdb.txt read when it exists (SDL's own mappings serve without it).
         std::filesystem::path gamepad_mappings;
+        // The window opens now and its renderer at open_renderer() (a page makes them in tasks
+        // of their own); nothing is drawn until then.
+        bool renderer_later = false;
     };
 
     // Throws std::runtime_error when the window or the assets cannot be set up.
@@ -42,6 +45,8 @@ class Video {
     Video(const Video&) = delete;
     Video& operator=(const Video&) = delete;
     ~Video();
+    // The window's renderer, when the options left it for later; once.
+    void open_renderer();
 
     // Shows a draw list in the window; false when nothing new was shown (headless, the same
     // picture, or the last frame held for what the list needs).

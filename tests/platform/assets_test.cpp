@@ -1,15 +1,18 @@
 // The shipped art set: every name with its frames, every file loads, the frame plans hold,
-// every sound decodes and is heard, the fonts fit the quiz column.
+// every sound decodes and is heard, the fonts fit the quiz column; the start's font check.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <iostream>
 
 #include "platform/runtime/font_manifest.hpp"
 #include "platform/runtime/sprite_catalog.hpp"
+#include "platform/sdl/asset_check.hpp"
 #include "platform/sdl/asset_probe.hpp"
 #include "platform/services/ads.hpp"
 #include "platform/services/storage.hpp"
+#include "platform/services/temp_folder.hpp"
 
 namespace ht {
 namespace {
@@ -238,6 +241,58 @@ TEST(Assets, TheAboutPageIsThisVersionsAndSelfContained) {
     }
     for (const char* fetches : {"<script", "src=", "<link", "<iframe", "@import", "url("}) {
         EXPECT_EQ(page->find(fetches), std::string::npos) << fetches;
+    }
+}
+
+// The start's font check gives the same verdict drawn whole (a desktop) or a few characters a
+// step (a page): the shipped font passes, a font cut short or junk stops it naming the file,
+// and either way it ends.
+TEST(Assets, TheFontCheckDrawnInPartsGivesTheWholeChecksVerdict) {
+    const auto fonts = parse_font_manifest(
+        read_whole_file(kAssets / "fonts" / "fonts.json", Storage::kMaxReadBytes).value_or(""));
+    ASSERT_EQ(fonts.count("font_bobcat"), 1U);
+    const std::string font =
+        read_whole_file(kAssets / "fonts" / fonts.at("font_bobcat").file, Storage::kMaxReadBytes)
+            .value_or("");
+    ASSERT_FALSE(font.empty());
+    const SpriteCatalog no_sprites = SpriteCatalog::parse("{}");
+    struct Case {
+        const char* name;
+        std::string content;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"the shipped font", font, true},
+        {"half of it", font.substr(0, font.size() / 2), false},
+        {"junk", std::string(40000, 'x'), false},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t chars : {std::size_t{1}, std::size_t{24}, std::string::npos}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(chars) + " a step");
+            TempFolder assets;
+            std::filesystem::create_directories(assets.path() / "fonts");
+            std::ofstream(assets.path() / "fonts" / "fonts.json")
+                << R"({"font_text": {"file": "checked.ttf", "size": 16}})";
+            std::ofstream(assets.path() / "fonts" / "checked.ttf", std::ios::binary) << c.content;
+            AssetCheck check(assets.path(), no_sprites, {}, {}, chars);
+            bool done = false;
+            int steps = 0;
+            std::string refused;
+            try {
+                for (; !done && steps < 1000; ++steps) {
+                    done = check.step();
+                }
+            } catch (const std::runtime_error& e) {
+                refused = e.what();
+            }
+            if (c.passes) {
+                EXPECT_TRUE(done) << refused;
+                // The list, the opening, then the test string's 95 characters.
+                EXPECT_EQ(steps, chars == 1 ? 97 : chars == 24 ? 6 : 3);
+            } else {
+                EXPECT_NE(refused.find("checked.ttf"), std::string::npos) << refused;
+            }
+        }
     }
 }
 

@@ -57,5 +57,25 @@ TEST(Session, AStepBudgetEndsTheRunAtItsLastStep) {
     EXPECT_TRUE(out.str().empty()) << out.str();  // the run ended before `state`
 }
 
+// A page opens its window in a task of its own, before the session: the session draws there and
+// opens none of its own, and the caller's window outlives it.
+TEST(Session, DrawsIntoTheVideoItsCallerOpened) {
+    TempFolder folder("ht-session");
+    Session::Options o = options_in(folder.path());
+    o.output = Session::Output::offscreen;
+    const auto video = Session::open_video(o, real_sprites());
+    ASSERT_NE(video, nullptr);
+    o.video = video.get();
+    EXPECT_EQ(Session::open_video(o, real_sprites()), nullptr);  // one is there already
+    {
+        Session s(std::move(o));
+        EXPECT_EQ(s.video(), video.get());
+        const auto shot = folder.path() / "menu.png";
+        EXPECT_EQ(s.command("screenshot " + shot.string()).find("error"), std::string::npos);
+        EXPECT_GT(std::filesystem::file_size(shot), 0U);
+    }
+    EXPECT_EQ(video->render_pixels(DrawList{}).size(), std::size_t{800} * 480);
+}
+
 }  // namespace
 }  // namespace ht::test
