@@ -13,9 +13,10 @@ namespace {
 // Reads one line at a time; at the end of the text every read gives empty text.
 class LineReader {
   public:
-    explicit LineReader(std::string_view text) : text_(text) {}
+    explicit LineReader(std::string_view text, std::size_t pos = 0) : text_(text), pos_(pos) {}
 
     bool at_end() const { return pos_ >= text_.size(); }
+    std::size_t pos() const { return pos_; }
 
     std::string_view next() {
         if (at_end()) {
@@ -57,6 +58,25 @@ std::string clean_field(std::string_view line) {
 
 void fill_from_builtin(BankTable& table) {
     parse_bank(builtin_question_set(), table);
+}
+
+// Appends up to `limit` records read from `reader` to `records` (which never passes
+// kMaxRecords); the end is tested only before a record, so a short last record takes empty
+// fields.
+void read_records(LineReader& reader, std::vector<QuestionRecord>& records, std::size_t limit) {
+    for (std::size_t n = 0;
+         n < limit && !reader.at_end() && records.size() < static_cast<std::size_t>(kMaxRecords);
+         ++n) {
+        QuestionRecord& record = records.emplace_back();
+        for (std::string& field : record) {
+            field = clean_field(reader.next());
+        }
+    }
+}
+
+bool is_builtin_set(std::string_view text) {
+    const std::string_view set = builtin_question_set();
+    return text.size() == set.size() && (text.data() == set.data() || text == set);
 }
 
 // The load's count over the table in memory, as if the file held exactly the table.
@@ -108,20 +128,35 @@ bool field_is_number(std::string_view field, long long number) {
 }
 
 void parse_bank(std::string_view text, BankTable& table) {
-    table.questionbankarray.clear();
-    table.totalnumberofquestions = 0;
-    LineReader reader(text);
-    // The end is tested only before a record: a short last record takes empty fields.
-    while (!reader.at_end() && table.totalnumberofquestions < kMaxRecords) {
-        QuestionRecord& record = table.questionbankarray.emplace_back();
-        for (std::string& field : record) {
-            field = clean_field(reader.next());
-        }
+    if (table.builtin_ahead_done && is_builtin_set(text)) {
+        // The same text's records, parsed ahead; the copy reuses the table's own strings.
+        table.questionbankarray = table.builtin_ahead;
+    } else {
+        table.questionbankarray.clear();
+        LineReader reader(text);
+        read_records(reader, table.questionbankarray, std::string_view::npos);
+    }
+    table.totalnumberofquestions = static_cast<int>(table.questionbankarray.size());
+    for (const QuestionRecord& record : table.questionbankarray) {
         if (field_is_number(record[kUsedField], kUsedMark)) {
             ++table.numberofusedquestions;
         }
-        ++table.totalnumberofquestions;
     }
+}
+
+bool parse_builtin_ahead(BankTable& table) {
+    if (table.builtin_ahead_done) {
+        return false;
+    }
+    // A few hundred microseconds of a slow phone's time a piece.
+    constexpr std::size_t kRecordsAPiece = 16;
+    const std::string_view set = builtin_question_set();
+    LineReader reader(set, table.builtin_ahead_at);
+    read_records(reader, table.builtin_ahead, kRecordsAPiece);
+    table.builtin_ahead_at = reader.pos();
+    table.builtin_ahead_done =
+        reader.at_end() || table.builtin_ahead.size() >= static_cast<std::size_t>(kMaxRecords);
+    return !table.builtin_ahead_done;
 }
 
 std::string serialize_bank(const BankTable& table) {

@@ -30,6 +30,9 @@ bool field_is_number(std::string_view field, long long number);
 // adds the records marked used to numberofusedquestions (the callers zero it first). Bytes
 // outside printable ASCII read as '?'.
 void parse_bank(std::string_view text, BankTable& table);
+// Parses the next few records of the built-in set into the table's copy made ahead, so that
+// a later parse of the set itself only copies them; false once the copy is whole.
+bool parse_builtin_ahead(BankTable& table);
 // Records 1..totalnumberofquestions, every field as one "\n"-ended line.
 std::string serialize_bank(const BankTable& table);
 

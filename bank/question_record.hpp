@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ struct BankTable {
     // The last save or seed did not reach the file, so the table in memory is newer than the
     // file and a load keeps it; the next save tries again.
     bool save_failed = false;
+    // The built-in set parsed ahead of its use, a few records at a time in time a frame has to
+    // spare (parse_builtin_ahead): a load or seed of text that is the built-in set then copies
+    // these records instead of parsing the set inside the step that opens the quiz.
+    std::vector<QuestionRecord> builtin_ahead;
+    std::size_t builtin_ahead_at = 0;  // bytes of the set parsed so far
+    bool builtin_ahead_done = false;
 };
 
 }  // namespace ht

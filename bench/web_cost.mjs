@@ -172,12 +172,13 @@ function instrument() {
     }
     const inner = node.onaudioprocess;
     const budget = (node.bufferSize / window.Module.SDL2.audioContext.sampleRate) * 1000;
-    window.htSound = {callbacks: 0, late: 0, watched: true, bufferMs: budget, last: 0};
+    window.htSound = {callbacks: 0, late: 0, watched: true, bufferMs: budget, last: 0, lateAt: []};
     node.onaudioprocess = (e) => {
       const now = performance.now();
       const s = window.htSound;
       if (s.last && now - s.last > 2 * budget) {
         ++s.late;
+        s.lateAt.push([Math.round(s.last), Math.round(now - s.last)]);  // when, and the gap
       }
       s.last = now;
       ++s.callbacks;
@@ -242,13 +243,15 @@ const kControls = ['', 'btn_A', 'btn_B', 'btn_C', 'btn_D', 'btn_true', 'btn_fals
 // 20 s of quiz play from the menu, answering right as soon as a question can be answered.
 async function playQuiz(page) {
   await page.waitForFunction(() => window.htWatchSound && window.htWatchSound(), {timeout: 30000});
-  await command(page, 'release btn_start');
+  // From before the tap on START: its step plays the start jingle.
   await page.evaluate(() => {
     window.htFrames = [];
     window.htFrameStarts = [];
     window.htLongTasks = [];
     performance.clearMeasures();
   });
+  await command(page, 'release btn_start');
+  const began = await page.evaluate(() => performance.now());
   const end = Date.now() + kPlaySeconds * 1000;
   let answered = -1;
   while (Date.now() < end) {
@@ -267,20 +270,22 @@ async function playQuiz(page) {
     }
     await new Promise((r) => setTimeout(r, 250));
   }
+  // The sound first: reading the frames and spans out of the page holds its thread up, and the
+  // next sound callback with it.
+  const sound = await page.evaluate(() => window.htSound);
   const frames = await page.evaluate(() => window.htFrames);
   const spans = await page.evaluate(() => ({
     starts: window.htFrameStarts,
     longTasks: window.htLongTasks,
     measures: performance.getEntriesByType('measure').map((m) => [m.name, m.startTime, m.duration]),
   }));
-  const sound = await page.evaluate(() => window.htSound);
   const memory = await page.evaluate(() => Module.HEAP8.length);
   const state = await command(page, 'state');
   const longest = {};  // the longest single span of each name, ms
   for (const [name, , d] of spans.measures) {
     longest[name] = Math.max(longest[name] || 0, Math.round(d * 10) / 10);
   }
-  return {frames, sound, memory, right: state.game.numbercorrect, long: longFrames(frames, spans),
+  return {began, frames, sound, memory, right: state.game.numbercorrect, long: longFrames(frames, spans),
           longest};
 }
 
@@ -450,6 +455,8 @@ async function main() {
     out.sound_callbacks = play.sound.callbacks;
     out.sound_late = play.sound.late;
     out.sound_buffer_ms = play.sound.bufferMs;
+    // Each late callback: ms after the tap on START, and the gap before it.
+    out.sound_late_at = play.sound.lateAt.map(([at, gap]) => [Math.round(at - play.began), gap]);
     out.memory_bytes = play.memory;
     out.answered = play.right;
     out.long_frames = play.long;

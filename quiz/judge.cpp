@@ -77,8 +77,8 @@ void right_answer(Game& game) {
 void wrong_answer(Game& game) {
     Runtime& rt = game.rt();
     // One wrong answer in six is met with silence.
-    const int sting = game.svc().random.irandom(5) + 1;
-    if (sting <= 5) {
+    const int sting = game.svc().random.irandom(kLoseStings) + 1;
+    if (sting <= kLoseStings) {
         game.svc().audio.play("lose" + std::to_string(sting), kLoseSoundPriority);
     }
     if (!game.mode().wrong_answer_ends_game()) {

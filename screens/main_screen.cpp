@@ -137,7 +137,13 @@ class btn_effects final : public SoundSwitch {
 // the menu leaves it running as it is.
 class main_sound final : public GameElement {
   public:
-    void on_create() override { game().svc().audio.play_loop("intro"); }
+    void on_create() override {
+        Audio& audio = game().svc().audio;
+        audio.play_loop("intro");
+        for (int jingle = 1; jingle <= kJingles; ++jingle) {
+            audio.may_play("intro" + std::to_string(jingle));  // START plays one
+        }
+    }
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "bank/question_bank.hpp"
 #include "bank/rotation.hpp"
 #include "platform/runtime/tolerance.hpp"
+#include "quiz/judge.hpp"
 #include "quiz/question_draw.hpp"
 #include "quiz/resets.hpp"
 #include "screens/text_styles.hpp"
@@ -41,6 +42,9 @@ void quiz_computer::on_create() {
     script_check_database(g.bank, g.svc().storage);
     script_load_questionbankarray(g.bank, g.svc().storage);
     load_rotation(g.rotation, g.svc().storage);
+    for (int sting = 1; sting <= kLoseStings; ++sting) {
+        g.svc().audio.may_play("lose" + std::to_string(sting));  // a wrong answer plays one
+    }
     rt().create("bg_fade", 0, 0);
     script_load_question(g);
 }

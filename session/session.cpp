@@ -168,7 +168,7 @@ Session::Session(Options options)
         {kBankFileName, kScoresFileName, kStatsFileName, Settings::kFileName, kShownFileName});
     storage_.set_after_save(flush_user_storage);
     if (options_.guard_storage) {
-        storage_.write_in_background();  // no fsync inside a step (a browser keeps them there)
+        storage_.write_in_background();  // no fsync inside a step
     }
     random_.seed(options_.seed ? *options_.seed
                                : (own_clock_ ? *own_clock_ : *options_.clock).seed_value(0));
@@ -219,15 +219,32 @@ void Session::play() {
     }
     LoopHooks loop;
     loop.step = [this] { step(); };
-    loop.should_exit = [this] { return exit_requested(); };
+    loop.should_exit = [this] {
+        if (!exit_requested()) {
+            return false;
+        }
+        storage_.flush();  // a page's loop takes no more frames to write them in
+        return true;
+    };
     loop.tap = [this](double x, double y) { tap(x, y); };
     loop.key = [this](std::string name) { key(std::move(name)); };
     loop.present = [this] { return video_->present(game_.rt().draw_list()); };
-    loop.work_ahead = [this] { return video_->work_ahead(); };
+    // The saves a page keeps from its steps first, then the pictures and texts, the stings
+    // (none is decoded in the step that plays it) and the built-in questions (the step that
+    // opens the quiz on a fresh profile copies them instead of parsing them).
+    loop.work_ahead = [this] {
+        return storage_.write_one_waiting() || video_->work_ahead() ||
+               (device_ && decode_sound_ahead(*device_)) || parse_builtin_ahead(game_.bank);
+    };
     loop.press = [this](const std::string& kind, int index) { press_control(game_, kind, index); };
     loop.focus = [this](const std::string& kind, int index) { focus_control(game_, kind, index); };
     // A game the player holds stays silent when its window comes back.
-    loop.pause = [this](bool paused) { audio_.set_paused(paused || game_.rt().held()); };
+    loop.pause = [this](bool paused) {
+        audio_.set_paused(paused || game_.rt().held());
+        if (paused) {
+            storage_.flush();  // a hidden page may be closed before its next frame
+        }
+    };
     loop.files_present = [this] { return video_->files_present(game_.rt().draw_list()); };
     loop.files_arrived = [this] { return device_ && load_arrived_sound(*device_); };
     if (runner_) {

@@ -22,10 +22,13 @@ std::unique_ptr<Audio> open_sdl_audio(const std::filesystem::path& sounds_dir,
 std::unique_ptr<Audio> open_sdl_audio_later(const std::filesystem::path& sounds_dir,
                                             const std::vector<std::string>& music);
 // Takes note of the sounds that reached `sounds_dir` after the device opened (a browser streams
-// them in after the first frame; each decodes when it first plays), and starts the loop that
-// was asked for before its file was there; in a browser the device opens at the first call.
-// False: nothing is left to take in.
+// them in after the first frame), and starts the loop that was asked for before its file was
+// there; in a browser the device opens at the first call. False: nothing is left to take in.
 bool load_arrived_sound(Audio& device);
+// A piece of decoding ahead in a browser, where the effects are decoded by the browser's own
+// decoder (those the screen may play first) and put into the mixer's format a piece at a
+// time; false when there is nothing to do now. Elsewhere an effect decodes when first played.
+bool decode_sound_ahead(Audio& device);
 // True once the mixer behind `audio` is open (a late one's thread is done opening it): only then
 // may a probe read the mixer's state from another thread.
 bool sound_device_open(const Audio& audio);

@@ -90,14 +90,15 @@ DecodedPicture as_argb(SDL_Surface* s) {
 
 void write_test_picture(const std::filesystem::path& file, int width, int height,
                         PictureFile kind) {
-    const bool alpha = kind != PictureFile::webp_lossy;
+    const bool alpha = kind != PictureFile::webp_lossy && kind != PictureFile::webp_lossy_plain;
+    const bool plain = kind == PictureFile::webp_lossy_plain;
     std::vector<std::uint8_t> bgra(static_cast<std::size_t>(width) *
                                    static_cast<std::size_t>(height) * 4);
     std::uint32_t noise = 12345;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             noise = noise * 1103515245u + 12345u;
-            const auto n = static_cast<int>((noise >> 16) & 15);
+            const auto n = plain ? 0 : static_cast<int>((noise >> 16) & 15);
             std::uint8_t* p = &bgra[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                                      static_cast<std::size_t>(x)) *
                                     4];

@@ -40,7 +40,15 @@ void write_solid_png(const std::filesystem::path& file, int width, int height, R
 
 // A picture of the test's own: smooth colours with a little noise (so its file is large enough
 // to decode in many pieces), a sharp edge, and an alpha ramp where it has alpha.
-enum class PictureFile { webp_lossless_alpha, webp_lossy, webp_lossy_alpha, png_alpha };
+// webp_lossy_plain: smooth shades without the others' noise, a few kB however large (as the
+// game's backdrops are).
+enum class PictureFile {
+    webp_lossless_alpha,
+    webp_lossy,
+    webp_lossy_alpha,
+    webp_lossy_plain,
+    png_alpha
+};
 void write_test_picture(const std::filesystem::path& file, int width, int height, PictureFile kind);
 
 // A picture file decoded as the game decodes it, in ARGB8888 (what frames are cut into).

@@ -96,10 +96,21 @@ bool SlicedDecode::advance(std::size_t bytes) {
         start();
         return done_;
     }
-    // The decoder reads the file where it lies, a little more of it each time.
-    fed_ += std::min(std::max<std::size_t>(bytes, 1), bytes_.size() - fed_);
-    const VP8StatusCode status =
-        WebPIUpdate(webp_->decoder, reinterpret_cast<const std::uint8_t*>(bytes_.data()), fed_);
+    // The decoder reads the file where it lies, a little more of it each time. A few kB of a
+    // plain picture can hold hundreds of rows (a 5 kB backdrop is 480 of them), so a piece
+    // also ends once it has decoded about kPiecePixels.
+    const std::size_t end = fed_ + std::min(std::max<std::size_t>(bytes, 1), bytes_.size() - fed_);
+    const int rows = std::max(1, kPiecePixels / std::max(surface_->w, 1));
+    const int first_row = decoded_rows();
+    VP8StatusCode status = VP8_STATUS_SUSPENDED;
+    while (fed_ < end) {
+        fed_ += std::min(kFeedBytes, end - fed_);
+        status =
+            WebPIUpdate(webp_->decoder, reinterpret_cast<const std::uint8_t*>(bytes_.data()), fed_);
+        if (status != VP8_STATUS_SUSPENDED || decoded_rows() - first_row >= rows) {
+            break;
+        }
+    }
     if (status == VP8_STATUS_OK) {
         webp_.reset();
         bytes_ = std::string();
@@ -110,6 +121,12 @@ bool SlicedDecode::advance(std::size_t bytes) {
         fail("the file ends before its picture does");
     }
     return done_;
+}
+
+int SlicedDecode::decoded_rows() const {
+    int last_row = 0;
+    WebPIDecGetRGB(webp_->decoder, &last_row, nullptr, nullptr, nullptr);
+    return last_row;
 }
 
 SDL_Surface* SlicedDecode::take() {

@@ -62,6 +62,12 @@ void RecordingAudio::set_on(SoundKind kind, bool on) {
     }
 }
 
+void RecordingAudio::may_play(std::string_view name) {
+    if (sink_ != nullptr) {
+        sink_->may_play(name);
+    }
+}
+
 void RecordingAudio::set_paused(bool paused) {
     paused_ = paused;
     if (sink_ != nullptr) {

@@ -24,6 +24,9 @@ class Audio {
     virtual bool is_on(SoundKind kind) const = 0;
     // Holds every sound where it is (the window went to the background), or lets it go on.
     virtual void set_paused(bool paused) = 0;
+    // A sound this screen may play: a backend that decodes its sounds ahead takes it first.
+    // Nothing is heard.
+    virtual void may_play(std::string_view /*name*/) {}
 };
 
 // The channel a new sound of `priority` plays on: the first free one, else the one holding the
@@ -53,6 +56,7 @@ class RecordingAudio final : public Audio {
         return kind == SoundKind::music ? music_on_ : effects_on_;
     }
     void set_paused(bool paused) override;
+    void may_play(std::string_view name) override;
     bool paused() const { return paused_; }
     // What was played since the last call (the latest of it).
     std::vector<Played> take() { return played_.take(); }

@@ -112,6 +112,7 @@ struct Storage::Writer {
     std::condition_variable done;  // a save finished
     std::mutex log_mutex;          // the worker's lines and the step's never interleave
     bool background = false;
+    bool deferred = false;  // no thread: the owner writes the queue between its steps
     bool stopping = false;
     std::map<std::string, std::string> queued;  // the newest text of each file, not yet begun
     std::optional<std::pair<std::string, std::string>> in_flight;
@@ -152,6 +153,10 @@ Storage::Storage(std::filesystem::path dir, std::ostream& log)
 
 Storage::~Storage() {
     Writer& w = *writer_;
+    if (w.deferred) {
+        flush();
+        return;
+    }
     if (!w.thread.joinable()) {
         return;
     }
@@ -163,13 +168,43 @@ Storage::~Storage() {
     w.thread.join();  // the worker empties the queue before it stops
 }
 
+void Storage::write_next(std::unique_lock<std::mutex>& lock) const {
+    Writer& w = *writer_;
+    auto next = w.queued.extract(w.queued.begin());
+    w.in_flight.emplace(std::move(next.key()), std::move(next.mapped()));
+    lock.unlock();
+    errno = 0;
+    const bool ok = write_file_atomic(dir_ / w.in_flight->first, w.in_flight->second);
+    const std::string why = ok ? std::string() : error_text();
+    if (ok && after_save_) {
+        after_save_();
+    }
+    lock.lock();
+    auto [name, content] = std::move(*w.in_flight);
+    w.in_flight.reset();
+    if (ok) {
+        w.said.erase(name);
+    } else if (w.queued.count(name) == 0) {
+        // Kept for a retry, unless a newer text is already waiting to be written.
+        w.failed[name] = FailedSave{std::move(content), why};
+        if (w.said.insert(name).second) {
+            warn("cannot save " + name + " in " + dir_.string() + " (" + why +
+                 "); it is kept in memory and saved again later");
+        }
+    }
+    w.done.notify_all();
+}
+
 void Storage::write_in_background() {
-#ifndef __EMSCRIPTEN__
     Writer& w = *writer_;
     if (w.background) {
         return;
     }
     w.background = true;
+#ifdef __EMSCRIPTEN__
+    // A page has one thread: the saves wait for the time between frames (write_one_waiting).
+    w.deferred = true;
+#else
     w.thread = std::thread([this, &w] {
         std::unique_lock lock(w.mutex);
         for (;;) {
@@ -177,29 +212,7 @@ void Storage::write_in_background() {
             if (w.queued.empty()) {
                 return;
             }
-            auto next = w.queued.extract(w.queued.begin());
-            w.in_flight.emplace(std::move(next.key()), std::move(next.mapped()));
-            lock.unlock();
-            errno = 0;
-            const bool ok = write_file_atomic(dir_ / w.in_flight->first, w.in_flight->second);
-            const std::string why = ok ? std::string() : error_text();
-            if (ok && after_save_) {
-                after_save_();
-            }
-            lock.lock();
-            auto [name, content] = std::move(*w.in_flight);
-            w.in_flight.reset();
-            if (ok) {
-                w.said.erase(name);
-            } else if (w.queued.count(name) == 0) {
-                // Kept for a retry, unless a newer text is already waiting to be written.
-                w.failed[name] = FailedSave{std::move(content), why};
-                if (w.said.insert(name).second) {
-                    warn("cannot save " + name + " in " + dir_.string() + " (" + why +
-                         "); it is kept in memory and saved again later");
-                }
-            }
-            w.done.notify_all();
+            write_next(lock);
         }
     });
 #endif
@@ -209,12 +222,32 @@ bool Storage::writes_in_background() const {
     return writer_->background;
 }
 
+bool Storage::write_one_waiting() const {
+    Writer& w = *writer_;
+    if (!w.deferred) {
+        return false;
+    }
+    std::unique_lock lock(w.mutex);
+    if (w.queued.empty()) {
+        return false;
+    }
+    const TraceSpan span("save-write");
+    write_next(lock);
+    return true;
+}
+
 void Storage::flush() const {
     Writer& w = *writer_;
     if (!w.background) {
         return;
     }
     std::unique_lock lock(w.mutex);
+    if (w.deferred) {
+        while (!w.queued.empty()) {
+            write_next(lock);
+        }
+        return;
+    }
     w.done.wait(lock, [&] { return w.queued.empty() && !w.in_flight; });
 }
 

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <iosfwd>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,11 +43,16 @@ class Storage {
     // writes it atomically as before, the newest text of a file replacing one still waiting.
     // Until it is on disk, reads and existence checks of that file see the text handed over,
     // so the game sees what it saved whatever the disk is doing; a save that fails is said
-    // once and kept for a retry. Without this call saves are written in the calling step (the
-    // browser build, whose page has no threads, and the unit tests).
+    // once and kept for a retry. A browser build, whose page has no threads, keeps the texts
+    // until write_one_waiting or flush writes them. Without this call saves are written in
+    // the calling step (the unit tests).
     void write_in_background();
     bool writes_in_background() const;
-    // Waits until every save handed over so far is on disk or has failed.
+    // Where there is no worker thread: writes the oldest save waiting, in time the caller has
+    // to spare; false when none waits (and always where a thread writes them).
+    bool write_one_waiting() const;
+    // Waits until every save handed over so far is on disk or has failed (without a worker
+    // thread, writes them now).
     void flush() const;
     // Writes again every save that failed and is still the newest text of its file (in the
     // background when saves are written there, without waiting for them).
@@ -81,6 +87,9 @@ class Storage {
 
   private:
     struct Writer;
+
+    // Writes the oldest save waiting; `lock` holds the writer's mutex, let go while writing.
+    void write_next(std::unique_lock<std::mutex>& lock) const;
 
     std::filesystem::path dir_;
     bool folder_at_start_;

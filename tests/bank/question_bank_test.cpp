@@ -295,6 +295,45 @@ TEST_F(BankTest, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);  // no temporary file left
 }
 
+// The set parsed ahead in pieces stands in for parsing it in the step: the same records and
+// counts from the seed and the load, and no other text (even of the same size) takes them.
+TEST_F(BankTest, TheBuiltinSetParsedAheadGivesTheSameTableAndOnlyForItsOwnText) {
+    BankTable plain;
+    parse_bank(builtin_question_set(), plain);
+
+    int pieces = 1;
+    while (parse_builtin_ahead(table)) {
+        ++pieces;
+    }
+    EXPECT_GT(pieces, 1);  // a few records a call, not the whole set at once
+    EXPECT_FALSE(parse_builtin_ahead(table));
+    EXPECT_EQ(table.builtin_ahead, plain.questionbankarray);
+
+    table.numberofusedquestions = 3;
+    script_check_database(table, storage);
+    EXPECT_EQ(file(), builtin_question_set());
+    EXPECT_EQ(table.questionbankarray, plain.questionbankarray);
+    EXPECT_EQ(table.numberofusedquestions, 0);
+    script_load_questionbankarray(table, storage);
+    EXPECT_EQ(table.questionbankarray, plain.questionbankarray);
+    EXPECT_EQ(table.totalnumberofquestions, kBuiltinRecords);
+
+    // A file with one question marked (the same size as the set) and another file are read as
+    // they are.
+    BankTable marked = plain;
+    marked.questionbankarray[5][kUsedField] = "2";
+    for (const std::string& text : {serialize_bank(marked), record("mine", "2")}) {
+        ASSERT_NE(text, builtin_question_set());
+        put(text);
+        table.totalnumberofquestions = table.numberofusedquestions = 0;
+        script_load_questionbankarray(table, storage);
+        BankTable expected;
+        parse_bank(text, expected);
+        EXPECT_EQ(table.questionbankarray, expected.questionbankarray);
+        EXPECT_EQ(table.numberofusedquestions, 1);
+    }
+}
+
 TEST_F(BankTest, TheRoundsFileKeepsTheKeysOfTheBankAndAnUnreadableOneIsLeftAlone) {
     parse_bank(builtin_question_set(), table);
     Rotation rotation;

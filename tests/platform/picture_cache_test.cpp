@@ -15,6 +15,7 @@
 
 #include "platform/sdl/backend_probe.hpp"
 #include "platform/sdl/painter.hpp"
+#include "platform/sdl/sliced_decode.hpp"
 #include "platform/services/temp_folder.hpp"
 
 namespace ht {
@@ -196,6 +197,19 @@ TEST(SlicedDecode, GivesSdlImagesPixelsForEveryKindOfFile) {
             }
         }
     }
+}
+
+// A plain picture holds hundreds of rows in a few kB: its pieces are bounded by the rows they
+// decode, not only by the bytes they feed.
+TEST(SlicedDecode, APlainPictureOfAFewKilobytesStillDecodesInManyPieces) {
+    TempFolder dir;
+    const auto file = dir.path() / "backdrop.webp";
+    write_test_picture(file, 800, 480, PictureFile::webp_lossy_plain);
+    ASSERT_LT(std::filesystem::file_size(file), 12u * 1024u);
+    const DecodedPicture sliced = decode_in_slices(file, 12 * 1024);
+    ASSERT_EQ(sliced.error, "");
+    EXPECT_TRUE(sliced.argb == decode_at_once(file).argb);
+    EXPECT_GE(sliced.pieces, 1 + 800 * 480 / SlicedDecode::kPiecePixels);
 }
 
 // A damaged file ends its decode with a reason, never a crash or an endless decode.

@@ -199,6 +199,33 @@ TEST_F(StorageTest, ABackgroundSaveThatFailsIsSaidOnceKeptAndWrittenByARetry) {
     EXPECT_EQ(entries(), 1u);
 }
 
+// A page has no thread to write on: its saves wait, seen as saved, until the time between
+// frames writes them one by one (or a flush, all at once).
+TEST_F(StorageTest, SavesKeptForTheTimeBetweenFramesAreWrittenOneAtATime) {
+    std::ostringstream log;
+    Storage s(dir, log);
+    s.write_in_background();
+#ifndef __EMSCRIPTEN__
+    EXPECT_FALSE(s.write_one_waiting());  // a worker thread writes them
+    GTEST_SKIP() << "a worker thread writes the saves here";
+#endif
+    ASSERT_TRUE(s.write_text("a.txt", "old"));
+    ASSERT_TRUE(s.write_text("a.txt", "new"));
+    ASSERT_TRUE(s.write_text("b.txt", "b"));
+    EXPECT_EQ(entries(), 0u);
+    EXPECT_EQ(s.read_text("a.txt"), "new");
+    ASSERT_TRUE(s.write_one_waiting());
+    EXPECT_EQ(entries(), 1u);
+    ASSERT_TRUE(s.write_one_waiting());
+    EXPECT_FALSE(s.write_one_waiting());
+    EXPECT_EQ(read_whole_file(dir / "a.txt", 100), "new");  // the newest text only
+    EXPECT_EQ(read_whole_file(dir / "b.txt", 100), "b");
+    s.write_text("c.txt", "c");
+    s.flush();
+    EXPECT_EQ(read_whole_file(dir / "c.txt", 100), "c");
+    EXPECT_EQ(entries(), 3u);
+}
+
 TEST_F(StorageTest, ASaveThatFailedInTheStepIsWrittenByARetry) {
     std::ostringstream log;
     Storage s(dir, log);
