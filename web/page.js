@@ -216,7 +216,6 @@ function prepareCanvas() {
 
 // Everything the first frame needs, asked for at once (not one round trip after another:
 // the game's script, then its code and data), and run only after the page's own first paint.
-// The page's preload hints started the downloads already: these requests take those answers.
 function startLoading() {
   fetchWasm();
   // A scripted run (a test's #script= address) acts on every screen before its first frame,
