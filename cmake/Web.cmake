@@ -52,6 +52,9 @@ function(ht_web_game target)
     -lidbfs.js
     # About what a whole game uses; it grows if a run needs more.
     -sINITIAL_MEMORY=25165824
+    # SDL's renderer uses no WebGL extension; enabling every one the browser has is a round
+    # trip to the GPU process each, ~35 of them, all inside the renderer's opening.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     # The packager's loader of the second package (the files streamed after the first frame)
     # reaches the file system through these.
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','addRunDependency','removeRunDependency','FS_createPath','FS_createDataFile','FS_createPreloadedFile']"

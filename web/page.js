@@ -164,6 +164,7 @@ var Module = {
     if (!loading.failed) {
       document.getElementById('status').hidden = true;
     }
+    wakeSound();
     if (loading.rest === 'preloaded') {
       restArrived();
     } else {
@@ -205,12 +206,23 @@ function addScript(src) {
 function prepareCanvas() {
   try {
     document.getElementById('canvas').getContext('webgl', {
-      alpha: false, depth: true, stencil: false, antialias: false, premultipliedAlpha: true,
+      alpha: false, depth: false, stencil: false, antialias: false, premultipliedAlpha: true,
       preserveDrawingBuffer: false, powerPreference: 'default',
       failIfMajorPerformanceCaveat: false,
     });
   } catch (err) {
     console.warn('horror-trivia: no WebGL context ahead of the game', err);
+  }
+}
+
+// A browser's first sound context waits for its audio service to start (about 70 ms of the
+// page's thread in Chromium, in the frame the game's sound opens). Asking which devices there
+// are starts that service off the page's thread while the sounds download; it shows nothing
+// and asks the player nothing. Not before the menu: the service's start slows the start's
+// tasks. Only a secure page has the call; elsewhere the wait stays.
+function wakeSound() {
+  if (navigator.mediaDevices && navigator.mediaDevices.enumerateDevices) {
+    navigator.mediaDevices.enumerateDevices().catch(function () {});
   }
 }
 

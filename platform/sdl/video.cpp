@@ -194,6 +194,9 @@ void Video::Impl::open_window() {
     // The renderer draws with WebGL: a window made for it is not made again when the renderer
     // opens (the canvas would be emptied and sized anew each time, a wait on the GPU each).
     flags |= SDL_WINDOW_OPENGL;
+    // A 2D renderer never tests depth: without the buffer the canvas is sized and cleared at
+    // half the cost (web/page.js makes its early context the same way).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 #endif
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
