@@ -153,14 +153,22 @@ var Module = {
   onAbort: function () {
     showProblem('The game stopped. Reload the page to play again.');
   },
-  // The game's first whole frame is up: the moment the menu is shown.
-  htShown: function () {
+  // The game's first whole frame is drawn: the menu is shown in this animation frame
+  // (inFrame), or else in the next one.
+  htShown: function (inFrame) {
     loading.shown = true;
     // Shown from the frame that holds the whole menu: until now the canvas had nothing to show,
     // and the compositor would only have copied its empty pixels each time it was resized.
     document.getElementById('canvas').classList.remove('waiting');
-    performance.mark('ht-menu-shown');
-    console.log('horror-trivia: menu shown at ' + Math.round(performance.now()) + ' ms');
+    const mark = function () {
+      performance.mark('ht-menu-shown');
+      console.log('horror-trivia: menu shown at ' + Math.round(performance.now()) + ' ms');
+    };
+    if (inFrame) {
+      mark();
+    } else {
+      requestAnimationFrame(mark);
+    }
     if (!loading.failed) {
       document.getElementById('status').hidden = true;
     }

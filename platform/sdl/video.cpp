@@ -165,11 +165,16 @@ struct Video::Impl {
 };
 
 void Video::Impl::after_first_frame() {
+#ifndef __EMSCRIPTEN__
+    // A page's icons are its own (SDL keeps a browser window's icon and shows it nowhere).
     if (SDL_Surface* icon = IMG_Load((options.assets / "icons" / "icon_256.png").c_str())) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }
+#endif
     if (pads == nullptr) {
+        // A browser's first look for gamepads waits on its gamepad service starting.
+        const TraceSpan span("gamepads");
         pads = std::make_unique<Gamepads>(options.gamepad_mappings);
     }
 }
@@ -378,15 +383,19 @@ std::optional<std::string> Video::screenshot(const DrawList& list,
     return save_png(impl_->offscreen, file);
 }
 
+void Video::finish_opening() {
+    if (impl_->after_first_due) {
+        impl_->after_first_due = false;
+        impl_->after_first_frame();
+    }
+}
+
 bool Video::poll(const std::function<void(double, double)>& tap,
                  const std::function<void(std::string)>& key) {
     if (impl_->window == nullptr) {
         return true;
     }
-    if (impl_->after_first_due) {
-        impl_->after_first_due = false;
-        impl_->after_first_frame();
-    }
+    finish_opening();
     SDL_Event ev;
     bool open = true;
     while (SDL_PollEvent(&ev) != 0) {

@@ -54,6 +54,9 @@ class Video {
     // One small piece of the work the window's frames need ahead (a browser's spare time);
     // false when there is none.
     bool work_ahead();
+    // What the first frame did not need (gamepads), if still to do: a browser runs it in a task
+    // of its own once that frame is on screen, else the next poll does.
+    void finish_opening();
     // True when every picture file a draw list shows is on disk (a browser streams the files
     // of later screens in after the first frame).
     bool files_present(const DrawList& list) const;

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/runtime/runtime.hpp"
 #include "platform/runtime/web_trace.hpp"
@@ -19,13 +20,17 @@ constexpr double kStepSeconds = 1.0 / kStepsPerSecond;
 // task, and late sound), and on a fast machine none reaches the 12.5 ms that a 4x slower phone
 // would take 50 ms over.
 constexpr double kFrameBudgetMs = 10;
+// Before the first frame the work comes in tasks between frames, one after another: shorter
+// ones cost the start next to nothing and keep every task of it well short of a long one.
+constexpr double kStartBudgetMs = 6;
 
 // The page finds the loop here to call back in (see web/page.js).
 EM_JS(void, publish_loop, (void* loop), { Module.htLoop = loop; });
-// The first whole frame is on screen: the page measures it, and starts streaming the rest.
-EM_JS(void, say_shown, (), {
+// The first whole frame is drawn: the page measures it (at once inside an animation frame,
+// else at the next one, which puts it on screen), and starts streaming the rest.
+EM_JS(void, say_shown, (int in_frame), {
     if (Module.htShown) {
-        Module.htShown();
+        Module.htShown(in_frame != 0);
     }
 });
 // A frame needs a file that has not arrived yet: the page must fetch the rest now.
@@ -64,6 +69,8 @@ struct WebLoop {
     bool shown = false;        // the first frame was presented
     bool began = false;        // the first step has run
     bool spare_asked = false;  // a task of spare-time work is on its way
+    bool settling = false;     // the first frame was drawn between frames: the next one waits
+    bool opening_rest = false;  // ... and then a task finishes the window's opening
     bool all_files = false;    // the streamed files are in
     bool taking_in = false;    // ... and are being taken in, a little each frame
     bool holding = false;      // the last step's frame needs a file still on its way
@@ -79,11 +86,11 @@ void finish(WebLoop& loop) {
     say_farewell();
 }
 
-void present(WebLoop& loop) {
+void present(WebLoop& loop, bool in_frame = true) {
     const TraceSpan span("draw");
     if (loop.hooks.present() && !loop.shown) {
         loop.shown = true;
-        say_shown();
+        say_shown(in_frame ? 1 : 0);
     }
 }
 
@@ -95,13 +102,22 @@ void use_spare_time(WebLoop& loop, double began_ms) {
         return;
     }
     bool more = true;
-    while (emscripten_get_now() - began_ms < kFrameBudgetMs) {
+    bool did = false;
+    const double budget = loop.shown ? kFrameBudgetMs : kStartBudgetMs;
+    while (emscripten_get_now() - began_ms < budget) {
         if (!loop.hooks.work_ahead()) {
             more = false;
             break;
         }
+        did = true;
     }
-    if (more && !loop.shown && !loop.spare_asked) {
+    if (loop.shown || loop.spare_asked) {
+        return;
+    }
+    // The first frame is drawn in one of these tasks, not inside an animation frame: the
+    // browser's first copy of the whole canvas, in the next frame, is then that frame's only
+    // long piece of work (on a phone without GPU compositing, a long one).
+    if (more || (loop.began && did)) {
         loop.spare_asked = true;
         ask_for_spare_task();
     }
@@ -157,6 +173,19 @@ void frame(void* arg) {
     }
     const TraceSpan whole("frame");
     const double began_ms = emscripten_get_now();
+    if (loop.settling) {
+        // The frame that first puts the canvas on screen does nothing else; a task of its own
+        // finishes what the window's opening left, and the steps go on from the next frame,
+        // owing nothing for the wait.
+        loop.settling = false;
+        loop.last_ms = began_ms;
+        if (!loop.spare_asked) {
+            loop.spare_asked = true;
+            loop.opening_rest = true;
+            ask_for_spare_task();
+        }
+        return;
+    }
     if (!loop.video.poll(loop.hooks.tap, loop.hooks.key)) {
         finish(loop);
         return;
@@ -171,7 +200,9 @@ void frame(void* arg) {
         // The first frame is shown whole, and the steps wait for it: the menu opens from its
         // first step, whatever the time its pictures and texts took.
         loop.last_ms = began_ms;
-        present(loop);
+        if (!loop.spare_asked) {
+            present(loop);  // else the task on its way tries
+        }
         use_spare_time(loop, began_ms);
         return;
     }
@@ -241,9 +272,23 @@ EMSCRIPTEN_KEEPALIVE void ht_web_gesture(void* arg) {
 EMSCRIPTEN_KEEPALIVE void ht_web_spare(void* arg) {
     auto& loop = *static_cast<ht::WebLoop*>(arg);
     loop.spare_asked = false;
-    if (!loop.over && !loop.paused) {
-        ht::use_spare_time(loop, emscripten_get_now());
+    if (loop.over || loop.paused) {
+        return;
     }
+    if (std::exchange(loop.opening_rest, false)) {
+        loop.video.finish_opening();
+        return;
+    }
+    if (loop.began && !loop.shown) {
+        // A try costs little while a picture is still missing.
+        loop.last_ms = emscripten_get_now();
+        ht::present(loop, false);
+        if (loop.shown) {
+            loop.settling = true;
+            return;
+        }
+    }
+    ht::use_spare_time(loop, emscripten_get_now());
 }
 
 // The page was hidden or asks for the phone to be turned (1), or is back (0): no steps, and
