@@ -66,16 +66,16 @@ struct WebLoop {
     double last_ms = emscripten_get_now();
     double pending = kStepSeconds;  // seconds of game time owed; the first step runs at once
     bool over = false;
-    bool shown = false;        // the first frame was presented
-    bool began = false;        // the first step has run
-    bool spare_asked = false;  // a task of spare-time work is on its way
-    bool settling = false;     // the first frame was drawn between frames: the next one waits
+    bool shown = false;         // the first frame was presented
+    bool began = false;         // the first step has run
+    bool spare_asked = false;   // a task of spare-time work is on its way
+    bool settling = false;      // the first frame was drawn between frames: the next one waits
     bool opening_rest = false;  // ... and then a task finishes the window's opening
-    bool all_files = false;    // the streamed files are in
-    bool taking_in = false;    // ... and are being taken in, a little each frame
-    bool holding = false;      // the last step's frame needs a file still on its way
-    bool paused = false;       // the page is hidden, or asks for the phone to be turned
-    std::string reply;         // the last command's reply, read by the page
+    bool all_files = false;     // the streamed files are in
+    bool taking_in = false;     // ... and are being taken in, a little each frame
+    bool holding = false;       // the last step's frame needs a file still on its way
+    bool paused = false;        // the page is hidden, or asks for the phone to be turned
+    std::string reply;          // the last command's reply, read by the page
 };
 
 // The game exited or the page closed the window: no more frames, and the page says goodbye
