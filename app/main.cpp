@@ -142,9 +142,9 @@ int run(Session& session, const Args& args) {
 
 #ifdef __EMSCRIPTEN__
 // A page's start, in tasks of its own so the page answers in between (one long task would
-// hold it up): the assets checked a piece at a time, the window and its renderer, then the
-// session made and handed the page's loop. It lives as long as the page, as the session and
-// its window do.
+// hold it up): the sprite list read, the assets checked a piece at a time, the window and its
+// renderer, then the session made and handed the page's loop. It lives as long as the page, as the
+// session and its window do.
 struct WebStart {
     Args args;
     std::filesystem::path storage;
@@ -167,9 +167,29 @@ void next_start_step(WebStart& start) {
     emscripten_set_immediate(web_start_step, &start);
 }
 
+// The sprite list, and the check of the assets it names to come.
+void read_sprites(WebStart& start) {
+    const auto manifest_file =
+        std::filesystem::path(start.args.assets) / "sprites" / "manifest.json";
+    const auto manifest = read_whole_file(manifest_file, Storage::kMaxReadBytes);
+    if (!manifest) {
+        throw std::runtime_error("damaged or missing asset " + manifest_file.string() +
+                                 ": cannot read it");
+    }
+    start.sprites = std::make_unique<SpriteCatalog>(SpriteCatalog::parse(*manifest));
+    start.check = std::make_unique<AssetCheck>(start.args.assets, *start.sprites,
+                                               sprite_names_used(), font_names_used());
+}
+
 void web_start_step(void* arg) {
     auto& start = *static_cast<WebStart*>(arg);
     try {
+        if (!start.sprites) {
+            // A task of its own: main's task holds the runtime's own start already.
+            read_sprites(start);
+            next_start_step(start);
+            return;
+        }
         const bool checked = !start.check || [&start] {
             const TraceSpan span("check-assets");
             return start.check->step();
@@ -207,20 +227,6 @@ void web_start_step(void* arg) {
 int start_in_page(const Args& args, const std::filesystem::path& storage) {
     auto* start =
         new WebStart{args, storage, nullptr, nullptr, nullptr, false};  // owned by the page
-    try {
-        const auto manifest_file = std::filesystem::path(args.assets) / "sprites" / "manifest.json";
-        const auto manifest = read_whole_file(manifest_file, Storage::kMaxReadBytes);
-        if (!manifest) {
-            throw std::runtime_error("damaged or missing asset " + manifest_file.string() +
-                                     ": cannot read it");
-        }
-        start->sprites = std::make_unique<SpriteCatalog>(SpriteCatalog::parse(*manifest));
-        start->check = std::make_unique<AssetCheck>(args.assets, *start->sprites,
-                                                    sprite_names_used(), font_names_used());
-    } catch (const std::exception& e) {
-        say_failed_start(e);
-        return 2;
-    }
     next_start_step(*start);
     return 0;
 }
