@@ -169,14 +169,7 @@ void next_start_step(WebStart& start) {
 
 // The sprite list, and the check of the assets it names to come.
 void read_sprites(WebStart& start) {
-    const auto manifest_file =
-        std::filesystem::path(start.args.assets) / "sprites" / "manifest.json";
-    const auto manifest = read_whole_file(manifest_file, Storage::kMaxReadBytes);
-    if (!manifest) {
-        throw std::runtime_error("damaged or missing asset " + manifest_file.string() +
-                                 ": cannot read it");
-    }
-    start.sprites = std::make_unique<SpriteCatalog>(SpriteCatalog::parse(*manifest));
+    start.sprites = std::make_unique<SpriteCatalog>(SpriteCatalog::load_checked(start.args.assets));
     start.check = std::make_unique<AssetCheck>(start.args.assets, *start.sprites,
                                                sprite_names_used(), font_names_used());
 }

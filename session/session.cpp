@@ -85,13 +85,7 @@ std::unique_ptr<SpriteCatalog> load_own_sprites(const Session::Options& o) {
     if (!o.check_assets) {
         return std::make_unique<SpriteCatalog>(SpriteCatalog::load(o.assets, log_of(o)));
     }
-    const auto manifest_file = o.assets / "sprites" / "manifest.json";
-    const auto manifest = read_whole_file(manifest_file, Storage::kMaxReadBytes);
-    if (!manifest) {
-        throw std::runtime_error("damaged or missing asset " + manifest_file.string() +
-                                 ": cannot read it");
-    }
-    auto sprites = std::make_unique<SpriteCatalog>(SpriteCatalog::parse(*manifest));
+    auto sprites = std::make_unique<SpriteCatalog>(SpriteCatalog::load_checked(o.assets));
     const TraceSpan span("check-assets");
     check_assets(o.assets, *sprites, sprite_names_used(), font_names_used());
     return sprites;

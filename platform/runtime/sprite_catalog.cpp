@@ -88,6 +88,15 @@ SpriteCatalog SpriteCatalog::load(const std::filesystem::path& assets, std::ostr
     return {};
 }
 
+SpriteCatalog SpriteCatalog::load_checked(const std::filesystem::path& assets) {
+    const auto file = assets / "sprites" / "manifest.json";
+    const auto manifest = read_whole_file(file, Storage::kMaxReadBytes);
+    if (!manifest) {
+        throw std::runtime_error("damaged or missing asset " + file.string() + ": cannot read it");
+    }
+    return parse(*manifest);
+}
+
 void SpriteCatalog::add(SpriteInfo info) {
     const auto it = index_.find(info.name);
     if (it != index_.end()) {

@@ -39,6 +39,8 @@ class SpriteCatalog {
     // The manifest under `assets`/sprites, parsed; a missing one is said on `log` and gives an
     // empty catalog (pictures are left out), a damaged one throws as parse does.
     static SpriteCatalog load(const std::filesystem::path& assets, std::ostream& log);
+    // The same for a start that checks its assets: a missing manifest throws too, naming it.
+    static SpriteCatalog load_checked(const std::filesystem::path& assets);
 
     void add(SpriteInfo info);
     std::optional<int> find(std::string_view name) const;

@@ -112,7 +112,16 @@ struct Storage::Writer {
     std::condition_variable done;  // a save finished
     std::mutex log_mutex;          // the worker's lines and the step's never interleave
     bool background = false;
-    bool deferred = false;  // no thread: the owner writes the queue between its steps
+#ifdef __EMSCRIPTEN__
+    // A page has one thread: its saves wait for the time between frames (write_one_waiting).
+    bool deferred() const {
+        return background;
+    }
+#else
+    bool deferred() const {
+        return false;
+    }
+#endif
     bool stopping = false;
     std::map<std::string, std::string> queued;  // the newest text of each file, not yet begun
     std::optional<std::pair<std::string, std::string>> in_flight;
@@ -153,7 +162,7 @@ Storage::Storage(std::filesystem::path dir, std::ostream& log)
 
 Storage::~Storage() {
     Writer& w = *writer_;
-    if (w.deferred) {
+    if (w.deferred()) {
         flush();
         return;
     }
@@ -201,10 +210,7 @@ void Storage::write_in_background() {
         return;
     }
     w.background = true;
-#ifdef __EMSCRIPTEN__
-    // A page has one thread: the saves wait for the time between frames (write_one_waiting).
-    w.deferred = true;
-#else
+#ifndef __EMSCRIPTEN__
     w.thread = std::thread([this, &w] {
         std::unique_lock lock(w.mutex);
         for (;;) {
@@ -224,7 +230,7 @@ bool Storage::writes_in_background() const {
 
 bool Storage::write_one_waiting() const {
     Writer& w = *writer_;
-    if (!w.deferred) {
+    if (!w.deferred()) {
         return false;
     }
     std::unique_lock lock(w.mutex);
@@ -242,7 +248,7 @@ void Storage::flush() const {
         return;
     }
     std::unique_lock lock(w.mutex);
-    if (w.deferred) {
+    if (w.deferred()) {
         while (!w.queued.empty()) {
             write_next(lock);
         }
