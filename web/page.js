@@ -154,21 +154,20 @@ var Module = {
     showProblem('The game stopped. Reload the page to play again.');
   },
   // The game's first whole frame is drawn: the menu is shown in this animation frame
-  // (inFrame), or else in the next one.
+  // (inFrame), or else in the next one, which is when the page turns to it.
   htShown: function (inFrame) {
+    if (!inFrame) {
+      requestAnimationFrame(function () {
+        Module.htShown(true);
+      });
+      return;
+    }
     loading.shown = true;
     // Shown from the frame that holds the whole menu: until now the canvas had nothing to show,
     // and the compositor would only have copied its empty pixels each time it was resized.
     document.getElementById('canvas').classList.remove('waiting');
-    const mark = function () {
-      performance.mark('ht-menu-shown');
-      console.log('horror-trivia: menu shown at ' + Math.round(performance.now()) + ' ms');
-    };
-    if (inFrame) {
-      mark();
-    } else {
-      requestAnimationFrame(mark);
-    }
+    performance.mark('ht-menu-shown');
+    console.log('horror-trivia: menu shown at ' + Math.round(performance.now()) + ' ms');
     if (!loading.failed) {
       document.getElementById('status').hidden = true;
     }

@@ -117,6 +117,8 @@ async function openPhone(fragment, context = browser) {
   });
   await page.goto(base + fragment, {waitUntil: 'load'});
   await waitForGame(page);
+  // A touch reaches the game once its first frame is up: the canvas is hidden until then.
+  await waitForShown(page);
   return page;
 }
 
@@ -313,7 +315,14 @@ test('the daily round by touch: its rules, ten questions, the result shared, the
   state = await until(page, 'the menu', (s) => s.screen === 'Main' && element(s, 'btn_stats'));
   await touch(page, element(state, 'btn_stats'));
   await until(page, 'the statistics', (s) => s.screen === 'stats');
-  const texts = (await command(page, 'texts')).texts.map((t) => t.text);
+  // The screen's texts come a few steps after it opens.
+  let texts = [];
+  for (let i = 0; i < 50 && texts.length === 0; ++i) {
+    texts = (await command(page, 'texts')).texts.map((t) => t.text);
+    if (texts.length === 0) {
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
   assert.ok(texts.includes('Daily rounds') && texts.includes('Best streak'), texts.join('|'));
   await lookAt(page, 'stats');
   assert.deepEqual(page.errors, []);
