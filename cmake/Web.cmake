@@ -43,16 +43,17 @@ set(HT_WEB_TEST_LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 
 # The game: a .js and .wasm beside our own page (emscripten's .html output crashes at -O1+ in
 # the version Debian ships), IDBFS for the saves. Its files come in two packages that the page
-# loads beside it (tools/build-web.sh makes them): a loader of its own starts each package's
-# download at once, not once the game's script has arrived and begun to run.
+# loads beside it (tools/build-web.sh makes them): the page asks for the menu's package beside
+# the game's script and puts its files in itself; the second has the packager's loader.
 function(ht_web_game target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${HT_WEB_OUT}")
   target_link_options(${target} PRIVATE
     # SHELL: each pair kept whole (CMake drops a repeated option on its own).
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/sound.js"
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library_canvas.js"
     -lidbfs.js
-    # The packages' loaders put their files in through it.
+    # The page and the second package's loader put the files in through it.
     -sFORCE_FILESYSTEM=1
     # About what a whole game uses; it grows if a run needs more.
     -sINITIAL_MEMORY=25165824
@@ -67,5 +68,6 @@ function(ht_web_game target)
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json"
     -sENVIRONMENT=web)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js"
-                                                        "${CMAKE_SOURCE_DIR}/web/sound.js")
+                                                        "${CMAKE_SOURCE_DIR}/web/sound.js"
+                                                        "${CMAKE_SOURCE_DIR}/web/library_canvas.js")
 endfunction()

@@ -42,7 +42,7 @@ emver=$(emcc --version | head -n 1 | sed 's/.* \([0-9][0-9.]*\) .*/\1/')
 
 # --- Libraries (once) ------------------------------------------------------------------------
 # Bump when the library list or their options change: a new key means a fresh cache folder.
-lib_key="emsdk-${emver}-libs-6"
+lib_key="emsdk-${emver}-libs-7"
 cache=${HT_WEB_CACHE:-$HOME/.cache/horror-trivia-web}
 prefix="$cache/$lib_key"
 lib_sources=(libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer freetype harfbuzz libwebp)
@@ -102,8 +102,12 @@ build_lib() {
 }
 
 # The decoder only: the page's pictures are lossless WebP where that is smaller than PNG.
+# Built for speed, not size: the first frame waits for its pictures, which decode four times
+# as fast as at -Os (the menu's: 38 ms against 10 ms in node, at 1x) for 9 kB more code (as
+# Brotli). No SIMD: that would shut out Safari before 16.4.
 build_webp() {
-  build_lib "$1"/libwebp-*/ "$2/webp" -DWEBP_ENABLE_SIMD=OFF -DWEBP_USE_THREAD=OFF \
+  build_lib "$1"/libwebp-*/ "$2/webp" -DCMAKE_BUILD_TYPE=Release \
+    -DWEBP_ENABLE_SIMD=OFF -DWEBP_USE_THREAD=OFF \
     -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF \
     -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF \
     -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF -DWEBP_BUILD_WEBPMUX=OFF \
@@ -369,9 +373,32 @@ package() {
     cmp -s "$out/$f.new" "$out/$f" && rm -f "$out/$f.new" || mv "$out/$f.new" "$out/$f"
   done
 }
-# What the menu draws, loaded before the first frame; then the files the page streams in after
-# it.
-package horror-trivia.data horror-trivia-data.js "$cmake_dir/assets-first"
+# What the menu draws, loaded before the first frame: its files one after another, and their
+# places in it for the page (web/page.js), which asks for it the moment it runs and puts the
+# files in place itself (a loader script of the packager's would be one more request, and its
+# own request for the data would wait for that script).
+first_package() {
+  /usr/bin/python3 - "$1" "$out/horror-trivia.data.new" "$cmake_dir/menu-files.json" <<'PY'
+import json, os, sys
+folder, data, index = sys.argv[1:4]
+files, at = [], 0
+with open(data, "wb") as out:
+    for top, dirs, names in os.walk(folder):
+        dirs.sort()
+        for name in sorted(names):
+            path = os.path.join(top, name)
+            body = open(path, "rb").read()
+            out.write(body)
+            files.append(["/assets/" + os.path.relpath(path, folder), at, at + len(body)])
+            at += len(body)
+json.dump(files, open(index, "w"), separators=(",", ":"))
+PY
+  local f="$out/horror-trivia.data"
+  cmp -s "$f.new" "$f" && rm -f "$f.new" || mv "$f.new" "$f"
+  rm -f "$out/horror-trivia-data.js"
+}
+first_package "$cmake_dir/assets-first"
+# The files the page streams in after the first frame.
 package horror-trivia-rest.data horror-trivia-rest.js "$cmake_dir/assets-rest"
 # The page's icon (the drawing, 3 kB, which the manifest names too), and the manifest's (the
 # home screen's) sizes; no others.
@@ -419,9 +446,11 @@ fi
   sed -e "s|@WASM_BYTES@|$(stat -c %s horror-trivia.wasm)|" \
     -e "s|@DATA_BYTES@|$(stat -c %s horror-trivia.data)|" \
     -e "s|@REST_BYTES@|$(stat -c %s horror-trivia-rest.data)|" "$root/web/page.js" >page.js.in
-  /usr/bin/python3 - index.html.in page.js.in index.html.new <<'PY'
+  /usr/bin/python3 - index.html.in page.js.in index.html.new "$cmake_dir/menu-files.json" <<'PY'
 import sys
 html, js = open(sys.argv[1]).read(), open(sys.argv[2]).read()
+assert "@MENU_FILES@" in js, "page.js no longer takes the menu's file list"
+js = js.replace("@MENU_FILES@", open(sys.argv[4]).read())
 tag = '<script src="page.js"></script>'
 assert tag in html, "index.html no longer loads page.js"
 open(sys.argv[3], "w").write(html.replace(tag, "<script>\n" + js + "</script>"))
@@ -441,10 +470,10 @@ PY
   cmp -s sw.js.new sw.js && rm -f sw.js.new || mv sw.js.new sw.js
 )
 first=(horror-trivia.js horror-trivia.wasm horror-trivia.data)
-echo "web: before the first frame $(cd "$out" && cat index.html horror-trivia-data.js "${first[@]}" |
+echo "web: before the first frame $(cd "$out" && cat index.html "${first[@]}" |
   wc -c) bytes," \
-  "$(cd "$out" && cat index.html horror-trivia-data.js "${first[@]/%/.gz}" | wc -c) with gzip," \
-  "$(cd "$out" && cat index.html horror-trivia-data.js "${first[@]/%/.br}" | wc -c) with Brotli;" \
+  "$(cd "$out" && cat index.html "${first[@]/%/.gz}" | wc -c) with gzip," \
+  "$(cd "$out" && cat index.html "${first[@]/%/.br}" | wc -c) with Brotli;" \
   "after it" \
   "$(cd "$out" && cat horror-trivia-rest.js horror-trivia-rest.data | wc -c)"
 

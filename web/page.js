@@ -8,6 +8,8 @@ const kWasmBytes = Number('@WASM_BYTES@') || 1;
 const kDataBytes = Number('@DATA_BYTES@') || 1;
 
 const loading = {wasm: 0, data: 0, shown: false, rest: 'waiting', failed: false};
+// A visit the offline cache serves: every file is on the phone already.
+const fromOfflineCache = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
 
 function showProgress() {
   if (loading.shown) {
@@ -35,18 +37,24 @@ function instantiateWasm(imports, done) {
     if (!response.ok) {
       throw new Error('HTTP ' + response.status);
     }
-    const reader = response.clone().body.getReader();
-    (function count() {
-      reader.read().then(function (part) {
-        if (!part.done) {
-          loading.wasm += part.value.byteLength;
-          showProgress();
-          count();
-        }
-      }).catch(function () {});
-    })();
+    // From the offline cache it is here at once: the copy would cost the page's thread more
+    // than the bar shows.
+    if (!fromOfflineCache) {
+      const reader = response.clone().body.getReader();
+      (function count() {
+        reader.read().then(function (part) {
+          if (!part.done) {
+            loading.wasm += part.value.byteLength;
+            showProgress();
+            count();
+          }
+        }).catch(function () {});
+      })();
+    }
     return WebAssembly.instantiateStreaming(response, imports);
   }).then(function (result) {
+    loading.wasm = kWasmBytes;
+    showProgress();
     done(result.instance, result.module);
   }).catch(function (err) {
     console.warn('horror-trivia: cannot load the game', err);
@@ -58,6 +66,65 @@ function instantiateWasm(imports, done) {
 function fetchWasm() {
   wasmResponse = fetch('horror-trivia.wasm', {credentials: 'same-origin'});
   return wasmResponse;
+}
+
+// The menu's files, one after another in one package: where each lies in it (the build fills
+// this in), and the package itself, asked for beside the code and counted as it arrives.
+const kMenuFiles = @MENU_FILES@;
+let menuData = null;
+
+function fetchMenuData() {
+  menuData = fetch('horror-trivia.data', {credentials: 'same-origin'}).then(function (response) {
+    if (!response.ok) {
+      throw new Error('HTTP ' + response.status);
+    }
+    if (!response.body) {
+      return response.arrayBuffer();
+    }
+    const bytes = new Uint8Array(kDataBytes);
+    let at = 0;
+    const reader = response.body.getReader();
+    return (function next() {
+      return reader.read().then(function (part) {
+        if (part.done) {
+          return bytes.subarray(0, at);
+        }
+        if (at + part.value.byteLength > bytes.length) {
+          throw new Error('longer than the ' + bytes.length + ' bytes built');
+        }
+        bytes.set(part.value, at);
+        at += part.value.byteLength;
+        loading.data = at;
+        showProgress();
+        return next();
+      });
+    })();
+  }).then(function (data) {
+    const bytes = data instanceof Uint8Array ? data : new Uint8Array(data);
+    if (bytes.length !== kDataBytes) {
+      throw new Error('cut short: ' + bytes.length + ' of ' + kDataBytes + ' bytes');
+    }
+    return bytes;
+  });
+  return menuData;
+}
+
+// Before the game's main runs: the menu's files into the file system, the start held until
+// they are there.
+function placeMenuFiles() {
+  Module.addRunDependency('ht-menu-files');
+  (menuData || fetchMenuData()).then(function (bytes) {
+    for (const [name, start, end] of kMenuFiles) {
+      const slash = name.lastIndexOf('/');
+      Module.FS_createPath('/', name.slice(1, slash), true, true);
+      // The file keeps its slice of the package's bytes: nothing is copied.
+      Module.FS_createDataFile(name, null, bytes.subarray(start, end), true, true, true);
+    }
+    Module.removeRunDependency('ht-menu-files');
+  }).catch(function (err) {
+    console.warn('horror-trivia: cannot load the menu\'s files', err);
+    showProblem('The game could not load. Check the connection and reload the page.');
+  });
 }
 
 // The files of the screens after the menu: fetched once the menu is on screen (or at once,
@@ -136,15 +203,9 @@ function restArrived() {
 
 var Module = {
   canvas: document.getElementById('canvas'),
+  htCanvasSizedByCss: true,  // page.css: the whole viewport
   instantiateWasm: instantiateWasm,
-  // The data package reports "Downloading data... (loaded/total)"; the bar shows it.
-  setStatus: function (text) {
-    const m = /\((\d+)\/(\d+)\)/.exec(text);
-    if (m && !loading.shown) {
-      loading.data = Number(m[1]);
-      showProgress();
-    }
-  },
+  preRun: [placeMenuFiles],
   monitorRunDependencies: function (left) {
     if (left === 0 && loading.rest === 'loading') {
       restArrived();
@@ -211,8 +272,15 @@ function addScript(src) {
 // context to the game's own request. Where WebGL is missing this returns null, and SDL draws
 // without it as before.
 function prepareCanvas() {
+  const canvas = document.getElementById('canvas');
+  // At the size the game gives it (its box at the screen's pixel density): the context is made
+  // at that size once, not made small and then emptied and made again.
+  const box = canvas.getBoundingClientRect();
+  const ratio = window.devicePixelRatio || 1;
+  canvas.width = Math.trunc(box.width * ratio);
+  canvas.height = Math.trunc(box.height * ratio);
   try {
-    document.getElementById('canvas').getContext('webgl', {
+    canvas.getContext('webgl', {
       alpha: false, depth: false, stencil: false, antialias: false, premultipliedAlpha: true,
       preserveDrawingBuffer: false, powerPreference: 'default',
       failIfMajorPerformanceCaveat: false,
@@ -244,8 +312,7 @@ function startLoading() {
     loading.rest = 'preloaded';
     addScript('horror-trivia-rest.js');
   }
-  // The menu's files: their loader asks for them as soon as it runs, beside the game's script.
-  addScript('horror-trivia-data.js');
+  fetchMenuData();
   addScript('horror-trivia.js');
   // In a task of its own, once the requests are on their way.
   setTimeout(prepareCanvas, 0);
@@ -257,10 +324,15 @@ function startOnce() {
     startLoading();
   }
 }
-requestAnimationFrame(function () {
-  setTimeout(startOnce, 0);
-});
-setTimeout(startOnce, 200);  // a page opened in the background paints no frame
+if (fromOfflineCache) {
+  // Nothing shares a link with the first paint.
+  startOnce();
+} else {
+  requestAnimationFrame(function () {
+    setTimeout(startOnce, 0);
+  });
+  setTimeout(startOnce, 200);  // a page opened in the background paints no frame
+}
 
 document.getElementById('again').addEventListener('click', function () {
   location.reload();

@@ -63,14 +63,6 @@ Module.htElsewhere = function (shown) {
   Module.htElsewhereShown = shown;
   if (shown) {
     console.warn('horror-trivia: the game is open in another tab');
-    if (Module.setStatus) {
-      Module.setStatus('');
-    }
-    // The loading status would cover the message while this tab waits.
-    Module.htSetStatus = Module.setStatus;
-    Module.setStatus = function () {};
-  } else if (Module.htSetStatus) {
-    Module.setStatus = Module.htSetStatus;
   }
   document.getElementById('canvas').hidden = shown;
   document.getElementById('elsewhere').hidden = !shown;
