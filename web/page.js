@@ -68,43 +68,70 @@ function fetchWasm() {
   return wasmResponse;
 }
 
+// A package of files, whole. A phone's link drops requests: one that fails or comes cut short
+// is tried again after 1 s, then 2, 4, ... up to 30 s apart, never given up on. `counted` sees
+// the bytes as they arrive.
+const kRetryMs = [1000, 2000, 4000, 8000, 16000, 30000];
+
+function fetchPackage(name, size, what, counted, attempt) {
+  return fetch(name, {credentials: 'same-origin'}).then(function (response) {
+    if (!response.ok) {
+      throw new Error('HTTP ' + response.status);
+    }
+    return readWhole(response, size, counted);
+  }).catch(function (err) {
+    const wait = kRetryMs[Math.min(attempt || 0, kRetryMs.length - 1)];
+    console.warn('horror-trivia: ' + what + ' did not come (' + err.message +
+                 '); trying again in ' + wait / 1000 + ' s');
+    return new Promise(function (resolve) {
+      setTimeout(resolve, wait);
+    }).then(function () {
+      return fetchPackage(name, size, what, counted, (attempt || 0) + 1);
+    });
+  });
+}
+
+// The body as bytes, exactly `size` of them (the build's count; 0: any).
+function readWhole(response, size, counted) {
+  const check = function (bytes) {
+    if (size && bytes.length !== size) {
+      throw new Error('cut short: ' + bytes.length + ' of ' + size + ' bytes');
+    }
+    return bytes;
+  };
+  if (!counted || !size || !response.body) {
+    return response.arrayBuffer().then(function (data) {
+      return check(new Uint8Array(data));
+    });
+  }
+  const bytes = new Uint8Array(size);
+  let at = 0;
+  const reader = response.body.getReader();
+  return (function next() {
+    return reader.read().then(function (part) {
+      if (part.done) {
+        return check(bytes.subarray(0, at));
+      }
+      if (at + part.value.byteLength > size) {
+        throw new Error('longer than the ' + size + ' bytes built');
+      }
+      bytes.set(part.value, at);
+      at += part.value.byteLength;
+      counted(at);
+      return next();
+    });
+  })();
+}
+
 // The menu's files, one after another in one package: where each lies in it (the build fills
-// this in), and the package itself, asked for beside the code and counted as it arrives.
+// this in), and the package itself, asked for beside the code and counted on the bar.
 const kMenuFiles = @MENU_FILES@;
 let menuData = null;
 
 function fetchMenuData() {
-  menuData = fetch('horror-trivia.data', {credentials: 'same-origin'}).then(function (response) {
-    if (!response.ok) {
-      throw new Error('HTTP ' + response.status);
-    }
-    if (!response.body) {
-      return response.arrayBuffer();
-    }
-    const bytes = new Uint8Array(kDataBytes);
-    let at = 0;
-    const reader = response.body.getReader();
-    return (function next() {
-      return reader.read().then(function (part) {
-        if (part.done) {
-          return bytes.subarray(0, at);
-        }
-        if (at + part.value.byteLength > bytes.length) {
-          throw new Error('longer than the ' + bytes.length + ' bytes built');
-        }
-        bytes.set(part.value, at);
-        at += part.value.byteLength;
-        loading.data = at;
-        showProgress();
-        return next();
-      });
-    })();
-  }).then(function (data) {
-    const bytes = data instanceof Uint8Array ? data : new Uint8Array(data);
-    if (bytes.length !== kDataBytes) {
-      throw new Error('cut short: ' + bytes.length + ' of ' + kDataBytes + ' bytes');
-    }
-    return bytes;
+  menuData = fetchPackage('horror-trivia.data', kDataBytes, 'the menu\'s files', function (n) {
+    loading.data = n;
+    showProgress();
   });
   return menuData;
 }
@@ -121,48 +148,20 @@ function placeMenuFiles() {
       Module.FS_createDataFile(name, null, bytes.subarray(start, end), true, true, true);
     }
     Module.removeRunDependency('ht-menu-files');
-  }).catch(function (err) {
-    console.warn('horror-trivia: cannot load the menu\'s files', err);
-    showProblem('The game could not load. Check the connection and reload the page.');
   });
 }
 
 // The files of the screens after the menu: fetched once the menu is on screen (or at once,
 // should a frame need one sooner), and handed to the game when all are in. The package is
-// fetched here, not by its loader (which gives up on the first failed request): a request that
-// fails is tried again after 1 s, then 2, 4, ... up to 30 s apart, while the menu plays on.
+// fetched here, not by its loader, which gives up on the first failed request.
 const kRestBytes = Number('@REST_BYTES@') || 0;
-const kRestRetryMs = [1000, 2000, 4000, 8000, 16000, 30000];
-
-function fetchRestData(attempt) {
-  return fetch('horror-trivia-rest.data', {credentials: 'same-origin'}).then(function (response) {
-    if (!response.ok) {
-      throw new Error('HTTP ' + response.status);
-    }
-    return response.arrayBuffer();
-  }).then(function (data) {
-    if (kRestBytes && data.byteLength !== kRestBytes) {
-      throw new Error('cut short: ' + data.byteLength + ' of ' + kRestBytes + ' bytes');
-    }
-    return data;
-  }).catch(function (err) {
-    const wait = kRestRetryMs[Math.min(attempt, kRestRetryMs.length - 1)];
-    console.warn('horror-trivia: the other screens\' files did not come (' + err.message +
-                 '); trying again in ' + wait / 1000 + ' s');
-    return new Promise(function (resolve) {
-      setTimeout(resolve, wait);
-    }).then(function () {
-      return fetchRestData(attempt + 1);
-    });
-  });
-}
 
 function addRestLoader(attempt) {
   const script = document.createElement('script');
   script.src = 'horror-trivia-rest.js';
   script.onerror = function () {
     script.remove();
-    const wait = kRestRetryMs[Math.min(attempt, kRestRetryMs.length - 1)];
+    const wait = kRetryMs[Math.min(attempt, kRetryMs.length - 1)];
     setTimeout(function () {
       addRestLoader(attempt + 1);
     }, wait);
@@ -175,9 +174,10 @@ function fetchRest() {
     return;
   }
   loading.rest = 'loading';
-  fetchRestData(0).then(function (data) {
+  const what = 'the other screens\' files';
+  fetchPackage('horror-trivia-rest.data', kRestBytes, what).then(function (data) {
     // The package's loader takes these bytes instead of asking for them again.
-    let held = data;
+    let held = data.buffer;
     Module.getPreloadedPackage = function (name) {
       if (!/(^|\/)horror-trivia-rest\.data$/.test(name) || !held) {
         return null;

@@ -594,51 +594,63 @@ test('a browser that cannot decode the sounds plays them through the game\'s own
   await context.close();
 });
 
-// The other screens' files come after the menu over a phone's link, which drops requests: a
-// failed or cut-short download is tried again (after 1 s, then 2 s), never given up on.
-test('the other screens\' files come even when their first requests fail', async () => {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.emulate({viewport: kPhone});
-  const warnings = [];
-  page.on('console', (m) => {
-    if (/trying again/.test(m.text())) {
-      warnings.push(m.text());
+// Both packages come over a phone's link, which drops requests: a failed or cut-short download
+// is tried again (after 1 s, then 2 s), never given up on; the menu waits for its own.
+const kFlakyPackages = [
+  {file: '/horror-trivia.data', what: 'the menu\'s files', rest: false,
+   files: ['/assets/fonts/BebasNeue-Bold.ttf', '/assets/sprites/menubg.png']},
+  {file: '/horror-trivia-rest.data', what: 'the other screens\' files', rest: true,
+   files: ['/assets/sounds/intro.ogg', '/assets/sprites/gamebg_00.png']},
+];
+for (const flaky of kFlakyPackages) {
+  test(`${flaky.what} come even when their first requests fail`, async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.emulate({viewport: kPhone});
+    const warnings = [];
+    page.on('console', (m) => {
+      if (/trying again/.test(m.text())) {
+        warnings.push(m.text());
+      }
+    });
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    const asked = [];
+    await page.setRequestInterception(true);
+    page.on('request', (r) => {
+      const name = new URL(r.url()).pathname;
+      if (name !== flaky.file) {
+        r.continue();
+        return;
+      }
+      asked.push(performance.now());
+      if (asked.length === 1) {
+        r.abort('failed');  // the connection dropped
+      } else if (asked.length === 2) {
+        r.respond({status: 200, contentType: 'application/octet-stream',
+                   body: Buffer.alloc(1000)});
+      } else {
+        r.continue();
+      }
+    });
+    await page.goto(base, {waitUntil: 'load'});
+    await waitForShown(page);
+    if (flaky.rest) {
+      await page.waitForFunction(() => loading.rest === 'in', {timeout: 30000});
     }
+    assert.equal(asked.length, 3);
+    assert.ok(asked[2] - asked[1] > asked[1] - asked[0], 'each wait longer than the last');
+    assert.equal(warnings.length, 2, warnings.join('\n'));
+    assert.ok(warnings.every((w) => w.includes(flaky.what + ' did not come')), warnings[0]);
+    assert.match(warnings[1], /cut short: 1000 of \d+ bytes/);
+    // The files are in the game's file system, whole.
+    const sizes = await page.evaluate((files) => files.map((f) => Module.FS.stat(f).size),
+                                      flaky.files);
+    assert.ok(sizes.every((n) => n > 1000), String(sizes));
+    assert.deepEqual(errors, []);
+    await context.close();
   });
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
-  const asked = [];
-  await page.setRequestInterception(true);
-  page.on('request', (r) => {
-    const name = new URL(r.url()).pathname;
-    if (name !== '/horror-trivia-rest.data') {
-      r.continue();
-      return;
-    }
-    asked.push(performance.now());
-    if (asked.length === 1) {
-      r.abort('failed');  // the connection dropped
-    } else if (asked.length === 2) {
-      r.respond({status: 200, contentType: 'application/octet-stream', body: Buffer.alloc(1000)});
-    } else {
-      r.continue();
-    }
-  });
-  await page.goto(base, {waitUntil: 'load'});
-  await waitForShown(page);
-  await page.waitForFunction(() => loading.rest === 'in', {timeout: 30000});
-  assert.equal(asked.length, 3);
-  assert.ok(asked[2] - asked[1] > asked[1] - asked[0], 'each wait longer than the last');
-  assert.equal(warnings.length, 2, warnings.join('\n'));
-  assert.match(warnings[1], /cut short: 1000 of \d+ bytes/);
-  // The files are in the game's file system, whole.
-  const sizes = await page.evaluate(() => ['/assets/sounds/intro.ogg', '/assets/sprites/gamebg_00.png']
-      .map((f) => Module.FS.stat(f).size));
-  assert.ok(sizes.every((n) => n > 1000), String(sizes));
-  assert.deepEqual(errors, []);
-  await context.close();
-});
+}
 
 test('the server sends Brotli where it is taken, else gzip, each with its own validators',
      async () => {
