@@ -37,35 +37,33 @@ Module.htFromFragment = function (hash) {
 
 Module.htLaunch = Module.htFromFragment(typeof location === 'undefined' ? '' : location.hash);
 
-// Tabs of one address share one IndexedDB: two games would write over each other's saves. The
-// first tab holds a Web Lock for its life (released when the tab goes, a crash included); a
-// second tab says the game is open in another tab, and starts once that one is closed.
-// Without Web Locks (plain http off localhost) the game starts as before.
-Module.htHoldStorage = function (start) {
-  if (typeof navigator === 'undefined' || !navigator.locks) {
-    start();
+// The saved files, as web/page.js read them while the game downloaded (with the lock that keeps
+// a second tab off them): put in place as emscripten's IDBFS would, its own read skipped. A read
+// that did not come whole, or from a store of another shape, leaves IDBFS to read it again.
+Module.htPlaceSavedFiles = function (read, done) {
+  const entries = read && read.entries;
+  if (!entries || read.db.version !== IDBFS.DB_VERSION ||
+      !read.db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)) {
+    FS.syncfs(true, done);
     return;
   }
-  // A moment's grace: a reloading page's lock is let go as its old document goes.
-  const elsewhere = setTimeout(function () { Module.htElsewhere(true); }, 1000);
-  navigator.locks.request('horror-trivia-storage', function () {
-    clearTimeout(elsewhere);
-    Module.htElsewhere(false);
-    start();
-    return new Promise(function () {});  // held until the page goes
+  // The saves after this one write through the same connection.
+  IDBFS.dbs['/libsdl'] = read.db;
+  // Folders before the files in them, as IDBFS orders them.
+  entries.sort(function (a, b) {
+    return a.path < b.path ? -1 : a.path > b.path ? 1 : 0;
   });
-};
-
-Module.htElsewhere = function (shown) {
-  if (typeof document === 'undefined' || Module.htElsewhereShown === shown) {
-    return;
+  for (const e of entries) {
+    let failed = null;
+    IDBFS.storeLocalEntry(e.path, e.entry, function (err) {
+      failed = err;
+    });
+    if (failed) {
+      done(failed);
+      return;
+    }
   }
-  Module.htElsewhereShown = shown;
-  if (shown) {
-    console.warn('horror-trivia: the game is open in another tab');
-  }
-  document.getElementById('canvas').hidden = shown;
-  document.getElementById('elsewhere').hidden = !shown;
+  done(null);
 };
 
 Module.preRun = Module.preRun || [];
@@ -75,8 +73,8 @@ Module.preRun.push(function () {
   FS.mkdir('/libsdl');
   FS.mount(IDBFS, {}, '/libsdl');
   addRunDependency('ht-saves');
-  Module.htHoldStorage(function () {
-    FS.syncfs(true, function (err) {
+  Module.htSavedFiles.then(function (read) {
+    Module.htPlaceSavedFiles(read, function (err) {
       if (err) {
         console.warn('horror-trivia: cannot read the saved files', err);
       }
