@@ -53,17 +53,15 @@ Module.htPlaceSavedFiles = function (read, done) {
   entries.sort(function (a, b) {
     return a.path < b.path ? -1 : a.path > b.path ? 1 : 0;
   });
+  // A damaged entry is said and skipped, the others still put in place (as IDBFS does): a file
+  // missing here would be taken out of the store by the next save.
+  let failed = null;
   for (const e of entries) {
-    let failed = null;
     IDBFS.storeLocalEntry(e.path, e.entry, function (err) {
-      failed = err;
+      failed = failed || err;
     });
-    if (failed) {
-      done(failed);
-      return;
-    }
   }
-  done(null);
+  done(failed);
 };
 
 Module.preRun = Module.preRun || [];
