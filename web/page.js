@@ -30,7 +30,7 @@ function showProblem(text) {
 // The game's code, compiled while it streams in and counted as it arrives (a copy of the
 // stream is read for the count: the response itself goes to the compiler whole, so the
 // browser can keep the compiled code for the next visit).
-let wasmResponse = null;  // asked for as soon as the page has painted
+let wasmResponse = null;  // asked for by startLoading
 
 function instantiateWasm(imports, done) {
   (wasmResponse || fetchWasm()).then(function (response) {
@@ -401,7 +401,8 @@ function wakeSound() {
 }
 
 // Everything the first frame needs, asked for at once (not one round trip after another:
-// the game's script, then its code and data), and run only after the page's own first paint.
+// the game's script, then its code and data), after the page's own first paint unless the
+// offline cache serves them.
 function startLoading() {
   fetchWasm();
   // A scripted run (a test's #script= address) acts on every screen before its first frame,
