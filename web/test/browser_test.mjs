@@ -562,9 +562,15 @@ test('hidden, or held upright, the game stops and so does its sound', async () =
   await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended',
                              {timeout: 5000});
   assert.equal(await advancing(), false, 'no steps behind the turn-sideways hint');
+  // The canvas follows the screen at its pixel density, each way.
+  const canvasSize = () => page.$eval('#canvas', (c) => [c.width, c.height]);
+  await page.waitForFunction((w) => document.getElementById('canvas').width === w, {},
+                             kPhone.height * kPhone.deviceScaleFactor);
   await page.setViewport(kPhone);
   await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', {timeout: 5000});
   assert.equal(await advancing(), true);
+  assert.deepEqual(await canvasSize(), [kPhone.width * kPhone.deviceScaleFactor,
+                                        kPhone.height * kPhone.deviceScaleFactor]);
 
   const other = await context.newPage();
   await other.bringToFront();
