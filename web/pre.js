@@ -71,7 +71,7 @@ Module.preRun.push(function () {
   FS.mkdir('/libsdl');
   FS.mount(IDBFS, {}, '/libsdl');
   addRunDependency('ht-saves');
-  Module.htSavedFiles.then(function (read) {
+  (Module.htSavedFiles || Promise.resolve(null)).then(function (read) {
     Module.htPlaceSavedFiles(read, function (err) {
       if (err) {
         console.warn('horror-trivia: cannot read the saved files', err);
