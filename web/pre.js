@@ -55,8 +55,13 @@ Module.htPlaceSavedFiles = function (read, done) {
   });
   // A damaged entry is said and skipped, the others still put in place (as IDBFS does): a file
   // missing here would be taken out of the store by the next save.
+  // One whose path leads out of the saves' folder (onto the game's own files) is refused.
   let failed = null;
   for (const e of entries) {
+    if (!PATH.normalize(e.path).startsWith('/libsdl/')) {
+      failed = failed || new Error('an entry outside the saves: ' + e.path);
+      continue;
+    }
     IDBFS.storeLocalEntry(e.path, e.entry, function (err) {
       failed = failed || err;
     });

@@ -231,9 +231,10 @@ test('a whole game by touch, and its high score kept across visits', async () =>
 });
 
 // The saved files are read from IndexedDB before the game's code is in, and put in place by
-// the page: a damaged entry is said and skipped, and every other file still comes back (one
-// missing would be taken out of the store by the next save).
-test('a damaged saved entry is skipped and the other saved files come back', async () => {
+// the page: a damaged entry, or one aimed outside the saves, is said and skipped, and every
+// other file still comes back (one missing would be taken out of the store by the next save).
+test('a damaged or misaimed saved entry is skipped and the other saved files come back',
+     async () => {
   const context = await browser.createBrowserContext();
   const page = await openPhone(`#seed=${kSeed}&script=state`, context);
   const warnings = [];
@@ -255,8 +256,10 @@ test('a damaged saved entry is skipped and the other saved files come back', asy
       open.onsuccess = () => {
         const store = open.result.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
         const keys = store.getAllKeys();
-        // Sorted first, ahead of every real entry.
+        // Sorted first, ahead of every real entry; and one aimed at the game's own files.
         store.put({timestamp: new Date(), mode: 0o20644}, '/libsdl/!damaged');
+        store.put({timestamp: new Date(), mode: 0o100644, contents: new Uint8Array([123])},
+                  '/libsdl/../assets/fonts/fonts.json');
         store.transaction.oncomplete = () => resolve(keys.result.map(String));
       };
       open.onerror = () => reject(open.error);
@@ -276,6 +279,8 @@ test('a damaged saved entry is skipped and the other saved files come back', asy
   assert.deepEqual(missing, []);
   assert.equal(await page.evaluate(() => Module.FS.readFile('/libsdl/kept.txt', {encoding: 'utf8'})),
                'kept across visits');
+  assert.ok(await page.evaluate(() => Module.FS.stat('/assets/fonts/fonts.json').size > 1),
+            'the game\'s own files untouched');
   assert.equal(warnings.length, 1);
   assert.equal((await command(page, 'state')).screen, 'Main');
   assert.deepEqual(page.errors, []);
