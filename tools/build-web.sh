@@ -102,9 +102,9 @@ build_lib() {
 }
 
 # The decoder only: the page's pictures are lossless WebP where that is smaller than PNG.
-# Built for speed, not size: the first frame waits for its pictures, which decode four times
-# as fast as at -Os (the menu's: 38 ms against 10 ms in node, at 1x) for 9 kB more code (as
-# Brotli). No SIMD: that would shut out Safari before 16.4.
+# Built for speed, not size: the first frame waits for its pictures, which decode in a quarter
+# of the time they take at -Os (the menu's: 12 ms against 43 ms in node, at 1x) for 9 kB more
+# code (as Brotli). No SIMD: that would shut out Safari before 16.4.
 build_webp() {
   build_lib "$1"/libwebp-*/ "$2/webp" -DCMAKE_BUILD_TYPE=Release \
     -DWEBP_ENABLE_SIMD=OFF -DWEBP_USE_THREAD=OFF \
@@ -356,7 +356,7 @@ rm -f "$out/page.css" "$out/page.js"
 mkdir -p "$out/fonts"
 cp assets/about.html "$out/"
 cp assets/fonts/*.LICENSE.txt "$out/fonts/"
-# The two packages, each with its loader: $1 the data file, $2 its loader, $3 the folder.
+# A package with the packager's loader: $1 the data file, $2 its loader, $3 the folder.
 package() {
   local data=$1 loader=$2 folder=$3
   /usr/bin/python3 /usr/share/emscripten/tools/file_packager.py "$out/$data.new" \
@@ -470,11 +470,9 @@ PY
   cmp -s sw.js.new sw.js && rm -f sw.js.new || mv sw.js.new sw.js
 )
 first=(horror-trivia.js horror-trivia.wasm horror-trivia.data)
-echo "web: before the first frame $(cd "$out" && cat index.html "${first[@]}" |
-  wc -c) bytes," \
+echo "web: before the first frame $(cd "$out" && cat index.html "${first[@]}" | wc -c) bytes," \
   "$(cd "$out" && cat index.html "${first[@]/%/.gz}" | wc -c) with gzip," \
-  "$(cd "$out" && cat index.html "${first[@]/%/.br}" | wc -c) with Brotli;" \
-  "after it" \
+  "$(cd "$out" && cat index.html "${first[@]/%/.br}" | wc -c) with Brotli; after it" \
   "$(cd "$out" && cat horror-trivia-rest.js horror-trivia-rest.data | wc -c)"
 
 if [ "$run_tests" = "1" ]; then

@@ -73,20 +73,20 @@ function fetchWasm() {
 // the bytes as they arrive.
 const kRetryMs = [1000, 2000, 4000, 8000, 16000, 30000];
 
-function fetchPackage(name, size, what, counted, attempt) {
+function fetchPackage(name, size, what, counted, attempt = 0) {
   return fetch(name, {credentials: 'same-origin'}).then(function (response) {
     if (!response.ok) {
       throw new Error('HTTP ' + response.status);
     }
     return readWhole(response, size, counted);
   }).catch(function (err) {
-    const wait = kRetryMs[Math.min(attempt || 0, kRetryMs.length - 1)];
+    const wait = kRetryMs[Math.min(attempt, kRetryMs.length - 1)];
     console.warn('horror-trivia: ' + what + ' did not come (' + err.message +
                  '); trying again in ' + wait / 1000 + ' s');
     return new Promise(function (resolve) {
       setTimeout(resolve, wait);
     }).then(function () {
-      return fetchPackage(name, size, what, counted, (attempt || 0) + 1);
+      return fetchPackage(name, size, what, counted, attempt + 1);
     });
   });
 }
@@ -136,11 +136,11 @@ function fetchMenuData() {
   return menuData;
 }
 
-// Before the game's main runs: the menu's files into the file system, the start held until
-// they are there.
+// Before the game's main runs (startLoading asked for them before adding its script): the
+// menu's files into the file system, the start held until they are there.
 function placeMenuFiles() {
   Module.addRunDependency('ht-menu-files');
-  (menuData || fetchMenuData()).then(function (bytes) {
+  menuData.then(function (bytes) {
     for (const [name, start, end] of kMenuFiles) {
       const slash = name.lastIndexOf('/');
       Module.FS_createPath('/', name.slice(1, slash), true, true);

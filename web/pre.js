@@ -53,9 +53,9 @@ Module.htPlaceSavedFiles = function (read, done) {
   entries.sort(function (a, b) {
     return a.path < b.path ? -1 : a.path > b.path ? 1 : 0;
   });
-  // A damaged entry is said and skipped, the others still put in place (as IDBFS does): a file
-  // missing here would be taken out of the store by the next save.
-  // One whose path leads out of the saves' folder (onto the game's own files) is refused.
+  // A damaged entry, or one whose path leads out of the saves' folder (onto the game's own
+  // files), is said and skipped; the others are still put in place, as IDBFS does (a file
+  // missing here would be taken out of the store by the next save).
   let failed = null;
   for (const e of entries) {
     if (!PATH.normalize(e.path).startsWith('/libsdl/')) {
@@ -76,7 +76,7 @@ Module.preRun.push(function () {
   FS.mkdir('/libsdl');
   FS.mount(IDBFS, {}, '/libsdl');
   addRunDependency('ht-saves');
-  (Module.htSavedFiles || Promise.resolve(null)).then(function (read) {
+  Module.htSavedFiles.then(function (read) {
     Module.htPlaceSavedFiles(read, function (err) {
       if (err) {
         console.warn('horror-trivia: cannot read the saved files', err);
