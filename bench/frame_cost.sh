@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup-debian.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHT_BUILD_TESTS=OFF -DHT_WERROR=ON \
-  >/dev/null
+  -DHT_BUILD_BENCH=ON >/dev/null
 cmake --build build/release -j "${HT_JOBS:-6}" --target horror-trivia frame_floor stats_bench \
   >/dev/null
 exec python3 bench/frame_cost.py build/release/horror-trivia build/release/bench/frame_floor \

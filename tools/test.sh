@@ -16,7 +16,7 @@ ctest --test-dir build/debug --output-on-failure -j "$jobs"
 # Release with warnings as errors: the optimiser sees what a Debug build cannot. The game and the
 # benchmarks only, in the benchmark's own build folder, so it costs one incremental build.
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHT_BUILD_TESTS=OFF -DHT_WERROR=ON \
-  >/dev/null
+  -DHT_BUILD_BENCH=ON >/dev/null
 cmake --build build/release -j "$jobs" --target horror-trivia frame_floor game_bench runtime_bench
 
 # The Debian package, unpacked into a throw-away root and started from there.
