@@ -37,6 +37,28 @@ Module.htFromFragment = function (hash) {
 
 Module.htLaunch = Module.htFromFragment(typeof location === 'undefined' ? '' : location.hash);
 
+// Every saved entry comes back through IDBFS.storeLocalEntry, by the page's read or by IDBFS's
+// own: one that is damaged, or whose path leads out of the saves' folder (onto the game's own
+// files), is noted in `skipped` and left out, and the others are still put in place (a file
+// missing here would be taken out of the store by the next save). Left to itself, IDBFS writes
+// any path it is given, and on a damaged entry reports the read done before the rest is in.
+Module.htGuardSavedEntries = function (skipped) {
+  const place = IDBFS.storeLocalEntry;
+  IDBFS.storeLocalEntry = function (path, entry, callback) {
+    if (typeof path !== 'string' || !PATH.normalize(path).startsWith('/libsdl/') || !entry) {
+      skipped.push(String(path));
+      callback(null);
+      return;
+    }
+    place(path, entry, function (err) {
+      if (err) {
+        skipped.push(path);
+      }
+      callback(null);
+    });
+  };
+};
+
 // The saved files, as web/page.js read them while the game downloaded (with the lock that keeps
 // a second tab off them): put in place as emscripten's IDBFS would, its own read skipped. A read
 // that did not come whole, or from a store of another shape, leaves IDBFS to read it again.
@@ -53,20 +75,10 @@ Module.htPlaceSavedFiles = function (read, done) {
   entries.sort(function (a, b) {
     return a.path < b.path ? -1 : a.path > b.path ? 1 : 0;
   });
-  // A damaged entry, or one whose path leads out of the saves' folder (onto the game's own
-  // files), is said and skipped; the others are still put in place, as IDBFS does (a file
-  // missing here would be taken out of the store by the next save).
-  let failed = null;
   for (const e of entries) {
-    if (!PATH.normalize(e.path).startsWith('/libsdl/')) {
-      failed = failed || new Error('an entry outside the saves: ' + e.path);
-      continue;
-    }
-    IDBFS.storeLocalEntry(e.path, e.entry, function (err) {
-      failed = failed || err;
-    });
+    IDBFS.storeLocalEntry(e.path, e.entry, function () {});
   }
-  done(failed);
+  done(null);
 };
 
 Module.preRun = Module.preRun || [];
@@ -76,10 +88,13 @@ Module.preRun.push(function () {
   FS.mkdir('/libsdl');
   FS.mount(IDBFS, {}, '/libsdl');
   addRunDependency('ht-saves');
+  const skipped = [];
+  Module.htGuardSavedEntries(skipped);
   Module.htSavedFiles.then(function (read) {
     Module.htPlaceSavedFiles(read, function (err) {
-      if (err) {
-        console.warn('horror-trivia: cannot read the saved files', err);
+      if (err || skipped.length) {
+        console.warn('horror-trivia: cannot read the saved files',
+                     err || 'skipped: ' + skipped.join(', '));
       }
       removeRunDependency('ht-saves');
     });

@@ -231,61 +231,78 @@ test('a whole game by touch, and its high score kept across visits', async () =>
 });
 
 // The saved files are read from IndexedDB before the game's code is in, and put in place by
-// the page: a damaged entry, or one aimed outside the saves, is said and skipped, and every
-// other file still comes back (one missing would be taken out of the store by the next save).
-test('a damaged or misaimed saved entry is skipped and the other saved files come back',
-     async () => {
-  const context = await browser.createBrowserContext();
-  const page = await openPhone(`#seed=${kSeed}&script=state`, context);
-  const warnings = [];
-  page.on('console', (m) => {
-    if (/cannot read the saved files/.test(m.text())) {
-      warnings.push(m.text());
-    }
-  });
-  await page.waitForFunction(() => Module.FS.readdir('/libsdl').length > 2, {timeout: 10000});
-  const saved = await page.evaluate(() => new Promise((resolve, reject) => {
-    // A file the game never writes: only the store can bring it back.
-    Module.FS.writeFile('/libsdl/kept.txt', 'kept across visits');
-    Module.FS.syncfs(false, (err) => {
-      if (err) {
-        reject(err);
-        return;
+// the page; where that read fails, IDBFS reads them itself. Either way a damaged entry, or one
+// aimed outside the saves, is said and skipped, and every other file still comes back before
+// the game starts (one missing would be taken out of the store by the next save).
+for (const {reader, breakPageRead} of [
+  {reader: 'the page', breakPageRead: false},
+  {reader: 'IDBFS itself', breakPageRead: true},
+]) {
+  test('a damaged or misaimed saved entry is skipped and the other saved files come back ' +
+       `(read by ${reader})`, async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openPhone(`#seed=${kSeed}&script=state`, context);
+    const warnings = [];
+    page.on('console', (m) => {
+      if (/cannot read the saved files/.test(m.text())) {
+        warnings.push(m.text());
       }
-      const open = indexedDB.open('/libsdl');
-      open.onsuccess = () => {
-        const store = open.result.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
-        const keys = store.getAllKeys();
-        // Sorted first, ahead of every real entry; and one aimed at the game's own files.
-        store.put({timestamp: new Date(), mode: 0o20644}, '/libsdl/!damaged');
-        store.put({timestamp: new Date(), mode: 0o100644, contents: new Uint8Array([123])},
-                  '/libsdl/../assets/fonts/fonts.json');
-        store.transaction.oncomplete = () => resolve(keys.result.map(String));
-      };
-      open.onerror = () => reject(open.error);
     });
-  }));
-  assert.ok(saved.some((p) => /\.(ini|json)$/.test(p)), String(saved));
-  await page.reload({waitUntil: 'load'});
-  await waitForGame(page);
-  const missing = await page.evaluate((paths) => paths.filter((p) => {
-    try {
-      Module.FS.stat(p);
-      return false;
-    } catch (err) {
-      return true;
+    await page.waitForFunction(() => Module.FS.readdir('/libsdl').length > 2, {timeout: 10000});
+    const saved = await page.evaluate(() => new Promise((resolve, reject) => {
+      // A file the game never writes: only the store can bring it back.
+      Module.FS.writeFile('/libsdl/kept.txt', 'kept across visits');
+      Module.FS.syncfs(false, (err) => {
+        if (err) {
+          reject(err);
+          return;
+        }
+        const open = indexedDB.open('/libsdl');
+        open.onsuccess = () => {
+          const store =
+              open.result.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
+          const keys = store.getAllKeys();
+          // Sorted first, ahead of every real entry; and one aimed at the game's own files.
+          store.put({timestamp: new Date(), mode: 0o20644}, '/libsdl/!damaged');
+          store.put({timestamp: new Date(), mode: 0o100644, contents: new Uint8Array([123])},
+                    '/libsdl/../assets/fonts/fonts.json');
+          store.transaction.oncomplete = () => resolve(keys.result.map(String));
+        };
+        open.onerror = () => reject(open.error);
+      });
+    }));
+    assert.ok(saved.some((p) => /\.(ini|json)$/.test(p)), String(saved));
+    if (breakPageRead) {
+      // The page reads the store whole with getAll; IDBFS walks it with a cursor.
+      await page.evaluateOnNewDocument(() => {
+        IDBObjectStore.prototype.getAll = () => {
+          throw new Error('no getAll here');
+        };
+      });
     }
-  }), saved);
-  assert.deepEqual(missing, []);
-  assert.equal(await page.evaluate(() => Module.FS.readFile('/libsdl/kept.txt', {encoding: 'utf8'})),
-               'kept across visits');
-  assert.ok(await page.evaluate(() => Module.FS.stat('/assets/fonts/fonts.json').size > 1),
-            'the game\'s own files untouched');
-  assert.equal(warnings.length, 1);
-  assert.equal((await command(page, 'state')).screen, 'Main');
-  assert.deepEqual(page.errors, []);
-  await context.close();
-});
+    await page.reload({waitUntil: 'load'});
+    await waitForGame(page);
+    const missing = await page.evaluate((paths) => paths.filter((p) => {
+      try {
+        Module.FS.stat(p);
+        return false;
+      } catch (err) {
+        return true;
+      }
+    }), saved);
+    assert.deepEqual(missing, []);
+    assert.equal(
+        await page.evaluate(() => Module.FS.readFile('/libsdl/kept.txt', {encoding: 'utf8'})),
+        'kept across visits');
+    assert.ok(await page.evaluate(() => Module.FS.stat('/assets/fonts/fonts.json').size > 1),
+              'the game\'s own files untouched');
+    assert.equal(warnings.length, 1);
+    assert.match(warnings[0], /!damaged.*fonts\.json|fonts\.json.*!damaged/);
+    assert.equal((await command(page, 'state')).screen, 'Main');
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+}
 
 test('WEBSITE opens the page in a new tab, and EXIT says goodbye', async () => {
   const context = await browser.createBrowserContext();
