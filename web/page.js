@@ -133,7 +133,6 @@ function fetchMenuData() {
     loading.data = n;
     showProgress();
   });
-  return menuData;
 }
 
 // Before the game's main runs (startLoading asked for them before adding its script): the

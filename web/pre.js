@@ -45,11 +45,12 @@ Module.htLaunch = Module.htFromFragment(typeof location === 'undefined' ? '' : l
 Module.htGuardSavedEntries = function (skipped) {
   const place = IDBFS.storeLocalEntry;
   IDBFS.storeLocalEntry = function (path, entry, callback) {
-    if (typeof path !== 'string' || !PATH.normalize(path).startsWith('/libsdl/') || !entry) {
-      skipped.push(String(path));
+    if (!PATH.normalize(path).startsWith('/libsdl/')) {
+      skipped.push(path);
       callback(null);
       return;
     }
+    // A damaged entry (no mode, no contents, not a file or folder) fails in IDBFS's own try.
     place(path, entry, function (err) {
       if (err) {
         skipped.push(path);
