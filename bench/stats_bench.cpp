@@ -6,6 +6,7 @@
 #include "bank/question_bank.hpp"
 #include "platform/services/temp_folder.hpp"
 #include "stats/stats_file.hpp"
+#include "stats/stats_json.hpp"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "quiz/game_tally.hpp"
 #include "quiz/quiz_mode.hpp"
 #include "scores/score_table.hpp"
+#include "stats/stats_file.hpp"
 
 namespace ht {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bank/question_record.hpp"
-#include "stats/stats_file.hpp"
+#include "stats/stats.hpp"
 
 namespace ht {
 

@@ -2,7 +2,7 @@
 // game. The judge and the draw ask the mode; nothing else tells the modes apart.
 #pragma once
 
-#include "stats/stats_file.hpp"
+#include "stats/stats.hpp"
 
 namespace ht {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "stats/stats_file.hpp"
+#include "stats/stats.hpp"
 
 namespace ht {
 

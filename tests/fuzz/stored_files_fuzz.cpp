@@ -16,7 +16,7 @@
 #include "platform/services/ini.hpp"
 #include "platform/services/settings.hpp"
 #include "scores/score_table.hpp"
-#include "stats/stats_file.hpp"
+#include "stats/stats_json.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
