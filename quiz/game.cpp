@@ -70,9 +70,7 @@ void Game::key(std::string name) {
 }
 
 Date Game::today() const {
-    const LocalDate d = services_.calendar.today();
-    const auto valid = parse_date(format_date(Date{d.year, d.month, d.day}));
-    return valid.value_or(Date{});
+    return services_.calendar.today();
 }
 
 nlohmann::ordered_json Game::state_json() const {
@@ -136,7 +134,7 @@ std::optional<std::string> Game::set_field(std::string_view field, std::string_v
         if (!d) {
             return bad;
         }
-        services_.calendar.set_today(LocalDate{d->year, d->month, d->day});
+        services_.calendar.set_today(*d);
         return std::nullopt;
     }
     if (field == "scores") {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "stats/calendar_date.hpp"
+#include "platform/services/calendar_date.hpp"
 
 namespace ht {
 

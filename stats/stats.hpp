@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bank/question_record.hpp"
-#include "stats/calendar_date.hpp"
+#include "platform/services/calendar_date.hpp"
 #include "stats/daily.hpp"
 
 namespace ht {

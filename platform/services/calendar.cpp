@@ -5,16 +5,19 @@
 
 namespace ht {
 
-LocalDate Calendar::today() const {
+Date Calendar::today() const {
+    Date d;
     if (today_) {
-        return *today_;
+        d = *today_;
+    } else {
+        const std::time_t t = now();
+        std::tm tm{};
+        if (localtime_r(&t, &tm) == nullptr) {
+            return {};
+        }
+        d = Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
     }
-    const std::time_t t = now();
-    std::tm tm{};
-    if (localtime_r(&t, &tm) == nullptr) {
-        return {};
-    }
-    return LocalDate{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+    return is_real_date(d) ? d : Date{};
 }
 
 std::string Calendar::now_utc() const {

@@ -1,6 +1,8 @@
-// INI numbers, the random source, URL checks, settings and the house ad service.
+// INI numbers, the random source, the calendar, URL checks, settings and the house ad service.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -8,6 +10,7 @@
 #include "platform/services/ads.hpp"
 #include "platform/services/audio.hpp"
 #include "platform/services/browser.hpp"
+#include "platform/services/calendar.hpp"
 #include "platform/services/ini.hpp"
 #include "platform/services/random.hpp"
 #include "platform/services/settings.hpp"
@@ -107,6 +110,21 @@ TEST(Random, SeededClockReplaysForTheSameSeedStepsAndCalls) {
     c2.seed_value(0);
     EXPECT_EQ(c1.seed_value(1), c2.seed_value(1));
     EXPECT_NE(SeededClock(7).seed_value(1), SeededClock(7).seed_value(2));
+}
+
+// A date the statistics could not store back (before 1970, past 9999) is never handed out.
+TEST(Calendar, TodayIsTheSetDateOrTheLocalDateWhileItIsARealOne) {
+    constexpr std::time_t kChristmasNoonUtc = 1798200000;  // 2026-12-25T12:00:00Z
+    const Calendar local([] { return kChristmasNoonUtc; });
+    const long long christmas = days_since_epoch(Date{2026, 12, 25});
+    EXPECT_LE(std::abs(days_since_epoch(local.today()) - christmas), 1);  // any time zone
+    const Calendar before_1970([] { return std::time_t{-3 * 365 * 86400}; });
+    EXPECT_EQ(before_1970.today(), Date{});
+    Calendar set;
+    set.set_today(Date{2028, 2, 29});
+    EXPECT_EQ(set.today(), (Date{2028, 2, 29}));
+    set.set_today(Date{10000, 1, 1});
+    EXPECT_EQ(set.today(), Date{});
 }
 
 TEST(Browser, OnlyHttpAndHttpsUrlsWithAHostAreOpened) {

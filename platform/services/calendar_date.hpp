@@ -1,4 +1,4 @@
-// A calendar date as the daily round counts it: the player's local date, YYYY-MM-DD.
+// A calendar date, as the calendar service gives the player's local date: YYYY-MM-DD.
 #pragma once
 
 #include <compare>
@@ -15,7 +15,9 @@ struct Date {
     friend auto operator<=>(const Date&, const Date&) = default;
 };
 
-// Strict YYYY-MM-DD, a real date of the years 1970 to 9999; nothing for anything else.
+// A real date of the years 1970 to 9999: the dates the daily round and stats.json know.
+bool is_real_date(const Date& date);
+// Strict YYYY-MM-DD, a real date; nothing for anything else.
 std::optional<Date> parse_date(std::string_view text);
 std::string format_date(const Date& date);
 // Days since 1970-01-01 (the proleptic Gregorian calendar), and back.

@@ -1,5 +1,5 @@
 // Calendar arithmetic by whole days, with no time zone and no library clock.
-#include "stats/calendar_date.hpp"
+#include "platform/services/calendar_date.hpp"
 
 #include <cstdio>
 
@@ -35,14 +35,18 @@ int number(std::string_view s) {
 
 }  // namespace
 
+bool is_real_date(const Date& d) {
+    return d.year >= 1970 && d.year <= 9999 && d.month >= 1 && d.month <= 12 && d.day >= 1 &&
+           d.day <= days_in_month(d.year, d.month);
+}
+
 std::optional<Date> parse_date(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !digits(text.substr(0, 4)) ||
         !digits(text.substr(5, 2)) || !digits(text.substr(8, 2))) {
         return std::nullopt;
     }
     const Date d{number(text.substr(0, 4)), number(text.substr(5, 2)), number(text.substr(8, 2))};
-    if (d.year < 1970 || d.month < 1 || d.month > 12 || d.day < 1 ||
-        d.day > days_in_month(d.year, d.month)) {
+    if (!is_real_date(d)) {
         return std::nullopt;
     }
     return d;
