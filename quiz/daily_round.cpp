@@ -1,6 +1,7 @@
 // Game starts and ends as the statistics see them.
 #include "quiz/daily_round.hpp"
 
+#include "quiz/daily_picks.hpp"
 #include "quiz/resets.hpp"
 
 namespace ht {

@@ -1,6 +1,8 @@
 // The two modes' answers.
 #include "quiz/quiz_mode.hpp"
 
+#include "quiz/daily_picks.hpp"
+
 namespace ht {
 
 namespace {

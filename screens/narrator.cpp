@@ -7,7 +7,7 @@
 #include "quiz/answer_controls.hpp"
 #include "scores/awards.hpp"
 #include "screens/screen_names.hpp"
-#include "stats/daily.hpp"
+#include "stats/day_streak.hpp"
 
 namespace ht {
 

@@ -12,7 +12,7 @@
 
 #include "bank/question_record.hpp"
 #include "platform/services/calendar_date.hpp"
-#include "stats/daily.hpp"
+#include "stats/day_streak.hpp"
 
 namespace ht {
 

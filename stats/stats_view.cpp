@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "stats/day_streak.hpp"
+
 namespace ht {
 
 namespace {

@@ -1,5 +1,5 @@
-// The daily round's picks by date, and the day streak.
-#include "stats/daily.hpp"
+// The daily round's picks by date, and the pool they are drawn from.
+#include "quiz/daily_picks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -56,40 +56,6 @@ TEST(DailyPicks, ThePoolIsTheBuiltInSetLaidOutSoundly) {
     ASSERT_GE(pool.size(), 200u);
     for (const auto& r : pool) {
         EXPECT_TRUE(r[8] == "1" || (r[8] == "2" && (r[7] == "1" || r[7] == "2"))) << r[0];
-    }
-}
-
-TEST(DayStreak, CountsDatesInARowUpToTodayOrYesterday) {
-    struct Case {
-        std::vector<const char*> scored;
-        const char* today;
-        int streak;
-        int best;
-    };
-    const Case cases[] = {
-        {{}, "2026-12-25", 0, 0},
-        {{"2026-12-25"}, "2026-12-25", 1, 1},
-        // Days that follow one another, across a month and a year.
-        {{"2026-12-30", "2026-12-31", "2027-01-01"}, "2027-01-01", 3, 3},
-        // Yesterday's streak lives on while today is still to play...
-        {{"2026-12-24", "2026-12-25"}, "2026-12-26", 2, 2},
-        // ...and a whole day missed ends it.
-        {{"2026-12-24", "2026-12-25"}, "2026-12-27", 0, 2},
-        // A gap: the streak is the run since it, the best the longer run before it.
-        {{"2026-12-01", "2026-12-02", "2026-12-03", "2026-12-05", "2026-12-06"},
-         "2026-12-06",
-         2,
-         3},
-        // The same date twice is one date.
-        {{"2026-12-25", "2026-12-25", "2026-12-26"}, "2026-12-26", 2, 2},
-    };
-    for (const Case& c : cases) {
-        DailyScores scored;
-        for (const char* d : c.scored) {
-            scored[day(d)] = 5;
-        }
-        EXPECT_EQ(day_streak(scored, day(c.today)), c.streak) << c.today;
-        EXPECT_EQ(best_day_streak(scored), c.best) << c.today;
     }
 }
 

@@ -1,9 +1,8 @@
-// The daily round: its ten picks from the built-in set by the date, and the day streak.
+// The daily round's ten picks from the built-in set by the date.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "bank/question_record.hpp"
@@ -36,14 +35,5 @@ DailyPicks daily_picks(const Date& date, int count);
 // The built-in questions a daily round may ask, in the set's order: every record whose answers
 // lay out soundly (multiple choice, or true/false with a true/false value).
 std::vector<QuestionRecord> daily_question_pool();
-
-// Scored daily rounds by date (the score of each).
-using DailyScores = std::map<Date, int>;
-
-// Dates in a row with a scored round, ending today, or yesterday while today is still to play;
-// 0 when neither has one.
-int day_streak(const DailyScores& scored, const Date& today);
-// The longest run of dates in a row with a scored round.
-int best_day_streak(const DailyScores& scored);
 
 }  // namespace ht
