@@ -1,5 +1,6 @@
-// Painter: the draw dispatch over the picture and text caches, change detection, and the pacing
-// of a window's frames (what holds the last frame up, what is composed ahead).
+// Painter: the draw dispatch over the picture and text caches, the redraw of what the frame diff
+// found changed, and the pacing of a window's frames (what holds the last frame up, what is
+// composed ahead).
 #include "platform/sdl/painter.hpp"
 
 #include <algorithm>
@@ -17,17 +18,13 @@ namespace {
 
 constexpr double kLogicalWidth = kSurfaceWidth;  // px, the game's drawing surface
 constexpr double kLogicalHeight = kSurfaceHeight;
-Uint8 to_byte(double v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
-}
 
 SDL_Color with_alpha(Rgb c, double alpha) {
     return SDL_Color{c.r, c.g, c.b, to_byte(alpha)};
 }
 
 bool on_surface(const SDL_FRect& r) {
-    return r.w > 0 && r.h > 0 && r.x < kLogicalWidth && r.y < kLogicalHeight && r.x + r.w > 0 &&
-           r.y + r.h > 0;
+    return ht::on_surface(FloatBox{r.x, r.y, r.w, r.h});
 }
 
 }  // namespace
@@ -45,7 +42,6 @@ Painter::Painter(SDL_Renderer* renderer, std::filesystem::path assets, const Spr
                     .value_or(std::string())),
             [this](const std::string& what) { warn_once(what); }),
       spark_sprites_(renderer) {
-    static_assert(kDamageWidth == kSurfaceWidth && kDamageHeight == kSurfaceHeight);
     // An accelerated renderer's back buffer is undefined after a present; SDL's software
     // renderer draws into the window's own surface (or ours), which keeps every pixel.
     SDL_RendererInfo info;
@@ -79,25 +75,15 @@ void Painter::warn_once(const std::string& what) {
     }
 }
 
-namespace {
-
-// The pixels a spark may touch: it is drawn centred, at float precision.
-PixelBox spark_box(const Particle& p) {
-    const double half = static_cast<double>(static_cast<float>(p.size / 2));
-    return touched_pixels(p.x - half, p.y - half, p.size, p.size);
-}
-
-}  // namespace
-
 bool Painter::take_or_ask(const DrawList& list, int text_budget) {
     bool ready = true;
     int budget = text_budget;
     for (const DrawCmd& cmd : list.cmds) {
-        if (!visible(cmd)) {
+        if (!diff_.visible(cmd)) {
             continue;
         }
         if (const auto* sp = std::get_if<SpriteCmd>(&cmd)) {
-            const int f = frame_index(*sp);
+            const int f = diff_.frame_index(*sp);
             if (pictures_.frame(sp->sprite, f) == nullptr && pictures_.may_show(sp->sprite, f)) {
                 ready = false;
             }
@@ -119,8 +105,9 @@ bool Painter::prepare(const DrawList& list) {
         take_or_ask(list, frame_ == 0 ? std::numeric_limits<int>::max() : kTextsPerFrame);
     if (frame_ == 0) {
         for (const DrawCmd& cmd : list.cmds) {
-            if (const auto* sp = std::get_if<SpriteCmd>(&cmd); sp != nullptr && visible(cmd)) {
-                pictures_.wait(sp->sprite, frame_index(*sp));
+            if (const auto* sp = std::get_if<SpriteCmd>(&cmd);
+                sp != nullptr && diff_.visible(cmd)) {
+                pictures_.wait(sp->sprite, diff_.frame_index(*sp));
             }
         }
         return true;
@@ -137,7 +124,7 @@ bool Painter::work_ahead() {
     // first), then the texts about to fade in.
     for (const DrawCmd& cmd : wanted_.cmds) {
         const auto* t = std::get_if<TextCmd>(&cmd);
-        if (t != nullptr && visible(cmd) && !text_.has(*t)) {
+        if (t != nullptr && diff_.visible(cmd) && !text_.has(*t)) {
             text_.compose_some(*t);
             return true;
         }
@@ -210,55 +197,8 @@ void Painter::gradient_quad(const SDL_FRect& dst, const Gradient& colors, double
 }
 
 SDL_FRect Painter::sprite_box(const SpriteCmd& cmd) const {
-    const SpriteInfo& s = sprites_.at(cmd.sprite);
-    return SDL_FRect{static_cast<float>(cmd.x - s.origin_x), static_cast<float>(cmd.y - s.origin_y),
-                     static_cast<float>(s.drawn_width()), static_cast<float>(s.drawn_height())};
-}
-
-int Painter::frame_index(const SpriteCmd& cmd) const {
-    const int n = sprites_.at(cmd.sprite).frames;
-    return ((cmd.frame % n) + n) % n;
-}
-
-bool Painter::visible(const DrawCmd& cmd) const {
-    if (const auto* sp = std::get_if<SpriteCmd>(&cmd)) {
-        if (sp->sprite < 0 || sp->sprite >= sprites_.size() || to_byte(sp->alpha) == 0 ||
-            !on_surface(sprite_box(*sp))) {
-            return false;
-        }
-        return pictures_.may_show(sp->sprite, frame_index(*sp));
-    }
-    if (const auto* t = std::get_if<TextCmd>(&cmd)) {
-        return !t->style_copy && to_byte(t->alpha) != 0 && !t->text.empty();
-    }
-    if (const auto* r = std::get_if<RectCmd>(&cmd)) {
-        return to_byte(r->alpha) != 0;
-    }
-    if (const auto* p = std::get_if<ParticlesCmd>(&cmd)) {
-        return !p->particles.empty();
-    }
-    return true;
-}
-
-bool Painter::shows_the_same(const DrawList& a, const DrawList& b) const {
-    // Commands that draw nothing (a drop below the screen, text faded out) do not count.
-    auto i = a.cmds.begin(), j = b.cmds.begin();
-    while (true) {
-        while (i != a.cmds.end() && !visible(*i)) {
-            ++i;
-        }
-        while (j != b.cmds.end() && !visible(*j)) {
-            ++j;
-        }
-        if (i == a.cmds.end() || j == b.cmds.end()) {
-            return i == a.cmds.end() && j == b.cmds.end();
-        }
-        if (!(*i == *j)) {
-            return false;
-        }
-        ++i;
-        ++j;
-    }
+    const FloatBox b = diff_.sprite_box(cmd);
+    return SDL_FRect{b.x, b.y, b.w, b.h};
 }
 
 void Painter::draw_sprite(const SpriteCmd& cmd) {
@@ -270,9 +210,9 @@ void Painter::draw_sprite(const SpriteCmd& cmd) {
     if (alpha == 0 || !on_surface(dst)) {
         return;
     }
-    const PictureCache::Frame* f = pictures_.frame(cmd.sprite, frame_index(cmd));
+    const PictureCache::Frame* f = pictures_.frame(cmd.sprite, diff_.frame_index(cmd));
     if (f == nullptr) {
-        missing_ = missing_ || pictures_.may_show(cmd.sprite, frame_index(cmd));
+        missing_ = missing_ || pictures_.may_show(cmd.sprite, diff_.frame_index(cmd));
         return;
     }
     if (f->texture == nullptr) {
@@ -439,178 +379,49 @@ void Painter::draw_cmd(const DrawCmd& cmd, const PixelBox* within) {
         cmd);
 }
 
-std::optional<PixelBox> Painter::bounds(const DrawCmd& cmd) {
-    if (const auto* sp = std::get_if<SpriteCmd>(&cmd)) {
-        const SDL_FRect b = sprite_box(*sp);
-        return touched_pixels(b.x, b.y, b.w, b.h);
-    }
-    if (const auto* t = std::get_if<TextCmd>(&cmd)) {
-        const TextCache::Entry* e = text_.find(*t);
-        if (e == nullptr) {
-            return std::nullopt;
-        }
-        const double scale = text_.scale();
-        const double left = t->align == Align::center ? t->x - e->fill_w / scale / 2.0 : t->x;
-        return touched_pixels(std::round(left) - e->left / scale, std::round(t->y) - e->top / scale,
-                              e->w / scale, e->h / scale);
-    }
-    if (const auto* p = std::get_if<ParticlesCmd>(&cmd)) {
-        PixelBox all{kDamageWidth, kDamageHeight, 0, 0};
-        for (const Particle& q : p->particles) {
-            const PixelBox b = spark_box(q);
-            all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1),
-                   std::max(all.y1, b.y1)};
-        }
-        return all;
-    }
-    if (const auto* r = std::get_if<RectCmd>(&cmd)) {
-        return touched_pixels(r->x, r->y, r->w, r->h);
-    }
-    const auto& b = std::get<BannerCmd>(cmd);
-    return touched_pixels(b.x, b.y, b.w, b.h);
+bool Painter::may_show(int sprite, int frame) const {
+    return pictures_.may_show(sprite, frame);
 }
 
-bool Painter::scaled(const DrawCmd& cmd) const {
-    if (const auto* sp = std::get_if<SpriteCmd>(&cmd)) {
-        return sprites_.at(sp->sprite).scale != 1;
+std::optional<PixelBox> Painter::text_box(const TextCmd& cmd) {
+    const TextCache::Entry* e = text_.find(cmd);
+    if (e == nullptr) {
+        return std::nullopt;
     }
-    return std::holds_alternative<BannerCmd>(cmd) || std::holds_alternative<ParticlesCmd>(cmd);
+    const double scale = text_.scale();
+    const double left = cmd.align == Align::center ? cmd.x - e->fill_w / scale / 2.0 : cmd.x;
+    return touched_pixels(std::round(left) - e->left / scale, std::round(cmd.y) - e->top / scale,
+                          e->w / scale, e->h / scale);
 }
 
 bool Painter::find_damage(const DrawList& list) {
-    if (!keeps_pixels_ || output_w_ != kDamageWidth || output_h_ != kDamageHeight) {
+    if (!keeps_pixels_ || output_w_ != FrameDiff::kWidth || output_h_ != FrameDiff::kHeight) {
         return false;
     }
-    was_.clear();
-    now_.clear();
-    for (const DrawCmd& cmd : last_.cmds) {
-        if (visible(cmd)) {
-            was_.push_back(&cmd);
-        }
-    }
-    for (const DrawCmd& cmd : list.cmds) {
-        if (visible(cmd)) {
-            now_.push_back(&cmd);
-        }
-    }
-    // What is the same at both ends stays; between them, the longest common run of commands
-    // (in order) stays too, and the rest changed.
-    std::size_t head = 0;
-    while (head < was_.size() && head < now_.size() && *was_[head] == *now_[head]) {
-        ++head;
-    }
-    std::size_t tail = 0;
-    while (tail < was_.size() - head && tail < now_.size() - head &&
-           *was_[was_.size() - 1 - tail] == *now_[now_.size() - 1 - tail]) {
-        ++tail;
-    }
-    const std::size_t n = was_.size() - head - tail, m = now_.size() - head - tail;
-    constexpr std::size_t kMostCompared = 64 * 64;  // beyond that, most of the screen changed
-    if (n * m > kMostCompared) {
-        return false;
-    }
-    // common_[i * (m + 1) + j]: the longest common run of was_[head + i..] and now_[head + j..].
-    common_.assign((n + 1) * (m + 1), 0);
-    const auto at = [this, m](std::size_t i, std::size_t j) -> std::uint16_t& {
-        return common_[i * (m + 1) + j];
-    };
-    for (std::size_t i = n; i-- > 0;) {
-        for (std::size_t j = m; j-- > 0;) {
-            at(i, j) = *was_[head + i] == *now_[head + j]
-                           ? static_cast<std::uint16_t>(at(i + 1, j + 1) + 1)
-                           : std::max(at(i + 1, j), at(i, j + 1));
-        }
-    }
-    damage_.clear();
-    const auto mark = [this](const DrawCmd& cmd) {
-        if (const auto* p = std::get_if<ParticlesCmd>(&cmd)) {
-            // Spark by spark: a burst's box would take in the dark between its sparks.
-            for (const Particle& q : p->particles) {
-                damage_.add(spark_box(q));
-            }
-            return true;
-        }
-        const auto b = bounds(cmd);
-        if (b) {
-            damage_.add(*b);
-        }
-        return b.has_value();
-    };
-    now_changed_.assign(now_.size(), 0);
-    for (std::size_t i = 0, j = 0; i < n || j < m;) {
-        if (i < n && j < m && *was_[head + i] == *now_[head + j]) {
-            ++i;
-            ++j;
-        } else if (j == m || (i < n && at(i + 1, j) >= at(i, j + 1))) {
-            if (!mark(*was_[head + i++])) {
-                return false;
-            }
-        } else {
-            now_changed_[head + j] = 1;
-            if (!mark(*now_[head + j++])) {
-                return false;
-            }
-        }
-    }
-    now_box_.clear();
-    for (const DrawCmd* cmd : now_) {
-        now_box_.push_back(bounds(*cmd));
-    }
-    // A scaled picture that a region would cut is taken in whole, until none is cut (a changed
-    // one is in whole already: its own box made its region).
-    constexpr int kMostRounds = 8;
-    for (int round = 0;; ++round) {
-        if (round == kMostRounds) {
-            return false;
-        }
-        damage_.regions();
-        bool grew = false;
-        for (std::size_t k = 0; k < now_.size(); ++k) {
-            const DrawCmd& cmd = *now_[k];
-            if (now_changed_[k] != 0 || !scaled(cmd) || !now_box_[k] ||
-                !damage_.touches(*now_box_[k])) {
-                continue;
-            }
-            if (const auto* p = std::get_if<ParticlesCmd>(&cmd)) {
-                for (const Particle& q : p->particles) {
-                    const PixelBox b = spark_box(q);
-                    if (damage_.touches(b) && !damage_.inside_one(b)) {
-                        damage_.add(b);
-                        grew = true;
-                    }
-                }
-            } else if (!damage_.inside_one(*now_box_[k])) {
-                damage_.add(*now_box_[k]);
-                grew = true;
-            }
-        }
-        if (!grew) {
-            break;
-        }
-    }
-    // Only with nearly the whole screen changed is a whole redraw no dearer.
-    return damage_.area() * 10 <= kDamageWidth * kDamageHeight * 9;
+    return diff_.find(last_, list);
 }
 
 void Painter::draw_damage() {
-    for (const PixelBox& r : damage_.regions()) {
+    const std::vector<const DrawCmd*>& shown = diff_.shown();
+    const std::vector<std::optional<PixelBox>>& boxes = diff_.shown_boxes();
+    for (const PixelBox& r : diff_.regions()) {
         const SDL_Rect clip{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
         SDL_RenderSetClipRect(renderer_, &clip);
         // A clear ignores the clip: fill the region instead.
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderFillRect(renderer_, &clip);
-        for (std::size_t k = 0; k < now_.size(); ++k) {
-            if (!now_box_[k] || now_box_[k]->overlaps(r)) {
-                draw_cmd(*now_[k], &r);
+        for (std::size_t k = 0; k < shown.size(); ++k) {
+            if (!boxes[k] || boxes[k]->overlaps(r)) {
+                draw_cmd(*shown[k], &r);
             }
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     // What no region redrew is still on screen: its pictures and texts stay in their caches.
-    for (const DrawCmd* cmd : now_) {
+    for (const DrawCmd* cmd : shown) {
         if (const auto* sp = std::get_if<SpriteCmd>(cmd)) {
-            pictures_.frame(sp->sprite, frame_index(*sp));
+            pictures_.frame(sp->sprite, diff_.frame_index(*sp));
         } else if (const auto* t = std::get_if<TextCmd>(cmd)) {
             text_.find(*t);
         }
@@ -623,7 +434,7 @@ bool Painter::draw(const DrawList& list) {
         wanted_ = list;  // element-wise: the strings keep their storage
     }
     // A window left alone on a still screen costs nothing but what it prepares ahead.
-    if (!stale_ && shows_the_same(list, last_)) {
+    if (!stale_ && diff_.shows_the_same(list, last_)) {
         if (pacing_ == Pacing::paced) {
             prepare_texts_ahead(list);
             pictures_.decode_one();

@@ -12,14 +12,14 @@
 
 #include "platform/runtime/draw_list.hpp"
 #include "platform/runtime/sprite_catalog.hpp"
-#include "platform/sdl/damage.hpp"
+#include "platform/sdl/frame_diff.hpp"
 #include "platform/sdl/picture_cache.hpp"
 #include "platform/sdl/spark_sprites.hpp"
 #include "platform/sdl/text_cache.hpp"
 
 namespace ht {
 
-class Painter {
+class Painter final : private FrameDiff::Caches {
   public:
     // Screenshots show every picture and text of a list at once. A window's frames are paced:
     // the first waits for everything it shows; later a new picture or text holds the last
@@ -52,8 +52,6 @@ class Painter {
 
     static constexpr int kHoldFrames = 4;     // frames a new picture may keep the last one up
     static constexpr int kTextsPerFrame = 3;  // new texts composed in one paced frame
-    static constexpr int kDamageWidth = 800;  // px, the logical surface
-    static constexpr int kDamageHeight = 480;
     // Frames a new picture or text may keep the last one up in spare time (a slow phone's
     // backdrop takes several frames' spare time), after the first frame.
     static constexpr int kSpareHoldFrames = 30;
@@ -69,17 +67,12 @@ class Painter {
     bool all_there(const DrawList& list);
     void prepare_texts_ahead(const DrawList& list);
     SDL_FRect sprite_box(const SpriteCmd& cmd) const;
-    int frame_index(const SpriteCmd& cmd) const;
-    // False for a command known to draw nothing.
-    bool visible(const DrawCmd& cmd) const;
-    bool shows_the_same(const DrawList& a, const DrawList& b) const;
+    // What the frame diff asks of the caches.
+    bool may_show(int sprite, int frame) const override;
+    std::optional<PixelBox> text_box(const TextCmd& cmd) override;
     // Marks where the list differs from the one shown; false when the whole frame is drawn
     // anew (a target that does not keep its pixels, scaled output, too much changed).
     bool find_damage(const DrawList& list);
-    // The pixels a command may touch; none when not known (a text not composed).
-    std::optional<PixelBox> bounds(const DrawCmd& cmd);
-    // A picture drawn scaled: a region's edge must not cut it, or its pixels would shift.
-    bool scaled(const DrawCmd& cmd) const;
     void draw_damage();
     void draw_cmd(const DrawCmd& cmd, const PixelBox* within);
     void draw_sprite(const SpriteCmd& cmd);
@@ -107,11 +100,7 @@ class Painter {
     DrawList wanted_;          // in spare time: the latest list asked for
     bool stale_ = true;
     bool keeps_pixels_ = false;  // SDL's software renderer: what was drawn stays
-    Damage damage_{kDamageWidth, kDamageHeight};
-    std::vector<const DrawCmd*> was_, now_;  // the visible commands, reused
-    std::vector<std::uint16_t> common_;      // longest common run of commands, reused
-    std::vector<char> now_changed_;          // by now_: not in the frame shown
-    std::vector<std::optional<PixelBox>> now_box_;
+    FrameDiff diff_{sprites_, *this};
     int output_w_ = 0, output_h_ = 0;
     std::vector<std::string> warned_;
 };
