@@ -9,6 +9,7 @@
 #include "platform/runtime/web_trace.hpp"
 #include "platform/sdl/system.hpp"
 #include "platform/services/random.hpp"
+#include "platform/services/signal_watch.hpp"
 #include "platform/services/temp_folder.hpp"
 #include "session/session.hpp"
 
@@ -33,6 +34,9 @@ EM_JS(int, ht_page_launch, (const char* name, char* out, int size), {
 });
 #else
 #include <CLI/CLI.hpp>
+
+// Exit statuses, as the manual page gives them.
+constexpr int kExitUsage = 2;  // the command line was wrong; nothing was started
 #endif
 
 namespace {
@@ -258,12 +262,21 @@ int start(Args args) {
         // returned.
         return start_in_page(args, storage);
 #else
-        const auto session = std::make_unique<Session>(session_options(args, storage));
         if (args.headless && args.script.empty()) {
-            std::cerr << "horror-trivia: --headless needs --script FILE or --script -\n";
-            return 2;
+            std::cerr << "horror-trivia: --headless needs --script FILE or --script -\n"
+                      << "Try 'horror-trivia --help' for the options.\n";
+            return kExitUsage;
         }
-        return run(*session, args);
+        // Caught before SDL starts, so its own handlers (which only close the window) stay out.
+        SignalWatch signals;
+        const auto session = std::make_unique<Session>(session_options(args, storage));
+        if (!session->unlocked().empty() && !args.headless) {
+            tell_in_window(session->unlocked());
+        }
+        signals.on_signal([&session](int) { session->finish_for_ending(); });
+        const int code = run(*session, args);
+        signals.on_signal(nullptr);
+        return code;
 #endif
     } catch (const std::exception& e) {
         std::cerr << "horror-trivia: " << e.what() << "\n";
@@ -283,6 +296,7 @@ int main() {
 #else
 int main(int argc, char** argv) {
     CLI::App cli{"Horror Trivia: a trivia game about horror films.", "horror-trivia"};
+    cli.set_help_flag("-h,--help", "Show these options and end");
     Args args;
     cli.add_option("--storage", args.storage, "Folder for scores and the question bank")
         ->type_name("DIR");
@@ -294,7 +308,9 @@ int main(int argc, char** argv) {
            [&args](const std::string& text) {
                args.seed = parse_seed(text);
                if (!args.seed) {
-                   throw CLI::ConversionError("--seed", std::vector<std::string>{text});
+                   throw CLI::ValidationError(
+                       "--seed",
+                       "takes a whole number from 0 to 18446744073709551615, not '" + text + "'");
                }
            },
            "Seed the random source (0 to 2^64 - 1): runs replay exactly")
@@ -302,8 +318,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", args.headless, "Run without a window (with --script)");
     cli.add_option("--script", args.script, "Read commands from FILE, or - for standard input")
         ->type_name("FILE|-");
-    cli.add_option("--renderer", args.renderer, "software, accelerated or auto")
-        ->check(CLI::IsMember({"software", "accelerated", "auto"}));
+    cli.add_option("--renderer", args.renderer, "How frames are drawn (default: auto)")
+        ->type_name("software|accelerated|auto")
+        ->check(CLI::IsMember({"software", "accelerated", "auto"}).description(""));
     cli.add_flag("--fullscreen", args.fullscreen, "Fill the screen");
     cli.add_flag("--mute", args.mute, "No sound");
     cli.add_option("--ad-unit-id", args.ad_unit_id, "Ad unit identifier for the banner service")
@@ -311,9 +328,20 @@ int main(int argc, char** argv) {
     cli.add_option("--website-url", args.website_url,
                    "Web page opened from the menu (http/https; default: the game's about page)")
         ->type_name("URL");
-    cli.set_version_flag("--version", std::string("horror-trivia ") + HT_VERSION + " (commit " +
-                                          HT_BUILD_COMMIT + ")");
-    CLI11_PARSE(cli, argc, argv);
+    cli.set_version_flag(
+        "--version",
+        std::string("horror-trivia ") + HT_VERSION + " (commit " + HT_BUILD_COMMIT + ")",
+        "Show the version and end");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) {
+            return cli.exit(e);  // --help or --version, on standard output
+        }
+        std::cerr << "horror-trivia: " << e.what() << "\n"
+                  << "Try 'horror-trivia --help' for the options.\n";
+        return kExitUsage;
+    }
     return start(std::move(args));
 }
 #endif

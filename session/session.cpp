@@ -156,10 +156,22 @@ Session::Session(Options options)
     if (page_announcer_) {
         narrator_.emplace(game_, *page_announcer_);
     }
+    // A folder this run cannot lock may be another copy's: play, but leave its files alone.
+    // A folder that is missing was said already, and nothing can be saved there anyway.
+    std::error_code ec;
+    if (lock_ && !lock_->held() && std::filesystem::is_directory(options_.storage, ec)) {
+        storage_.save_nothing();
+        unlocked_ = "cannot lock the storage folder (" + lock_->why_not() +
+                    "): playing, but nothing is saved this run; make the file yours, or remove "
+                    "it while no other copy of the game runs";
+        storage_.warn(unlocked_);
+    }
     // Saves that a crash cut short leave their temporary files; nothing else removes them.
     // Only under the lock: another game's save in progress looks just the same.
-    storage_.remove_stale_temp_files(
-        {kBankFileName, kScoresFileName, kStatsFileName, Settings::kFileName, kShownFileName});
+    if (!lock_ || lock_->held()) {
+        storage_.remove_stale_temp_files(
+            {kBankFileName, kScoresFileName, kStatsFileName, Settings::kFileName, kShownFileName});
+    }
     storage_.set_after_save(flush_user_storage);
     if (options_.guard_storage) {
         storage_.write_in_background();  // no fsync inside a step
@@ -182,6 +194,13 @@ Session::Session(Options options)
 
 Session::~Session() = default;
 
+void Session::finish_for_ending() {
+    turn_.lock();  // never let go: the process ends right after
+    if (const auto lost = storage_.saves_lost_at_exit()) {
+        storage_.warn(*lost);
+    }
+}
+
 void Session::step() {
     if (options_.step_budget >= 0 && ++steps_ > options_.step_budget) {
         game_.rt().request_exit();
@@ -203,7 +222,7 @@ std::string Session::command(std::string_view line) {
 }
 
 int Session::run_script(std::istream& in, std::ostream& out) {
-    runner().run(in, out);
+    runner().run(in, out, &turn_);
     return runner().had_error() ? 1 : 0;
 }
 
@@ -212,7 +231,10 @@ void Session::play() {
         throw std::logic_error("play needs a window");
     }
     LoopHooks loop;
-    loop.step = [this] { step(); };
+    loop.step = [this] {
+        const std::lock_guard turn(turn_);
+        step();
+    };
     loop.should_exit = [this] {
         if (!exit_requested()) {
             return false;
@@ -220,8 +242,14 @@ void Session::play() {
         storage_.flush();  // a page's loop takes no more frames to write them in
         return true;
     };
-    loop.tap = [this](double x, double y) { tap(x, y); };
-    loop.key = [this](std::string name) { key(std::move(name)); };
+    loop.tap = [this](double x, double y) {
+        const std::lock_guard turn(turn_);
+        tap(x, y);
+    };
+    loop.key = [this](std::string name) {
+        const std::lock_guard turn(turn_);
+        key(std::move(name));
+    };
     loop.present = [this] { return video_->present(game_.rt().draw_list()); };
     // The saves a page keeps from its steps first, then the sounds (a decode is only started
     // here, the browser's decoder does it off the page's thread: a sting asked for by a tap is
@@ -232,8 +260,14 @@ void Session::play() {
         return storage_.write_one_waiting() || (device_ && decode_sound_ahead(*device_)) ||
                video_->work_ahead() || parse_builtin_ahead(game_.bank);
     };
-    loop.press = [this](const std::string& kind, int index) { press_control(game_, kind, index); };
-    loop.focus = [this](const std::string& kind, int index) { focus_control(game_, kind, index); };
+    loop.press = [this](const std::string& kind, int index) {
+        const std::lock_guard turn(turn_);
+        press_control(game_, kind, index);
+    };
+    loop.focus = [this](const std::string& kind, int index) {
+        const std::lock_guard turn(turn_);
+        focus_control(game_, kind, index);
+    };
     // A game the player holds stays silent when its window comes back.
     loop.pause = [this](bool paused) {
         audio_.set_paused(paused || game_.rt().held());
@@ -244,7 +278,10 @@ void Session::play() {
     loop.files_present = [this] { return video_->files_present(game_.rt().draw_list()); };
     loop.files_arrived = [this] { return device_ && load_arrived_sound(*device_); };
     if (runner_) {
-        loop.command = [this](std::string_view line) { return command(line); };
+        loop.command = [this](std::string_view line) {
+            const std::lock_guard turn(turn_);
+            return command(line);
+        };
     }
     run_realtime(*video_, loop);
 }

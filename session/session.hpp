@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,6 +90,13 @@ class Session {
     Runtime& rt() { return game_.rt(); }
     const Runtime& rt() const { return game_.rt(); }
     Storage& storage() { return storage_; }
+    // Why this run saves nothing (its folder could not be locked), for the window; empty when
+    // it saves as usual.
+    const std::string& unlocked() const { return unlocked_; }
+    // The end of a run told to stop (a signal, from another thread): waits for the step,
+    // command or tap under way, keeps the game from taking another, and finishes the saves
+    // handed over, saying any that fail. The process is to end right after.
+    void finish_for_ending();
     Settings& settings() { return settings_; }
     Random& random() { return random_; }
     RecordingAudio& audio() { return audio_; }
@@ -111,6 +119,8 @@ class Session {
     const SpriteCatalog& sprites_;
     Storage storage_;
     std::optional<StorageLock> lock_;  // before anything reads or writes the folder
+    std::string unlocked_;
+    std::mutex turn_;  // held by each step, command and tap of the game's own thread
     std::string about_url_;
     Settings settings_;
     std::unique_ptr<Clock> own_clock_;

@@ -402,10 +402,14 @@ bool ScriptRunner::cmd_quit(Args a, std::ostream& out) {
     return false;
 }
 
-void ScriptRunner::run(std::istream& in, std::ostream& out) {
+void ScriptRunner::run(std::istream& in, std::ostream& out, std::mutex* turn) {
     std::string line;
     bool too_long = false;
     while (read_line(in, line, too_long)) {
+        std::unique_lock<std::mutex> held;
+        if (turn != nullptr) {
+            held = std::unique_lock(*turn);
+        }
         if (too_long) {
             error(out, line_too_long());
             continue;

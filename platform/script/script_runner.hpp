@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
@@ -55,8 +56,9 @@ class ScriptRunner {
     // Runs one line; writes a reply line to `out` when the command has one. Returns false once
     // the run should end (quit, or the game asked to exit).
     bool run_line(std::string_view line, std::ostream& out);
-    // Runs lines until the input ends or the run ends.
-    void run(std::istream& in, std::ostream& out);
+    // Runs lines until the input ends or the run ends; each line with `turn` held, where one
+    // is given, so what waits for it never comes in the middle of a command.
+    void run(std::istream& in, std::ostream& out, std::mutex* turn = nullptr);
     bool had_error() const { return had_error_; }
 
     nlohmann::ordered_json state_json() const;

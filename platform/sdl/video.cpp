@@ -36,6 +36,22 @@ bool display_present() {
            std::string_view(driver) != "dummy";
 }
 
+// Why no display was found: none named, or the one named would not open (no server there, or
+// no access to it).
+std::string missing_display() {
+    std::string named;
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        const char* value = SDL_getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            named += (named.empty() ? "" : ", ") + std::string(variable) + "=" + value;
+        }
+    }
+    if (named.empty()) {
+        return "no display found (DISPLAY and WAYLAND_DISPLAY are unset)";
+    }
+    return "the display could not be opened (" + named + ")";
+}
+
 // SDL's image and font libraries are set up once per Video; SDL keeps its own counts.
 struct SdlLibraries {
     explicit SdlLibraries(bool window) {
@@ -46,8 +62,7 @@ struct SdlLibraries {
                 SDL_GetError());
         }
         if (window && !display_present()) {
-            throw std::runtime_error(
-                "cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY are unset)");
+            throw std::runtime_error("cannot open a window: " + missing_display());
         }
         if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
             throw std::runtime_error(std::string("cannot start SDL_image: ") + IMG_GetError());

@@ -37,12 +37,17 @@ bool write_all(int fd, std::string_view data) {
     return true;
 }
 
-void fsync_folder(const std::filesystem::path& folder) {
+// The rename is only durable once the folder is: a failure here is a failed save.
+bool fsync_folder(const std::filesystem::path& folder, FolderSync sync) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    if (fd < 0) {
+        return false;
     }
+    const bool ok = sync(fd) == 0;
+    const int cause = errno;
+    ::close(fd);
+    errno = cause;
+    return ok;
 }
 
 // "." NAME ".tmp-": the atomic writer's temporary files, found again after a crash. Appended
@@ -56,7 +61,8 @@ std::string temp_name_prefix(std::string_view name) {
 
 }  // namespace
 
-bool write_file_atomic(const std::filesystem::path& path, std::string_view content) {
+bool write_file_atomic(const std::filesystem::path& path, std::string_view content,
+                       FolderSync sync_folder) {
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     std::string tmpl = (folder / temp_name_prefix(path.filename().string())).string() + "XXXXXX";
@@ -72,8 +78,7 @@ bool write_file_atomic(const std::filesystem::path& path, std::string_view conte
         errno = cause;
         return false;
     }
-    fsync_folder(folder);
-    return true;
+    return fsync_folder(folder, sync_folder);
 }
 
 std::optional<std::string> read_whole_file(const std::filesystem::path& path,
@@ -137,6 +142,8 @@ struct Storage::Writer {
     std::optional<std::pair<std::string, std::string>> in_flight;
     std::map<std::string, FailedSave> failed;
     std::set<std::string> said;  // files whose failing saves were said, until one lands
+    // With saves off (the folder could not be locked): each file's newest text, never written.
+    std::optional<std::map<std::string, std::string>> unsaved;
     std::thread thread;
 
     // The newest text of `name` not yet on disk.
@@ -149,6 +156,11 @@ struct Storage::Writer {
         }
         if (const auto f = failed.find(name); f != failed.end()) {
             return &f->second.content;
+        }
+        if (unsaved) {
+            if (const auto u = unsaved->find(name); u != unsaved->end()) {
+                return &u->second;
+            }
         }
         return nullptr;
     }
@@ -164,8 +176,11 @@ std::string error_text() {
 
 Storage::Storage(std::filesystem::path dir) : Storage(std::move(dir), std::cerr) {}
 
-Storage::Storage(std::filesystem::path dir, std::ostream& log)
-    : dir_(std::move(dir)), log_(&log), writer_(std::make_unique<Writer>()) {
+Storage::Storage(std::filesystem::path dir, std::ostream& log, FolderSync sync_folder)
+    : dir_(std::move(dir)),
+      sync_folder_(sync_folder),
+      log_(&log),
+      writer_(std::make_unique<Writer>()) {
     std::error_code ec;
     folder_at_start_ = std::filesystem::is_directory(dir_, ec);
 }
@@ -193,7 +208,7 @@ void Storage::write_next(std::unique_lock<std::mutex>& lock) const {
     w.in_flight.emplace(std::move(next.key()), std::move(next.mapped()));
     lock.unlock();
     errno = 0;
-    const bool ok = write_file_atomic(dir_ / w.in_flight->first, w.in_flight->second);
+    const bool ok = write_file_atomic(dir_ / w.in_flight->first, w.in_flight->second, sync_folder_);
     const std::string why = ok ? std::string() : error_text();
     if (ok && after_save_) {
         after_save_();
@@ -282,7 +297,7 @@ void Storage::retry_failed_saves() const {
     }
     for (auto it = w.failed.begin(); it != w.failed.end();) {
         errno = 0;
-        if (write_file_atomic(dir_ / it->first, it->second.content)) {
+        if (write_file_atomic(dir_ / it->first, it->second.content, sync_folder_)) {
             if (after_save_) {
                 after_save_();
             }
@@ -352,10 +367,25 @@ std::optional<std::string> Storage::read_text(std::string_view name, std::size_t
     return read_whole_file(path, max_bytes);
 }
 
+void Storage::save_nothing() {
+    std::lock_guard lock(writer_->mutex);
+    writer_->unsaved.emplace();
+}
+
+bool Storage::saves_nothing() const {
+    std::lock_guard lock(writer_->mutex);
+    return writer_->unsaved.has_value();
+}
+
 bool Storage::write_text(std::string_view name, std::string_view content) const {
     const TraceSpan span("save");
     const std::filesystem::path path = path_of(name);
     Writer& w = *writer_;
+    if (w.unsaved) {
+        std::lock_guard lock(w.mutex);
+        (*w.unsaved)[std::string(name)] = std::string(content);
+        return true;
+    }
     if (w.background) {
         {
             std::lock_guard lock(w.mutex);
@@ -366,7 +396,7 @@ bool Storage::write_text(std::string_view name, std::string_view content) const 
         return true;
     }
     errno = 0;
-    if (write_file_atomic(path, content)) {
+    if (write_file_atomic(path, content, sync_folder_)) {
         w.failed.erase(std::string(name));
         if (after_save_) {
             after_save_();

@@ -1,6 +1,8 @@
 // The storage directory: bare file names, whole-file reads, atomic whole-file writes.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -14,10 +16,15 @@
 
 namespace ht {
 
+// fsync(2) as the atomic writer calls it on the folder; a test puts a failing one in its place.
+using FolderSync = int (*)(int fd);
+
 // Writes a temporary file beside `path`, fsyncs it, renames it over `path` and fsyncs the
 // folder, so a crash or a full disk leaves either the old file or the new one, never a short
-// one. Returns false (and leaves the old file untouched) on any failure.
-bool write_file_atomic(const std::filesystem::path& path, std::string_view content);
+// one. Returns false on any failure: before the rename the old file is untouched; a folder
+// that cannot be synced after it may lose the rename in a crash, so that is a failure too.
+bool write_file_atomic(const std::filesystem::path& path, std::string_view content,
+                       FolderSync sync_folder = ::fsync);
 
 // A whole regular file, or nothing when it is missing, unreadable or larger than `max_bytes`.
 std::optional<std::string> read_whole_file(const std::filesystem::path& path,
@@ -33,7 +40,7 @@ class Storage {
 
     // `log` takes the one line the game says about a file it cannot read or write.
     explicit Storage(std::filesystem::path dir);
-    Storage(std::filesystem::path dir, std::ostream& log);
+    Storage(std::filesystem::path dir, std::ostream& log, FolderSync sync_folder = ::fsync);
     // Every save handed over is finished (or failed and said) first.
     ~Storage();
     Storage(const Storage&) = delete;
@@ -61,6 +68,12 @@ class Storage {
     // when all are on disk. A folder that was missing at the start was said then (nothing is
     // saved this run), so its saves are not news at exit.
     std::optional<std::string> saves_lost_at_exit() const;
+
+    // From now on nothing is written: each save is kept in memory, where reads find it, as a
+    // folder this run could not lock must be left to the copy that may hold it. Said by the
+    // caller, once; not news at exit.
+    void save_nothing();
+    bool saves_nothing() const;
 
     const std::filesystem::path& dir() const { return dir_; }
     // A bare file name: not empty, no folder parts, no NUL, not hidden (so neither "." nor ".."
@@ -93,6 +106,7 @@ class Storage {
 
     std::filesystem::path dir_;
     bool folder_at_start_;
+    FolderSync sync_folder_;
     std::function<void()> after_save_;
     std::ostream* log_;
     mutable std::string last_error_;

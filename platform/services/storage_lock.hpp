@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 
 namespace ht {
 
@@ -17,17 +18,22 @@ class StorageLock {
   public:
     static constexpr const char* kFileName = ".horror-trivia.lock";
 
-    // Takes the lock or throws AlreadyRunning. A folder where no lock file can be made (missing,
-    // read-only) is no lock: nothing can be saved there, so two games lose nothing.
+    // Takes the lock or throws AlreadyRunning. Where the lock cannot be taken at all (the file
+    // is another user's, a folder or a link; the folder is read-only; the file system has no
+    // locks) it is not held and `why_not` says why: saving there unlocked could lose another
+    // copy's scores.
     explicit StorageLock(const std::filesystem::path& dir);
     ~StorageLock();
     StorageLock(const StorageLock&) = delete;
     StorageLock& operator=(const StorageLock&) = delete;
 
     bool held() const { return fd_ >= 0; }
+    // Empty when held; else the reason, in words (the lock file's path and the system's error).
+    const std::string& why_not() const { return why_not_; }
 
   private:
     int fd_ = -1;
+    std::string why_not_;
 };
 
 }  // namespace ht

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -247,6 +250,56 @@ TEST_F(StorageTest, ASaveThatFailedInTheStepIsWrittenByARetry) {
     Storage nowhere(dir / "missing", log);
     EXPECT_FALSE(nowhere.write_text("scores.ini", "x"));
     EXPECT_EQ(nowhere.saves_lost_at_exit(), std::nullopt);
+}
+
+// The folder's fsync after the rename, as a full or failing disk answers it, until it recovers.
+bool folder_sync_fails = false;
+int failing_folder_sync(int fd) {
+    if (folder_sync_fails) {
+        errno = EIO;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+
+TEST_F(StorageTest, ASaveWhoseFolderCannotBeSyncedFailsIsSaidAndIsWrittenAgainByARetry) {
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "in the background" : "in the step");
+        TempFolder folder{"ht-storage"};
+        std::ostringstream log;
+        Storage s(folder.path(), log, failing_folder_sync);
+        if (background) {
+            s.write_in_background();
+        }
+        folder_sync_fails = true;
+        const bool written = s.write_text("scores.ini", "new");
+        s.flush();
+        if (!background) {
+            EXPECT_FALSE(written);
+            EXPECT_EQ(s.last_error(), std::strerror(EIO));
+        } else {
+            EXPECT_NE(log.str().find("cannot save scores.ini"), std::string::npos) << log.str();
+        }
+        EXPECT_EQ(s.read_text("scores.ini"), "new");
+        EXPECT_NE(s.saves_lost_at_exit(), std::nullopt);  // still failing at exit: the run fails
+        folder_sync_fails = false;
+        EXPECT_EQ(s.saves_lost_at_exit(), std::nullopt);  // the exit's retry made it durable
+        EXPECT_EQ(read_whole_file(folder.path() / "scores.ini", 100), "new");
+    }
+}
+
+TEST_F(StorageTest, WithSavesOffNothingIsWrittenYetTheGameReadsWhatItSaved) {
+    std::ostringstream log;
+    Storage s(dir, log);
+    s.save_nothing();
+    s.write_in_background();
+    EXPECT_TRUE(s.write_text("scores.ini", "kept"));
+    s.flush();
+    EXPECT_TRUE(s.exists("scores.ini"));
+    EXPECT_EQ(s.read_text("scores.ini"), "kept");
+    EXPECT_EQ(s.saves_lost_at_exit(), std::nullopt);  // said at the start, not at exit
+    EXPECT_EQ(entries(), 0u);
+    EXPECT_EQ(log.str(), "");
 }
 
 }  // namespace

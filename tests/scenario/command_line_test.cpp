@@ -66,6 +66,23 @@ TEST(CommandLine, HelpAndVersionPrintToStdoutAndExitZero) {
     EXPECT_NE(version.out.find("horror-trivia"), std::string::npos);
 }
 
+TEST(CommandLine, EveryUsageErrorIsSaidInTheGamesWordsWithOneStatus) {
+    TempFolder storage;
+    const std::string dir = " --storage '" + storage.path().string() + "'";
+    for (const std::string& args : std::vector<std::string>{
+             "--bogus", "--seed -1", "--seed 18446744073709551616", "--renderer fast", "--storage",
+             "--assets /nonexistent/folder", "--headless" + dir, "extra"}) {
+        const RunResult r = run_game(args);
+        EXPECT_EQ(r.exit_code, 2) << args;
+        EXPECT_EQ(r.err.rfind("horror-trivia: ", 0), 0u) << args << ": " << r.err;
+        EXPECT_NE(r.err.find("--help"), std::string::npos) << args << ": " << r.err;
+        EXPECT_EQ(r.out, "") << args;
+    }
+    const RunResult help = run_game("--help");
+    EXPECT_EQ(help.out.find("TEXT"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("software|accelerated|auto"), std::string::npos) << help.out;
+}
+
 TEST(CommandLine, VersionNamesTheProjectVersionAndTheCommit) {
     const RunResult r = run_game("--version");
     ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -131,17 +148,29 @@ TEST(CommandLine, QuitWithWordsAfterItIsRefusedAndTheRunGoesOn) {
 }
 
 TEST(CommandLine, WithNoDisplayTheGameSaysItCannotOpenAWindow) {
-    TempFolder storage;
-    const auto err = storage.path() / "err.txt";
-    // Bounded: the fault was a game running unseen until killed.
-    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 '" +
-                            std::string(HT_GAME_EXE) + "' --mute --storage '" +
-                            storage.path().string() + "' 2>'" + err.string() + "' </dev/null";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 0);
-    EXPECT_NE(WEXITSTATUS(status), 124) << "still running after 20 s";
-    EXPECT_NE(file_text(err).find("cannot open a window"), std::string::npos) << file_text(err);
+    // No display named, and one named where no server answers: each said as it is.
+    const struct {
+        const char* env;
+        const char* said;
+    } kCases[] = {
+        {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "no display found"},
+        {"env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:197",
+         "could not be opened (DISPLAY=:197)"},
+    };
+    for (const auto& c : kCases) {
+        TempFolder storage;
+        const auto err = storage.path() / "err.txt";
+        // Bounded: the fault was a game running unseen until killed.
+        const std::string cmd = std::string(c.env) + " timeout 20 '" + std::string(HT_GAME_EXE) +
+                                "' --mute --storage '" + storage.path().string() + "' 2>'" +
+                                err.string() + "' </dev/null";
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_NE(WEXITSTATUS(status), 0);
+        EXPECT_NE(WEXITSTATUS(status), 124) << "still running after 20 s";
+        EXPECT_NE(file_text(err).find("cannot open a window"), std::string::npos) << file_text(err);
+        EXPECT_NE(file_text(err).find(c.said), std::string::npos) << file_text(err);
+    }
 }
 
 TEST(CommandLine, ABadWebsiteUrlIsRefusedOnStderr) {

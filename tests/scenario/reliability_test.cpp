@@ -1,12 +1,19 @@
 // Storage that fails or was left half-written, through the real executable.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "scenario/support.hpp"
 
@@ -167,6 +174,181 @@ TEST(Reliability, AScoreWhoseSaveFailedIsSavedOnTheWayToTheMenuOrAtExitElseTheRu
         } else {
             EXPECT_EQ(code, 0);
             EXPECT_TRUE(saved());
+        }
+    }
+}
+
+// Where the folder's lock cannot be taken the game plays, says why once, and neither writes
+// nor removes anything there: the folder may be another copy's.
+TEST(Reliability, AFolderWhoseLockCannotBeTakenIsPlayedButLeftAsItIs) {
+    enum class Cause { folder, dangling_link, other_users_file };
+    for (const Cause cause : {Cause::folder, Cause::dangling_link, Cause::other_users_file}) {
+        SCOPED_TRACE(static_cast<int>(cause));
+        TempFolder work;
+        fs::permissions(work.path(), fs::perms::owner_all | fs::perms::group_read |
+                                         fs::perms::group_exec | fs::perms::others_read |
+                                         fs::perms::others_exec);
+        const fs::path dir = work.path() / "storage";
+        fs::create_directory(dir);
+        const fs::path lock = dir / ".horror-trivia.lock";
+        const fs::path aimed_at = work.path() / "made-through-the-link";
+        std::string prefix;
+        switch (cause) {
+            case Cause::folder:
+                fs::create_directory(lock);
+                break;
+            case Cause::dangling_link:
+                fs::create_symlink(aimed_at, lock);
+                break;
+            case Cause::other_users_file:
+                std::ofstream(lock) << "";
+                if (::geteuid() == 0) {
+                    // Root opens any file: the game runs as another user, as after a sudo run.
+                    ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+                    prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+                } else {
+                    fs::permissions(lock, fs::perms::owner_read);
+                }
+                break;
+        }
+        const fs::path in_progress = dir / ".scores.ini.tmp-Ab3dE9";
+        std::ofstream(in_progress) << "another copy's save in progress";
+        const fs::path script = work.path() / "script.txt";
+        std::ofstream(script) << "goto GAME\nstep 5\nset current_score 64\nrelease btn_A\n"
+                                 "release btn_true\nstep 200\ngoto Main\nstep 2\nstate\nquit\n";
+        const RunResult r = run_game_as(prefix, "--headless --seed 1 --storage '" + dir.string() +
+                                                    "' --script '" + script.string() + "'");
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        ASSERT_EQ(r.replies.size(), 1u) << r.out;
+        EXPECT_EQ(r.replies[0]["screen"], "Main");
+        EXPECT_GT(r.replies[0]["game"]["scores"][0], 0);  // the run keeps its scores in memory
+        EXPECT_NE(r.err.find("cannot lock the storage folder"), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        std::set<std::string> left;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            left.insert(entry.path().filename().string());
+        }
+        EXPECT_EQ(left, (std::set<std::string>{".horror-trivia.lock", ".scores.ini.tmp-Ab3dE9"}));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(aimed_at)));
+    }
+}
+
+// An X server of the test's own for the window's rows; none where Xvfb is not installed.
+class XServer {
+  public:
+    XServer() {
+        for (int n = 90 + ::getpid() % 50; n < 200 && pid_ < 0; ++n) {
+            if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
+                continue;
+            }
+            const std::string name = ":" + std::to_string(n);
+            pid_ = ::fork();
+            if (pid_ == 0) {
+                ::execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+                         "tcp", static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            for (int tries = 0; tries < 100 && !fs::exists(socket); ++tries) {
+                int status = 0;
+                if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                    pid_ = -1;  // not installed, or the number was taken after all
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (pid_ > 0) {
+                display_ = name;
+            }
+        }
+    }
+    ~XServer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    const std::string& display() const { return display_; }
+
+  private:
+    int pid_ = -1;
+    std::string display_;
+};
+
+// Statistics at their largest (every kept date and question), so that their save after a game
+// lasts long enough to be seen under way.
+std::string largest_stats() {
+    std::string daily;
+    for (int year = 1970, n = 0; n < 19999; ++year) {
+        for (int month = 1; month <= 12 && n < 19999; ++month) {
+            for (int day = 1; day <= 28 && n < 19999; ++day, ++n) {
+                char date[32];
+                std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day);
+                daily += std::string(daily.empty() ? "" : ",") + "\"" + date + "\":10";
+            }
+        }
+    }
+    std::string questions;
+    for (int q = 0; q < 4999; ++q) {
+        char key[32];
+        std::snprintf(key, sizeof key, "%016x", q + 1);
+        questions += std::string(questions.empty() ? "" : ",\n") + "\"" + key + "\":{\"text\":\"" +
+                     std::string(200, 'q') + "\",\"asked\":1,\"missed\":1}";
+    }
+    const std::string totals =
+        "{\"games\":0,\"wins\":0,\"best\":0,\"score_sum\":0,\"answered\":0,\"right\":0,"
+        "\"longest_run\":0,\"levels\":[0,0,0,0,0,0,0,0,0,0]}";
+    return "{\"version\":1,\n\"totals\":{\"ordinary\":" + totals + ",\"daily\":" + totals +
+           "},\n\"daily\":{" + daily + "},\n\"questions\":{\n" + questions +
+           "},\n\"game_fields\":[\"when\",\"mode\",\"score\",\"level\",\"right\",\"won\","
+           "\"cheats\",\"seconds\"],\n\"games\":[]}";
+}
+
+// A game told to stop right after it ended has its score, statistics and marks on disk, and
+// ends by the signal it was sent.
+TEST(Reliability, ASignalEndsTheRunOnlyOnceTheEndedGamesSavesAreOnDisk) {
+    const std::string stats_before = largest_stats();
+    XServer x;
+    for (const bool window : {false, true}) {
+        if (window && x.display().empty()) {
+            ADD_FAILURE() << "no Xvfb: the window's rows did not run";
+            continue;
+        }
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(std::string(window ? "window, " : "headless, ") + strsignal(signal));
+            TempFolder storage;
+            std::ofstream(storage.path() / "stats.json") << stats_before;
+            auto s = window ? std::make_unique<Session>(storage.path(), x.display())
+                            : std::make_unique<Session>(storage.path());
+            s->send("goto GAME");
+            s->send("step 5");
+            s->send("set current_score 64");
+            s->send("release " + wrong_control(s->game()));
+            s->send("step 1");  // the game ends: its saves are handed over
+            // The signal comes while the statistics are being written (a reply would wait
+            // for the saves).
+            const auto writing = [&] {
+                for (const auto& entry : fs::directory_iterator(storage.path())) {
+                    if (entry.path().filename().string().rfind(".stats.json.tmp-", 0) == 0) {
+                        return true;
+                    }
+                }
+                return false;
+            };
+            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!writing() && std::chrono::steady_clock::now() < give_up) {
+            }
+            const int status = s->stop_with(signal);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+            EXPECT_NE(file_text(storage.path() / "scores.ini").find("0 = 64"), std::string::npos);
+            const auto stats =
+                nlohmann::json::parse(file_text(storage.path() / "stats.json"), nullptr, false);
+            ASSERT_FALSE(stats.is_discarded());
+            ASSERT_EQ(stats["games"].size(), 1u);
+            EXPECT_EQ(stats["games"][0][2], 64);
+            EXPECT_NE(file_text(storage.path() / "qbank22.txt").find("\n2\n"), std::string::npos);
         }
     }
 }

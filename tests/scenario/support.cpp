@@ -1,6 +1,7 @@
 // Scenario support: process spawning and reply parsing.
 #include "scenario/support.hpp"
 
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,11 +33,15 @@ std::string quote(const std::string& s) {
 }  // namespace
 
 RunResult run_game(const std::string& args) {
+    return run_game_as("", args);
+}
+
+RunResult run_game_as(const std::string& prefix, const std::string& args) {
     TempFolder io;
     const auto out = io.path() / "out.txt";
     const auto err = io.path() / "err.txt";
-    const std::string cmd = quote(HT_GAME_EXE) + " " + args + " >" + quote(out.string()) + " 2>" +
-                            quote(err.string()) + " </dev/null";
+    const std::string cmd = prefix + quote(HT_GAME_EXE) + " " + args + " >" + quote(out.string()) +
+                            " 2>" + quote(err.string()) + " </dev/null";
     RunResult r;
     const int status = std::system(cmd.c_str());
     r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -63,6 +68,14 @@ RunResult run_script(const std::string& script, const std::filesystem::path& sto
 }
 
 Session::Session(const std::filesystem::path& storage, int seed) {
+    start(storage, seed, "");
+}
+
+Session::Session(const std::filesystem::path& storage, const std::string& display) {
+    start(storage, 1, display);
+}
+
+void Session::start(const std::filesystem::path& storage, int seed, const std::string& display) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) {
         throw std::runtime_error("pipe failed");
@@ -75,8 +88,15 @@ Session::Session(const std::filesystem::path& storage, int seed) {
         dup2(out[1], 1);
         close(in[1]);
         close(out[0]);
-        execl(HT_GAME_EXE, HT_GAME_EXE, "--headless", "--seed", seed_text.c_str(), "--storage",
-              storage_text.c_str(), "--script", "-", static_cast<char*>(nullptr));
+        if (display.empty()) {
+            execl(HT_GAME_EXE, HT_GAME_EXE, "--headless", "--seed", seed_text.c_str(), "--storage",
+                  storage_text.c_str(), "--script", "-", static_cast<char*>(nullptr));
+        } else {
+            setenv("DISPLAY", display.c_str(), 1);
+            execl(HT_GAME_EXE, HT_GAME_EXE, "--mute", "--renderer", "software", "--seed",
+                  seed_text.c_str(), "--storage", storage_text.c_str(), "--script", "-",
+                  static_cast<char*>(nullptr));
+        }
         _exit(127);
     }
     close(in[0]);
@@ -105,6 +125,23 @@ nlohmann::json Session::ask(const std::string& command) {
         line += static_cast<char>(c);
     }
     return nlohmann::json::parse(line);
+}
+
+int Session::stop_with(int signal) {
+    kill(pid_, signal);
+    int status = 0;
+    // A game that takes no notice is killed after ten seconds, and its status says so.
+    for (int tries = 0; tries < 1000 && waitpid(pid_, &status, WNOHANG) == 0; ++tries) {
+        usleep(10000);
+    }
+    if (waitpid(pid_, &status, WNOHANG) == 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status, 0);
+    }
+    pid_ = -1;
+    close(to_game_);
+    fclose(from_game_);
+    return status;
 }
 
 int Session::quit() {

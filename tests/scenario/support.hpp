@@ -23,12 +23,16 @@ RunResult run_script(const std::string& script, const std::filesystem::path& sto
                      const std::string& extra_args = "", int seed = 1);
 // Runs the executable with the given arguments only.
 RunResult run_game(const std::string& args);
+// The same, behind a command such as setpriv that runs it (`prefix` ends with a space).
+RunResult run_game_as(const std::string& prefix, const std::string& args);
 
 // A live headless game on `--script -`: commands go in one at a time, replies come back as
 // they are written, so a test can read the state before it decides what to touch.
 class Session {
   public:
     explicit Session(const std::filesystem::path& storage, int seed = 1);
+    // In a window on the X display `display` (":N"), muted and drawn in software.
+    Session(const std::filesystem::path& storage, const std::string& display);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -41,8 +45,13 @@ class Session {
     nlohmann::json game() { return state()["game"]; }
     // Ends the run; the exit status.
     int quit();
+    // Sends `signal` and waits for the end (killing a game that lingers past ten seconds); the
+    // wait status as waitpid gives it.
+    int stop_with(int signal);
 
   private:
+    void start(const std::filesystem::path& storage, int seed, const std::string& display);
+
     int to_game_ = -1;
     FILE* from_game_ = nullptr;
     int pid_ = -1;
