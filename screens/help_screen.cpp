@@ -1,16 +1,18 @@
 // The help screen: how to play, in red with a blue and a white edge, over a dark panel.
 #include <array>
+#include <string_view>
 
 #include "quiz/game_element.hpp"
 #include "screens/depths.hpp"
 #include "screens/screen_names.hpp"
 #include "screens/screens.hpp"
+#include "screens/text_styles.hpp"
 
 namespace ht {
 
 namespace {
 
-constexpr const char* kFont = "font_bobcat";
+constexpr std::string_view kFont = font::kBobcat;
 constexpr double kCentreX = kSurfaceWidth / 2.0;  // px, the middle of the surface
 constexpr double kFirstTop = 53;                  // px, the white pass's first line
 constexpr double kLineSpacing = 50;               // px

@@ -8,6 +8,7 @@
 #include "screens/depths.hpp"
 #include "screens/fades.hpp"
 #include "screens/screen_names.hpp"
+#include "screens/text_styles.hpp"
 
 namespace ht {
 
@@ -86,8 +87,8 @@ void btn_share::on_draw(DrawContext& d) {
         return;
     }
     const double cx = x + rt().box(*this).w / 2;
-    d.text("font_small", note_, cx + 1, y - kShareNoteRise + 1, Align::center, 1, kBlack);
-    d.text("font_small", note_, cx, y - kShareNoteRise, Align::center, 1, kWhite);
+    shadowed_text(d, font::kSmall, note_, cx, y - kShareNoteRise, Align::center, kWhite,
+                  text_style::kShareNoteShadow);
 }
 
 void ContinueControl::on_key(std::string_view key) {
