@@ -1,4 +1,5 @@
-// The question draw.
+// Which question comes next (the round first, then the used marks, seeding a short bank),
+// and how its answers are laid out on the controls.
 #include "quiz/question_draw.hpp"
 
 #include <algorithm>

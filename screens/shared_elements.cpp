@@ -1,4 +1,5 @@
-// Kinds shared by several screens.
+// What several screens stand: the controls' words, the way back to the menu, the share control
+// and its note, the award items and their band, and the banner's place.
 #include "screens/shared_elements.hpp"
 
 #include <string_view>
