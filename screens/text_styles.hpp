@@ -2,6 +2,7 @@
 // and the font it is set in.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "platform/runtime/draw_list.hpp"
@@ -32,6 +33,14 @@ inline const TextStyle kScoreLine{{}, Shadow{solid(kBlack), 2, 2}};
 // The winner's title, and the line under it (a smaller font, a smaller shadow).
 inline const TextStyle kWinnerTitle{{}, Shadow{solid(kBlack), 2, 2}};
 inline const TextStyle kWinnerLine{{}, Shadow{solid(kBlack), 1, 1}};
+
+// Texts drawn whole several times over, each pass in its colour and shifted from the last.
+struct Passes {
+    std::array<Rgb, 3> colors;  // in drawing order: the last is on top
+    double dx = 0, dy = 0;      // px per pass
+};
+// The help's lines: red on a blue and a white edge, up and to the right of them.
+inline constexpr Passes kHelpPasses{{kWhite, kBlue, kRed}, 2, -3};
 
 // Shadows drawn by `shadowed_text`, as a text of their own under the fill.
 // The daily round's rules and result.
