@@ -12,8 +12,10 @@
 namespace ht {
 
 inline constexpr std::string_view kBankFileName = "qbank22.txt";
-// Field 10 of a record marks a question already asked when it reads as the number 2.
+// Field 10 of a record marks whether its question was asked: a question still to ask reads as
+// the number 1, one already asked as 2; other text reads as neither.
 inline constexpr std::size_t kUsedField = 9;
+inline constexpr long long kUnusedMark = 1;
 inline constexpr long long kUsedMark = 2;
 
 // Bounds for a damaged file. Storage refuses files over 64 MiB, but a file of bare newlines

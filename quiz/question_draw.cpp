@@ -1,7 +1,9 @@
-// The question draw.
+// Which question comes next (the round first, then the used marks, seeding a short bank),
+// and how its answers are laid out on the controls.
 #include "quiz/question_draw.hpp"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "bank/question_bank.hpp"
@@ -32,7 +34,7 @@ bool showable(const QuestionRecord& r) {
 }
 
 bool pickable(const QuestionRecord& r) {
-    return field_is_number(r[kUsedField], 1) && showable(r);
+    return field_is_number(r[kUsedField], kUnusedMark) && showable(r);
 }
 
 bool owed(const Rotation& rotation, const QuestionRecord& r) {
@@ -74,7 +76,7 @@ std::vector<int> owed_records(Game& game, const std::vector<int>& candidates) {
     for (int i = 0; i < total; ++i) {
         QuestionRecord& r = bank.questionbankarray[static_cast<std::size_t>(i)];
         if (showable(r) && owed(game.rotation, r)) {
-            r[kUsedField] = "1";
+            r[kUsedField] = std::to_string(kUnusedMark);
             out.push_back(i);
         }
     }
@@ -155,7 +157,7 @@ void present(Game& game, const QuestionRecord& r) {
     s.answer_D = r[6];
     s.answer_T = r[7];
     s.answer_type = r[8];
-    s.question_used = r[9];
+    s.question_used = r[kUsedField];
     s.currentanswer = 1;
 
     // The layout blanks answer_T, so the true/false value is read before it.
@@ -208,7 +210,7 @@ void script_load_question(Game& game) {
     QuestionRecord& r = bank.questionbankarray[static_cast<std::size_t>(index)];
     game.rotation.drawn = rotation_key(r);
     present(game, r);
-    r[9] = "2";
+    r[kUsedField] = std::to_string(kUsedMark);
     bank.numberofusedquestions += 1;
     // Every mark reaches the file at once: marks kept only in memory would be read away at
     // the next opening of the quiz, and the same questions would come round again.

@@ -1,4 +1,4 @@
-// Game-state resets.
+// The five resets of the game state: which fields each one writes, and to what.
 #include "quiz/resets.hpp"
 
 namespace ht {

@@ -1,6 +1,8 @@
 // The asset names of every screen, quiz and score element (a test keeps this list whole).
 #include "screens/asset_names.hpp"
 
+#include "screens/text_styles.hpp"
+
 namespace ht {
 
 namespace {
@@ -53,7 +55,7 @@ constexpr std::string_view kSprites[] = {
     "white_box",
 };
 
-constexpr std::string_view kFonts[] = {"font_bobcat", "font_small", "font_wood"};
+constexpr std::string_view kFonts[] = {font::kBobcat, font::kSmall, font::kWood};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The daily round's two screens: its rules before it starts, and its result with the ten
 // marks, the streak and the share control.
 #include <string>
+#include <string_view>
 
 #include "quiz/daily_round.hpp"
 #include "screens/depths.hpp"
@@ -8,14 +9,15 @@
 #include "screens/screen_names.hpp"
 #include "screens/screens.hpp"
 #include "screens/shared_elements.hpp"
+#include "screens/text_styles.hpp"
 #include "stats/share_text.hpp"
 
 namespace ht {
 
 namespace {
 
-constexpr const char* kFont = "font_bobcat";
-constexpr const char* kTitleFont = "font_wood";
+constexpr std::string_view kFont = font::kBobcat;
+constexpr std::string_view kTitleFont = font::kWood;
 constexpr double kCentreX = 400;                               // px
 constexpr double kMarkSize = 48, kMarkGap = 8, kMarksY = 156;  // px
 constexpr Rgb kGold{255, 214, 64};
@@ -24,9 +26,9 @@ void panel(DrawContext& d) {
     d.rect(40, 24, 720, 372, solid(kBlack), 0.72);
 }
 
-void shadowed(DrawContext& d, const char* font, const std::string& text, double y, Rgb color) {
-    d.text(font, text, kCentreX + 2, y + 2, Align::center, 1, kBlack);
-    d.text(font, text, kCentreX, y, Align::center, 1, color);
+// A line of the panel, centred, over the daily round's shadow.
+void shadowed(DrawContext& d, std::string_view font, const std::string& text, double y, Rgb color) {
+    shadowed_text(d, font, text, kCentreX, y, Align::center, color, text_style::kDailyShadow);
 }
 
 std::string streak_line(int streak, int best) {

@@ -1,4 +1,4 @@
-// Screen fades.
+// The fades' timings: each covers the screen, then makes its change of screen once covered.
 #include "screens/fades.hpp"
 
 #include "screens/depths.hpp"

@@ -1,21 +1,21 @@
 // The help screen: how to play, in red with a blue and a white edge, over a dark panel.
 #include <array>
+#include <string_view>
 
 #include "quiz/game_element.hpp"
 #include "screens/depths.hpp"
 #include "screens/screen_names.hpp"
 #include "screens/screens.hpp"
+#include "screens/text_styles.hpp"
 
 namespace ht {
 
 namespace {
 
-constexpr const char* kFont = "font_bobcat";
+constexpr std::string_view kFont = font::kBobcat;
 constexpr double kCentreX = kSurfaceWidth / 2.0;  // px, the middle of the surface
 constexpr double kFirstTop = 53;                  // px, the white pass's first line
 constexpr double kLineSpacing = 50;               // px
-constexpr double kPassShiftX = 2;                 // px right per pass
-constexpr double kPassShiftY = -3;                // px up per pass
 
 // The panel that keeps the text readable over the backdrop.
 class help_panel final : public GameElement {
@@ -26,9 +26,10 @@ class help_panel final : public GameElement {
 class help_text final : public GameElement {
   public:
     void on_draw(DrawContext& d) override {
-        draw_pass(d, 0, kWhite, "...");
-        draw_pass(d, 1, kBlue, "... ");
-        draw_pass(d, 2, kRed, "... ");
+        const auto& colors = text_style::kHelpPasses.colors;
+        draw_pass(d, 0, colors[0], "...");
+        draw_pass(d, 1, colors[1], "... ");
+        draw_pass(d, 2, colors[2], "... ");
     }
 
   private:
@@ -40,8 +41,8 @@ class help_text final : public GameElement {
                                                "Answer 100 questions in a row to win!",
                                                dots,
                                                dots};
-        const double x = kCentreX + kPassShiftX * pass;
-        const double top = kFirstTop + kPassShiftY * pass;
+        const double x = kCentreX + text_style::kHelpPasses.dx * pass;
+        const double top = kFirstTop + text_style::kHelpPasses.dy * pass;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             d.text(kFont, lines[i], x, top + kLineSpacing * static_cast<double>(i), Align::center,
                    1, color);

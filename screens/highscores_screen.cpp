@@ -15,7 +15,7 @@ namespace ht {
 
 namespace {
 
-constexpr const char* kFont = "font_bobcat";
+constexpr std::string_view kFont = font::kBobcat;
 constexpr int kLinesShown = 7;
 constexpr double kLineSpacing = 40;  // px
 

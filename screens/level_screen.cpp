@@ -7,6 +7,7 @@
 #include "screens/screen_names.hpp"
 #include "screens/screens.hpp"
 #include "screens/shared_elements.hpp"
+#include "screens/text_styles.hpp"
 
 namespace ht {
 
@@ -19,7 +20,7 @@ constexpr int kBackdrops = 12;  // frames of the quiz backgrounds
 class level_caption final : public GameElement {
   public:
     void on_draw(DrawContext& d) override {
-        d.text("font_wood", "LEVEL " + std::to_string(gs().current_level), 400, 350, Align::center,
+        d.text(font::kWood, "LEVEL " + std::to_string(gs().current_level), 400, 350, Align::center,
                1, Gradient{kRed, kWhite, kRed, kWhite});
     }
 };

@@ -17,7 +17,7 @@ namespace ht {
 
 namespace {
 
-constexpr const char* kFont = "font_bobcat";
+constexpr std::string_view kFont = font::kBobcat;
 constexpr double kTextColumnX = 325;  // px, centre of the question column
 constexpr double kFirstLineY = 10;    // px
 constexpr double kLineSpacing = 40;   // px

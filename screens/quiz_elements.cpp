@@ -1,4 +1,5 @@
-// Quiz screen elements.
+// The quiz screen's moving parts step by step: the opening strip, the backgrounds, the level
+// badge and meter, the counter, the flashes and the falling drop.
 #include "screens/quiz_elements.hpp"
 
 #include "platform/runtime/tolerance.hpp"

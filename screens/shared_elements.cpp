@@ -1,4 +1,5 @@
-// Kinds shared by several screens.
+// What several screens stand: the controls' words, the way back to the menu, the share control
+// and its note, the award items and their band, and the banner's place.
 #include "screens/shared_elements.hpp"
 
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "screens/depths.hpp"
 #include "screens/fades.hpp"
 #include "screens/screen_names.hpp"
+#include "screens/text_styles.hpp"
 
 namespace ht {
 
@@ -86,8 +88,8 @@ void btn_share::on_draw(DrawContext& d) {
         return;
     }
     const double cx = x + rt().box(*this).w / 2;
-    d.text("font_small", note_, cx + 1, y - kShareNoteRise + 1, Align::center, 1, kBlack);
-    d.text("font_small", note_, cx, y - kShareNoteRise, Align::center, 1, kWhite);
+    shadowed_text(d, font::kSmall, note_, cx, y - kShareNoteRise, Align::center, kWhite,
+                  text_style::kShareNoteShadow);
 }
 
 void ContinueControl::on_key(std::string_view key) {

@@ -1,21 +1,22 @@
 // The statistics screen: the totals, the last 50 scores as a column plot, the levels reached
 // as bars, and the questions missed most; worked out once when the screen opens.
 #include <string>
+#include <string_view>
 
 #include "quiz/daily_round.hpp"
 #include "screens/depths.hpp"
 #include "screens/screen_names.hpp"
 #include "screens/screens.hpp"
 #include "screens/shared_elements.hpp"
+#include "screens/text_styles.hpp"
 #include "stats/stats_view.hpp"
 
 namespace ht {
 
 namespace {
 
-constexpr const char* kTitleFont = "font_bobcat";
-constexpr const char* kFont = "font_small";
-constexpr double kShadow = 1;  // px right and down
+constexpr std::string_view kTitleFont = font::kBobcat;
+constexpr std::string_view kFont = font::kSmall;
 
 // Placements, px.
 constexpr Area kPanel{12, 40, 776, 362};
@@ -65,10 +66,9 @@ class stats_board final : public GameElement {
     }
 
   private:
-    static void shadowed(DrawContext& d, const char* font, const std::string& text, double x,
+    static void shadowed(DrawContext& d, std::string_view font, const std::string& text, double x,
                          double y, Align align, Rgb color) {
-        d.text(font, text, x + kShadow, y + kShadow, align, 1, kBlack);
-        d.text(font, text, x, y, align, 1, color);
+        shadowed_text(d, font, text, x, y, align, color, text_style::kStatsShadow);
     }
 
     void draw_plot(DrawContext& d) const {

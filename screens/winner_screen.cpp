@@ -18,7 +18,7 @@ constexpr int kFireworkMaxY = 150;  // px: the upper part of the screen
 class winner_title final : public GameElement {
   public:
     void on_draw(DrawContext& d) override {
-        const StyledText title{"font_wood",
+        const StyledText title{font::kWood,
                                "YOU WIN!",
                                400,
                                20,
@@ -28,7 +28,7 @@ class winner_title final : public GameElement {
                                text_style::kWinnerTitle};
         d.styled_texts({&title, 1});
         const StyledText line{
-            "font_bobcat", "100 right answers in a row!", 400, 100, Align::center, 1,
+            font::kBobcat, "100 right answers in a row!", 400, 100, Align::center, 1,
             solid(kWhite), text_style::kWinnerLine};
         d.styled_texts({&line, 1});
     }

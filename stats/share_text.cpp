@@ -1,4 +1,5 @@
-// Share texts.
+// The share texts put together: the daily round's marks as a row of squares and skulls, and
+// an ordinary game's score (or the best one) with its rating.
 #include "stats/share_text.hpp"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// Element state helpers.
+// What every element kind inherits: its sprite's frame drawn by default, sprites by name,
+// the two timers, the label a screen reader hears, removal.
 #include "platform/runtime/element.hpp"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-// Font manifest parsing.
+// Reads fonts.json: an entry without a file name, or naming a file outside fonts/, is left out.
 #include "platform/runtime/font_manifest.hpp"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// Firework bursts.
+// Firework bursts: sparks thrown out, slowed and pulled down step by step, with a soft glow.
 #include "platform/runtime/particles.hpp"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// Sprite manifest parsing.
+// Reads the sprite manifest into the catalogue; a damaged entry or a file outside sprites/
+// stops the load with the entry's name.
 #include "platform/runtime/sprite_catalog.hpp"
 
 #include <nlohmann/json.hpp>

@@ -1,4 +1,5 @@
-// House banners.
+// The desktop's house banners: the ad calls recorded, our own banner picture drawn as an
+// overlay, and a tap on it taken before the screen beneath.
 #include "platform/services/ads.hpp"
 
 #include <array>

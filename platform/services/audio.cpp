@@ -1,4 +1,5 @@
-// Recording audio.
+// The sound files found in a folder, the channel a sound takes, and the recording audio that
+// headless runs and tests play on.
 #include "platform/services/audio.hpp"
 
 #include <algorithm>

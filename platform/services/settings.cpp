@@ -1,4 +1,5 @@
-// Settings validation.
+// Settings from settings.ini and the command line, each value checked before it is taken;
+// the sound switches written back with the file's other lines kept.
 #include "platform/services/settings.hpp"
 
 #include <algorithm>

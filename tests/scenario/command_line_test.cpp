@@ -14,13 +14,6 @@
 namespace ht::test {
 namespace {
 
-std::string file_text(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(CommandLine, StartsOnMainAndGotoTakesEffectAfterOneStep) {
     TempFolder storage;
     const RunResult r = run_script("state\ngoto GAME\nstep\nstate\n", storage.path());

@@ -19,14 +19,6 @@ std::uint64_t fnv1a(std::string_view text) {
     return hash;
 }
 
-std::string right_control(const nlohmann::json& game) {
-    const int right = game["currentanswer"];
-    if (right >= 5) {
-        return right == 5 ? "btn_true" : "btn_false";
-    }
-    return std::string("btn_") + static_cast<char>('A' + right - 1);
-}
-
 // Eight questions answered right on the quiz screen, reached straight from the start, so menus
 // and other screens play no part. The hash covers every game-state field after each draw: the
 // questions picked, the places of their answers, the counters. Re-pin (from the trace this

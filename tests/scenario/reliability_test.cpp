@@ -94,11 +94,6 @@ TEST(Reliability, WithStorageThatCannotBeWrittenTheRunKeepsItsScoresAcrossVisits
     EXPECT_EQ(s.quit(), 0);
 }
 
-std::string file_text(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(Reliability, ASecondGameOnTheSameFolderIsRefusedAndTheFirstKeepsEverything) {
     TempFolder storage;
     Session first(storage.path());
@@ -411,14 +406,6 @@ TEST(Reliability, AMissingOrDamagedAssetStopsTheStartNamingTheFile) {
         EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
         EXPECT_TRUE(fs::is_empty(storage.path())) << "the game began before the check";
     }
-}
-
-std::string right_control(const nlohmann::json& game) {
-    const int right = game["currentanswer"];
-    if (right >= 5) {
-        return right == 5 ? "btn_true" : "btn_false";
-    }
-    return std::string("btn_") + static_cast<char>('A' + right - 1);
 }
 
 TEST(Rotation, NoQuestionIsSeenTwiceBeforeEveryQuestionHasBeenSeenAcrossRestarts) {

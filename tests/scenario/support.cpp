@@ -1,4 +1,4 @@
-// Scenario support: process spawning and reply parsing.
+// Scenario support: process spawning, reply parsing and the helpers several tests share.
 #include "scenario/support.hpp"
 
 #include <signal.h>
@@ -15,13 +15,6 @@ namespace ht::test {
 
 namespace {
 
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream buf;
-    buf << in.rdbuf();
-    return buf.str();
-}
-
 std::string quote(const std::string& s) {
     std::string q = "'";
     for (char c : s) {
@@ -31,6 +24,21 @@ std::string quote(const std::string& s) {
 }
 
 }  // namespace
+
+std::string file_text(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string right_control(const nlohmann::json& game) {
+    const int right = game["currentanswer"];
+    if (right >= 5) {
+        return right == 5 ? "btn_true" : "btn_false";
+    }
+    return std::string("btn_") + static_cast<char>('A' + right - 1);
+}
 
 RunResult run_game(const std::string& args) {
     return run_game_as("", args);
@@ -45,8 +53,8 @@ RunResult run_game_as(const std::string& prefix, const std::string& args) {
     RunResult r;
     const int status = std::system(cmd.c_str());
     r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
+    r.out = file_text(out);
+    r.err = file_text(err);
     std::istringstream lines(r.out);
     for (std::string line; std::getline(lines, line);) {
         auto j = nlohmann::json::parse(line, nullptr, false);

@@ -26,6 +26,11 @@ RunResult run_game(const std::string& args);
 // The same, behind a command such as setpriv that runs it (`prefix` ends with a space).
 RunResult run_game_as(const std::string& prefix, const std::string& args);
 
+// A file's bytes as they are; empty when it cannot be read.
+std::string file_text(const std::filesystem::path& p);
+// The control of the right answer to the question on show, from a state's "game".
+std::string right_control(const nlohmann::json& game);
+
 // A live headless game on `--script -`: commands go in one at a time, replies come back as
 // they are written, so a test can read the state before it decides what to touch.
 class Session {

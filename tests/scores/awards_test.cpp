@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string_view>
+#include <utility>
+
 namespace ht {
 namespace {
 
@@ -36,9 +40,17 @@ TEST(Awards, EachBandEdgeShowsTheMessagesOfTheBandsOnEitherSide) {
 }
 
 TEST(Awards, EachThresholdIsTheScoreThatCompletesItsLevel) {
+    // The score after the last answer of each level: a right answer is worth its level, ten
+    // answers a level.
+    const std::pair<std::string_view, int> expected[] = {
+        {"award_knife", 10},   {"award_hatchet", 30},      {"award_bullets", 60},
+        {"award_gun", 100},    {"award_syringe", 150},     {"award_noose", 210},
+        {"award_wrench", 280}, {"award_screwdriver", 360}, {"award_trophy", 450},
+    };
+    ASSERT_EQ(kAwards.size(), std::size(expected));
     for (std::size_t i = 0; i < kAwards.size(); ++i) {
-        const int level = static_cast<int>(i) + 1;
-        EXPECT_EQ(kAwards[i].threshold, 10 * level * (level + 1) / 2) << kAwards[i].kind;
+        EXPECT_EQ(kAwards[i].kind, expected[i].first) << i;
+        EXPECT_EQ(kAwards[i].threshold, expected[i].second) << kAwards[i].kind;
     }
 }
 

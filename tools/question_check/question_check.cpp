@@ -1,3 +1,5 @@
+// The question-set checker's rules: each record's fields and layout, the set's totals, and the
+// repeats and give-aways it warns of.
 #include "question_check/question_check.hpp"
 
 #include <algorithm>
