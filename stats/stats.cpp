@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 namespace ht {
 
@@ -96,9 +97,13 @@ void record_game(Stats& stats, const FinishedGame& game) {
         it->second.missed += q.right ? 0 : 1;
     }
     if (game.daily_date) {
-        stats.daily_scores[*game.daily_date] = r.score;
-        if (stats.daily_scores.size() > kMaxDailyDates) {
-            stats.daily_scores.erase(stats.daily_scores.begin());
+        // The round just counted in the totals always keeps its date (a clock set back can date
+        // it before every kept one), or that day could be scored, and counted, again: the
+        // earliest other date makes room.
+        const auto [at, added] = stats.daily_scores.insert_or_assign(*game.daily_date, r.score);
+        if (added && stats.daily_scores.size() > kMaxDailyDates) {
+            const auto first = stats.daily_scores.begin();
+            stats.daily_scores.erase(first == at ? std::next(first) : first);
         }
     }
 }

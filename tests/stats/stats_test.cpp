@@ -62,6 +62,43 @@ TEST(Stats, KeepsTheLastThousandGamesAndTheTotalsOfAll) {
     EXPECT_EQ(s.ordinary.best, 1004);
 }
 
+// A full table of dates takes a scored round dated anywhere, the earliest included (a clock set
+// back), dropping the earliest other date; the totals count every round the dates hold.
+TEST(Stats, AScoredDailyRoundKeepsItsDateWhereverItFallsInAFullTable) {
+    const auto daily_game = [](int year, int day) {
+        FinishedGame f = ordinary_game(7, 1, 7);
+        f.record.mode = GameMode::daily;
+        f.daily_date = Date{year, 1, day};
+        return f;
+    };
+    const struct {
+        const char* when;
+        int year;
+        int day;
+        Date dropped;  // the date that made room
+    } kCases[] = {
+        {"before every kept date", 1999, 1, Date{2000, 1, 1}},
+        {"among them", 2000, 10, Date{2000, 1, 1}},
+        {"after them", 9999, 1, Date{2000, 1, 1}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.when);
+        Stats s;
+        for (std::size_t i = 0; i < kMaxDailyDates; ++i) {
+            s.daily_scores[Date{2000 + static_cast<int>(i / 336), static_cast<int>(i / 28 % 12) + 1,
+                                static_cast<int>(i % 28) + 1}] = 1;
+        }
+        s.daily_scores.erase(Date{2000, 1, 10});  // room for "among them" to be new, not kept
+        s.daily_scores[Date{2100, 1, 1}] = 1;
+        ASSERT_EQ(s.daily_scores.size(), kMaxDailyDates);
+        record_game(s, daily_game(c.year, c.day));
+        EXPECT_EQ(s.daily_scores.size(), kMaxDailyDates);
+        EXPECT_EQ(s.daily_scores.count(Date{c.year, 1, c.day}), 1u);
+        EXPECT_EQ(s.daily_scores.count(c.dropped), 0u);
+        EXPECT_EQ(s.daily.games, 1);
+    }
+}
+
 TEST(Stats, TheKeyIsTheQuestionsTextAndRightAnswerNotItsPlace) {
     const QuestionRecord a = question("Who directed Halloween (1978)?", "John Carpenter");
     EXPECT_EQ(question_key(a), question_key(a));
