@@ -139,7 +139,7 @@ int run(Session& session, const Args& args) {
     }
     session.storage().warn(*lost);
     if (!args.headless) {
-        tell_in_window(*lost);
+        tell_in_window(*lost, args.assets);
     }
     return code == 0 ? 1 : code;
 }
@@ -160,7 +160,7 @@ struct WebStart {
 
 void say_failed_start(const std::exception& e) {
     std::cerr << "horror-trivia: " << e.what() << "\n";
-    tell_in_window(e.what());
+    tell_in_window(e.what(), {});
 }
 
 void web_start_step(void* arg);
@@ -271,7 +271,7 @@ int start(Args args) {
         SignalWatch signals;
         const auto session = std::make_unique<Session>(session_options(args, storage));
         if (!session->unlocked().empty() && !args.headless) {
-            tell_in_window(session->unlocked());
+            tell_in_window(session->unlocked(), args.assets);
         }
         signals.on_signal([&session](int) { session->finish_for_ending(); });
         const int code = run(*session, args);
@@ -281,7 +281,7 @@ int start(Args args) {
     } catch (const std::exception& e) {
         std::cerr << "horror-trivia: " << e.what() << "\n";
         if (!args.headless) {
-            tell_in_window(e.what());
+            tell_in_window(e.what(), args.assets);
         }
         return 2;
     }

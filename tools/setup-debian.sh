@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 
   python3 python3-pil python3-cairo python3-numpy python3-fonttools vorbis-tools sox libsox-fmt-base
-  fonts-lato fonts-gamaliel fonts-bebas-neue fonts-league-spartan xvfb xauth valgrind
+  fonts-lato fonts-gamaliel fonts-bebas-neue fonts-league-spartan xvfb xauth x11-utils xdotool valgrind
   desktop-file-utils appstream
   help2man man-db dpkg-dev file lintian
 )

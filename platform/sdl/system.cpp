@@ -5,6 +5,10 @@
 
 #include <iostream>
 
+#include "platform/runtime/font_manifest.hpp"
+#include "platform/sdl/message_window.hpp"
+#include "platform/services/storage.hpp"
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -116,11 +120,24 @@ std::optional<std::filesystem::path> beside_binary(const std::filesystem::path& 
     return dir.lexically_normal();
 }
 
-void tell_in_window(const std::string& message) {
+void tell_in_window(const std::string& message, const std::filesystem::path& assets) {
 #ifdef __EMSCRIPTEN__
     (void)message;  // the page has no dialog of ours; the console has the line
+    (void)assets;
 #else
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Horror Trivia", message.c_str(), nullptr);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Horror Trivia", message.c_str(), nullptr) ==
+        0) {
+        return;
+    }
+    // The game's own window, in its text font; a damaged font list leaves standard error alone
+    // to say it.
+    constexpr std::size_t kMaxManifestBytes = 64 * 1024;
+    const auto manifest = read_whole_file(assets / "fonts" / "fonts.json", kMaxManifestBytes);
+    const auto fonts =
+        manifest ? parse_font_manifest(*manifest) : std::unordered_map<std::string, FontSpec>{};
+    if (const auto font = fonts.find("font_bobcat"); font != fonts.end()) {
+        show_message_window(message, assets / "fonts" / font->second.file);
+    }
 #endif
 }
 

@@ -21,8 +21,9 @@ std::optional<std::filesystem::path> user_storage_dir();
 std::optional<std::filesystem::path> beside_binary(const std::filesystem::path& relative);
 
 // A message the player must read before the game closes (it cannot start, or a save is lost):
-// a dialog over the desktop; nothing where there is no display to show it on.
-void tell_in_window(const std::string& message);
+// a dialog over the desktop, else a window of the game's own drawn with a font of `assets`;
+// nothing where there is no display to show it on.
+void tell_in_window(const std::string& message, const std::filesystem::path& assets);
 
 // The system asks for reduced motion (a browser's prefers-reduced-motion); false where it
 // cannot say.
