@@ -343,13 +343,7 @@ mkdir -p "$out/icons"
 cp web/a11y.js web/manifest.webmanifest "$out/"
 # The style sheet and the page's script go inside the page (page.js once the build has filled
 # in its sizes, below): nothing stands between the page and its first paint.
-/usr/bin/python3 - web/index.html web/page.css "$out/index.html.in" <<'PY'
-import sys
-html, css = open(sys.argv[1]).read(), open(sys.argv[2]).read()
-link = '<link rel="stylesheet" href="page.css">'
-assert link in html, "index.html no longer links page.css"
-open(sys.argv[3], "w").write(html.replace(link, "<style>\n" + css + "</style>"))
-PY
+/usr/bin/python3 tools/web/inline_style.py web/index.html web/page.css "$out/index.html.in"
 rm -f "$out/page.css" "$out/page.js"
 # The about page behind WEBSITE, a page of its own beside the game's, with the font licences
 # it links to.
@@ -378,21 +372,8 @@ package() {
 # files in place itself (a loader script of the packager's would be one more request, and its
 # own request for the data would wait for that script).
 first_package() {
-  /usr/bin/python3 - "$1" "$out/horror-trivia.data.new" "$cmake_dir/menu-files.json" <<'PY'
-import json, os, sys
-folder, data, index = sys.argv[1:4]
-files, at = [], 0
-with open(data, "wb") as out:
-    for top, dirs, names in os.walk(folder):
-        dirs.sort()
-        for name in sorted(names):
-            path = os.path.join(top, name)
-            body = open(path, "rb").read()
-            out.write(body)
-            files.append(["/assets/" + os.path.relpath(path, folder), at, at + len(body)])
-            at += len(body)
-json.dump(files, open(index, "w"), separators=(",", ":"))
-PY
+  /usr/bin/python3 tools/web/menu_package.py "$1" "$out/horror-trivia.data.new" \
+    "$cmake_dir/menu-files.json"
   local f="$out/horror-trivia.data"
   cmp -s "$f.new" "$f" && rm -f "$f.new" || mv "$f.new" "$f"
   rm -f "$out/horror-trivia-data.js"
@@ -407,23 +388,9 @@ cp assets/icons/icon.svg "$out/icons/"
 # Home-screen sizes, drawn by the asset generator's own icon code; the maskable one keeps the
 # picture inside the middle 80 % that every mask shape leaves.
 if [ ! -f "$out/icons/icon_maskable_512.png" ] ||
-  [ tools/assetgen/icons.py -nt "$out/icons/icon_maskable_512.png" ]; then
-  /usr/bin/python3 - "$out/icons" <<'PY'
-import os, sys
-sys.path.insert(0, "tools/assetgen")
-import icons
-from common import save_png
-from PIL import Image
-for size in (192, 512):
-    save_png(icons.render_png(size), os.path.join(sys.argv[1], f"icon_{size}.png"))
-inner = 384  # of 512: inside the maskable safe zone (a circle of 80 % the width)
-save_png(icons.render_png(inner), os.path.join(sys.argv[1], "icon_inner.png"))
-pic = Image.open(os.path.join(sys.argv[1], "icon_inner.png")).convert("RGBA")
-os.remove(os.path.join(sys.argv[1], "icon_inner.png"))
-full = Image.new("RGBA", (512, 512), (0, 0, 0, 255))
-full.alpha_composite(pic, ((512 - inner) // 2, (512 - inner) // 2))
-full.convert("RGB").save(os.path.join(sys.argv[1], "icon_maskable_512.png"), optimize=True)
-PY
+  [ tools/assetgen/icons.py -nt "$out/icons/icon_maskable_512.png" ] ||
+  [ tools/web/home_icons.py -nt "$out/icons/icon_maskable_512.png" ]; then
+  /usr/bin/python3 tools/web/home_icons.py "$out/icons"
   for f in icon_192 icon_512 icon_maskable_512; do
     optipng -quiet -o7 -strip all "$out/icons/$f.png"
   done
@@ -446,15 +413,8 @@ fi
   sed -e "s|@WASM_BYTES@|$(stat -c %s horror-trivia.wasm)|" \
     -e "s|@DATA_BYTES@|$(stat -c %s horror-trivia.data)|" \
     -e "s|@REST_BYTES@|$(stat -c %s horror-trivia-rest.data)|" "$root/web/page.js" >page.js.in
-  /usr/bin/python3 - index.html.in page.js.in index.html.new "$cmake_dir/menu-files.json" <<'PY'
-import sys
-html, js = open(sys.argv[1]).read(), open(sys.argv[2]).read()
-assert "@MENU_FILES@" in js, "page.js no longer takes the menu's file list"
-js = js.replace("@MENU_FILES@", open(sys.argv[4]).read())
-tag = '<script src="page.js"></script>'
-assert tag in html, "index.html no longer loads page.js"
-open(sys.argv[3], "w").write(html.replace(tag, "<script>\n" + js + "</script>"))
-PY
+  /usr/bin/python3 "$root/tools/web/inline_script.py" index.html.in page.js.in index.html.new \
+    "$cmake_dir/menu-files.json"
   rm -f index.html.in page.js.in
   cmp -s index.html.new index.html && rm -f index.html.new || mv index.html.new index.html
   # index.html is cached as "./", the address the page is opened at. The manifest's icons are
