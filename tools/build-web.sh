@@ -161,10 +161,10 @@ build_libraries() {
   fetch_sources "$work/src"
   local s="$work/src" b="$work/build"
   echo "web: building freetype"
-  # Only what the game's fonts need (tools/web-freetype/): TrueType, auto-hinted, anti-aliased.
+  # Only what the game's fonts need (tools/web/web-freetype/): TrueType, auto-hinted, anti-aliased.
   build_lib "$s"/freetype-*/ "$b/freetype" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
-    "-DCMAKE_C_FLAGS=-I$root/tools/web-freetype -DFT_CONFIG_MODULES_H=\\\"ht_ftmodule.h\\\" -DFT_CONFIG_OPTIONS_H=\\\"ht_ftoption.h\\\""
+    "-DCMAKE_C_FLAGS=-I$root/tools/web/web-freetype -DFT_CONFIG_MODULES_H=\\\"ht_ftmodule.h\\\" -DFT_CONFIG_OPTIONS_H=\\\"ht_ftoption.h\\\""
   echo "web: building harfbuzz"
   build_harfbuzz "$s" "$b"
   echo "web: building SDL2"
@@ -237,15 +237,15 @@ pack_png() {
 }
 
 # Any picture: lossy WebP where butteraugli finds no visible difference at the size a phone
-# shows it (tools/web_backdrop.py), when that is smaller than the lossless form.
+# shows it (tools/web/web_backdrop.py), when that is smaller than the lossless form.
 pack_picture() {
   local src=$1 dst=$2 sum cached tmp
-  sum=$(cat "$src" tools/web_backdrop.py | sha256sum | cut -c1-64)
+  sum=$(cat "$src" tools/web/web_backdrop.py | sha256sum | cut -c1-64)
   cached="$cache/backdrop/$sum"
   if [ ! -f "$cached" ]; then
     tmp="$cached.tmp.$$"
     pack_png "$src" "$tmp.lossless"
-    echo "web: ${src#assets/} $(/usr/bin/python3 tools/web_backdrop.py "$src" "$tmp")"
+    echo "web: ${src#assets/} $(/usr/bin/python3 tools/web/web_backdrop.py "$src" "$tmp")"
     if [ ! -f "$tmp" ] || [ "$(stat -c %s "$tmp")" -ge "$(stat -c %s "$tmp.lossless")" ]; then
       mv "$tmp.lossless" "$tmp"
     fi
@@ -270,16 +270,16 @@ pack_font() {
   fi
   cmp -s "$cached" "$dst" || cp "$cached" "$dst"
 }
-# A sound, made again smaller from the generator's own source (tools/web_music.py); one the
+# A sound, made again smaller from the generator's own source (tools/web/web_music.py); one the
 # generator does not make goes as it is.
 pack_music() {
   local src=$1 dst=$2 sum cached name
   name=$(basename "$src" .ogg)
-  sum=$(printf '%s\n' "$name" | cat - "$src" tools/web_music.py tools/assetgen/sounds.py |
+  sum=$(printf '%s\n' "$name" | cat - "$src" tools/web/web_music.py tools/assetgen/sounds.py |
     sha256sum | cut -c1-64)
   cached="$cache/music/$sum"
   if [ ! -f "$cached" ]; then
-    if ! /usr/bin/python3 tools/web_music.py "$name" "$cached.tmp.$$"; then
+    if ! /usr/bin/python3 tools/web/web_music.py "$name" "$cached.tmp.$$"; then
       cp "$src" "$cached.tmp.$$"
     fi
     mv "$cached.tmp.$$" "$cached"
@@ -398,7 +398,7 @@ fi
 (
   cd "$out"
   # A Brotli and a gzip copy beside each large file, for servers that send them
-  # (tools/serve-web.sh does); rewritten only when the file changed, so its date (a validator)
+  # (tools/web/serve-web.sh does); rewritten only when the file changed, so its date (a validator)
   # stays. The second package is WebP and Vorbis, which neither can shrink: it goes as it is.
   rm -f horror-trivia-rest.*.gz horror-trivia-rest.*.br
   for f in horror-trivia.js horror-trivia.wasm horror-trivia.data; do
@@ -440,4 +440,4 @@ if [ "$run_tests" = "1" ]; then
   ctest --test-dir "$cmake_dir" --output-on-failure -j "$jobs"
   echo "web: unit tests ran in $(($(date +%s) - start)) s"
 fi
-echo "web: serve it with tools/serve-web.sh"
+echo "web: serve it with tools/web/serve-web.sh"
