@@ -341,8 +341,8 @@ echo "web: game and unit tests built in $(($(date +%s) - start)) s"
 # --- The page around it ----------------------------------------------------------------------
 mkdir -p "$out/icons"
 cp web/a11y.js web/manifest.webmanifest "$out/"
-# The style sheet and the page's script go inside the page (page.js once the build has filled
-# in its sizes, below): nothing stands between the page and its first paint.
+# The style sheet and the page's scripts go inside the page (saves.js and page.js once the build
+# has filled in page.js's sizes, below): nothing stands between the page and its first paint.
 /usr/bin/python3 tools/web/inline_style.py web/index.html web/page.css "$out/index.html.in"
 rm -f "$out/page.css" "$out/page.js"
 # The about page behind WEBSITE, a page of its own beside the game's, with the font licences
@@ -413,8 +413,8 @@ fi
   sed -e "s|@WASM_BYTES@|$(stat -c %s horror-trivia.wasm)|" \
     -e "s|@DATA_BYTES@|$(stat -c %s horror-trivia.data)|" \
     -e "s|@REST_BYTES@|$(stat -c %s horror-trivia-rest.data)|" "$root/web/page.js" >page.js.in
-  /usr/bin/python3 "$root/tools/web/inline_script.py" index.html.in page.js.in index.html.new \
-    "$cmake_dir/menu-files.json"
+  /usr/bin/python3 "$root/tools/web/inline_script.py" index.html.in page.js.in \
+    "$root/web/saves.js" index.html.new "$cmake_dir/menu-files.json"
   rm -f index.html.in page.js.in
   cmp -s index.html.new index.html && rm -f index.html.new || mv index.html.new index.html
   # index.html is cached as "./", the address the page is opened at. The manifest's icons are
