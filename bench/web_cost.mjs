@@ -1,5 +1,5 @@
 // What the browser build costs a phone: headless Chromium as an emulated phone (844 x 390,
-// DPR 3, touch) with the CPU slowed 4x, the page from tools/serve-web.sh through a counting
+// DPR 3, touch) with the CPU slowed 4x, the page from tools/web/serve-web.sh through a counting
 // proxy on 127.0.0.1. Prints a Markdown table (and the figures as JSON on the last line).
 //   node bench/web_cost.mjs        (bench/web_cost.sh builds the page first)
 //   node bench/web_cost.mjs --play (only the quiz play, with what each long frame spent)
@@ -48,7 +48,7 @@ async function freePort() {
 
 async function serve() {
   const port = await freePort();
-  const child = spawn(path.join(root, 'tools/serve-web.sh'), [String(port)],
+  const child = spawn(path.join(root, 'tools/web/serve-web.sh'), [String(port)],
                       {env: {...process.env, HT_SERVE_HOST: '127.0.0.1'}, stdio: 'ignore'});
   for (let i = 0; i < 100; ++i) {
     try {
@@ -61,7 +61,7 @@ async function serve() {
     await new Promise((r) => setTimeout(r, 100));
   }
   child.kill();
-  throw new Error('tools/serve-web.sh did not start');
+  throw new Error('tools/web/serve-web.sh did not start');
 }
 
 // A proxy in front of the server that counts the bytes it sends; paced, it is one shared link:

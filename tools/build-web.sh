@@ -161,10 +161,10 @@ build_libraries() {
   fetch_sources "$work/src"
   local s="$work/src" b="$work/build"
   echo "web: building freetype"
-  # Only what the game's fonts need (tools/web-freetype/): TrueType, auto-hinted, anti-aliased.
+  # Only what the game's fonts need (tools/web/web-freetype/): TrueType, auto-hinted, anti-aliased.
   build_lib "$s"/freetype-*/ "$b/freetype" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
-    "-DCMAKE_C_FLAGS=-I$root/tools/web-freetype -DFT_CONFIG_MODULES_H=\\\"ht_ftmodule.h\\\" -DFT_CONFIG_OPTIONS_H=\\\"ht_ftoption.h\\\""
+    "-DCMAKE_C_FLAGS=-I$root/tools/web/web-freetype -DFT_CONFIG_MODULES_H=\\\"ht_ftmodule.h\\\" -DFT_CONFIG_OPTIONS_H=\\\"ht_ftoption.h\\\""
   echo "web: building harfbuzz"
   build_harfbuzz "$s" "$b"
   echo "web: building SDL2"
@@ -237,15 +237,15 @@ pack_png() {
 }
 
 # Any picture: lossy WebP where butteraugli finds no visible difference at the size a phone
-# shows it (tools/web_backdrop.py), when that is smaller than the lossless form.
+# shows it (tools/web/web_backdrop.py), when that is smaller than the lossless form.
 pack_picture() {
   local src=$1 dst=$2 sum cached tmp
-  sum=$(cat "$src" tools/web_backdrop.py | sha256sum | cut -c1-64)
+  sum=$(cat "$src" tools/web/web_backdrop.py | sha256sum | cut -c1-64)
   cached="$cache/backdrop/$sum"
   if [ ! -f "$cached" ]; then
     tmp="$cached.tmp.$$"
     pack_png "$src" "$tmp.lossless"
-    echo "web: ${src#assets/} $(/usr/bin/python3 tools/web_backdrop.py "$src" "$tmp")"
+    echo "web: ${src#assets/} $(/usr/bin/python3 tools/web/web_backdrop.py "$src" "$tmp")"
     if [ ! -f "$tmp" ] || [ "$(stat -c %s "$tmp")" -ge "$(stat -c %s "$tmp.lossless")" ]; then
       mv "$tmp.lossless" "$tmp"
     fi
@@ -270,16 +270,16 @@ pack_font() {
   fi
   cmp -s "$cached" "$dst" || cp "$cached" "$dst"
 }
-# A sound, made again smaller from the generator's own source (tools/web_music.py); one the
+# A sound, made again smaller from the generator's own source (tools/web/web_music.py); one the
 # generator does not make goes as it is.
 pack_music() {
   local src=$1 dst=$2 sum cached name
   name=$(basename "$src" .ogg)
-  sum=$(printf '%s\n' "$name" | cat - "$src" tools/web_music.py tools/assetgen/sounds.py |
+  sum=$(printf '%s\n' "$name" | cat - "$src" tools/web/web_music.py tools/assetgen/sounds.py |
     sha256sum | cut -c1-64)
   cached="$cache/music/$sum"
   if [ ! -f "$cached" ]; then
-    if ! /usr/bin/python3 tools/web_music.py "$name" "$cached.tmp.$$"; then
+    if ! /usr/bin/python3 tools/web/web_music.py "$name" "$cached.tmp.$$"; then
       cp "$src" "$cached.tmp.$$"
     fi
     mv "$cached.tmp.$$" "$cached"
@@ -341,15 +341,9 @@ echo "web: game and unit tests built in $(($(date +%s) - start)) s"
 # --- The page around it ----------------------------------------------------------------------
 mkdir -p "$out/icons"
 cp web/a11y.js web/manifest.webmanifest "$out/"
-# The style sheet and the page's script go inside the page (page.js once the build has filled
-# in its sizes, below): nothing stands between the page and its first paint.
-/usr/bin/python3 - web/index.html web/page.css "$out/index.html.in" <<'PY'
-import sys
-html, css = open(sys.argv[1]).read(), open(sys.argv[2]).read()
-link = '<link rel="stylesheet" href="page.css">'
-assert link in html, "index.html no longer links page.css"
-open(sys.argv[3], "w").write(html.replace(link, "<style>\n" + css + "</style>"))
-PY
+# The style sheet and the page's scripts go inside the page (saves.js and page.js once the build
+# has filled in page.js's sizes, below): nothing stands between the page and its first paint.
+/usr/bin/python3 tools/web/inline_style.py web/index.html web/page.css "$out/index.html.in"
 rm -f "$out/page.css" "$out/page.js"
 # The about page behind WEBSITE, a page of its own beside the game's, with the font licences
 # it links to.
@@ -378,21 +372,8 @@ package() {
 # files in place itself (a loader script of the packager's would be one more request, and its
 # own request for the data would wait for that script).
 first_package() {
-  /usr/bin/python3 - "$1" "$out/horror-trivia.data.new" "$cmake_dir/menu-files.json" <<'PY'
-import json, os, sys
-folder, data, index = sys.argv[1:4]
-files, at = [], 0
-with open(data, "wb") as out:
-    for top, dirs, names in os.walk(folder):
-        dirs.sort()
-        for name in sorted(names):
-            path = os.path.join(top, name)
-            body = open(path, "rb").read()
-            out.write(body)
-            files.append(["/assets/" + os.path.relpath(path, folder), at, at + len(body)])
-            at += len(body)
-json.dump(files, open(index, "w"), separators=(",", ":"))
-PY
+  /usr/bin/python3 tools/web/menu_package.py "$1" "$out/horror-trivia.data.new" \
+    "$cmake_dir/menu-files.json"
   local f="$out/horror-trivia.data"
   cmp -s "$f.new" "$f" && rm -f "$f.new" || mv "$f.new" "$f"
   rm -f "$out/horror-trivia-data.js"
@@ -407,23 +388,9 @@ cp assets/icons/icon.svg "$out/icons/"
 # Home-screen sizes, drawn by the asset generator's own icon code; the maskable one keeps the
 # picture inside the middle 80 % that every mask shape leaves.
 if [ ! -f "$out/icons/icon_maskable_512.png" ] ||
-  [ tools/assetgen/icons.py -nt "$out/icons/icon_maskable_512.png" ]; then
-  /usr/bin/python3 - "$out/icons" <<'PY'
-import os, sys
-sys.path.insert(0, "tools/assetgen")
-import icons
-from common import save_png
-from PIL import Image
-for size in (192, 512):
-    save_png(icons.render_png(size), os.path.join(sys.argv[1], f"icon_{size}.png"))
-inner = 384  # of 512: inside the maskable safe zone (a circle of 80 % the width)
-save_png(icons.render_png(inner), os.path.join(sys.argv[1], "icon_inner.png"))
-pic = Image.open(os.path.join(sys.argv[1], "icon_inner.png")).convert("RGBA")
-os.remove(os.path.join(sys.argv[1], "icon_inner.png"))
-full = Image.new("RGBA", (512, 512), (0, 0, 0, 255))
-full.alpha_composite(pic, ((512 - inner) // 2, (512 - inner) // 2))
-full.convert("RGB").save(os.path.join(sys.argv[1], "icon_maskable_512.png"), optimize=True)
-PY
+  [ tools/assetgen/icons.py -nt "$out/icons/icon_maskable_512.png" ] ||
+  [ tools/web/home_icons.py -nt "$out/icons/icon_maskable_512.png" ]; then
+  /usr/bin/python3 tools/web/home_icons.py "$out/icons"
   for f in icon_192 icon_512 icon_maskable_512; do
     optipng -quiet -o7 -strip all "$out/icons/$f.png"
   done
@@ -431,7 +398,7 @@ fi
 (
   cd "$out"
   # A Brotli and a gzip copy beside each large file, for servers that send them
-  # (tools/serve-web.sh does); rewritten only when the file changed, so its date (a validator)
+  # (tools/web/serve-web.sh does); rewritten only when the file changed, so its date (a validator)
   # stays. The second package is WebP and Vorbis, which neither can shrink: it goes as it is.
   rm -f horror-trivia-rest.*.gz horror-trivia-rest.*.br
   for f in horror-trivia.js horror-trivia.wasm horror-trivia.data; do
@@ -446,15 +413,8 @@ fi
   sed -e "s|@WASM_BYTES@|$(stat -c %s horror-trivia.wasm)|" \
     -e "s|@DATA_BYTES@|$(stat -c %s horror-trivia.data)|" \
     -e "s|@REST_BYTES@|$(stat -c %s horror-trivia-rest.data)|" "$root/web/page.js" >page.js.in
-  /usr/bin/python3 - index.html.in page.js.in index.html.new "$cmake_dir/menu-files.json" <<'PY'
-import sys
-html, js = open(sys.argv[1]).read(), open(sys.argv[2]).read()
-assert "@MENU_FILES@" in js, "page.js no longer takes the menu's file list"
-js = js.replace("@MENU_FILES@", open(sys.argv[4]).read())
-tag = '<script src="page.js"></script>'
-assert tag in html, "index.html no longer loads page.js"
-open(sys.argv[3], "w").write(html.replace(tag, "<script>\n" + js + "</script>"))
-PY
+  /usr/bin/python3 "$root/tools/web/inline_script.py" index.html.in page.js.in \
+    "$root/web/saves.js" index.html.new "$cmake_dir/menu-files.json"
   rm -f index.html.in page.js.in
   cmp -s index.html.new index.html && rm -f index.html.new || mv index.html.new index.html
   # index.html is cached as "./", the address the page is opened at. The manifest's icons are
@@ -480,4 +440,4 @@ if [ "$run_tests" = "1" ]; then
   ctest --test-dir "$cmake_dir" --output-on-failure -j "$jobs"
   echo "web: unit tests ran in $(($(date +%s) - start)) s"
 fi
-echo "web: serve it with tools/serve-web.sh"
+echo "web: serve it with tools/web/serve-web.sh"

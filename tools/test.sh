@@ -36,5 +36,5 @@ if [ "${HT_NO_SANITIZE:-0}" != "1" ] && [ "${HT_NO_FUZZ:-0}" != "1" ]; then
 fi
 
 if [ "${HT_NO_WEB:-0}" != "1" ]; then
-  HT_JOBS="$jobs" tools/test-web.sh
+  HT_JOBS="$jobs" tools/web/test-web.sh
 fi

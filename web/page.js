@@ -258,104 +258,10 @@ var Module = {
   },
 };
 
-// Tabs of one address share one IndexedDB: two games would write over each other's saves. The
-// first tab holds a Web Lock for its life (released when the tab goes, a crash included); a
-// second tab says the game is open in another tab, and starts once that one is closed.
-// Without Web Locks (plain http off localhost) the game starts as before.
-function holdStorage() {
-  if (!navigator.locks) {
-    return Promise.resolve();
-  }
-  return new Promise(function (granted) {
-    // A moment's grace: a reloading page's lock is let go as its old document goes.
-    const elsewhere = setTimeout(function () {
-      showElsewhere(true);
-    }, 1000);
-    navigator.locks.request('horror-trivia-storage', function () {
-      clearTimeout(elsewhere);
-      showElsewhere(false);
-      granted();
-      return new Promise(function () {});  // held until the page goes
-    });
-  });
-}
-
-let elsewhereShown = false;
-function showElsewhere(shown) {
-  if (elsewhereShown === shown) {
-    return;
-  }
-  elsewhereShown = shown;
-  if (shown) {
-    console.warn('horror-trivia: the game is open in another tab');
-  }
-  document.getElementById('canvas').hidden = shown;
-  document.getElementById('elsewhere').hidden = !shown;
-}
-
-// The saved files, read while the game downloads (each of IDBFS's steps is a trip to the
-// browser's storage, and they came one after another once the game's code was in): the store
-// that emscripten's IDBFS keeps for /libsdl, opened and made as it does beside the lock's
-// request (opening reads and writes no file), then read whole in one transaction once the lock
-// is held. web/pre.js puts the files in place; without them IDBFS reads the store itself.
-const kSavesDb = {name: '/libsdl', version: 21, store: 'FILE_DATA'};
-
-function openSavedFiles() {
-  return new Promise(function (resolve) {
-    let request;
-    try {
-      request = indexedDB.open(kSavesDb.name, kSavesDb.version);
-    } catch (err) {
-      resolve(null);
-      return;
-    }
-    request.onupgradeneeded = function () {
-      const db = request.result;
-      const store = db.objectStoreNames.contains(kSavesDb.store)
-          ? request.transaction.objectStore(kSavesDb.store)
-          : db.createObjectStore(kSavesDb.store);
-      if (!store.indexNames.contains('timestamp')) {
-        store.createIndex('timestamp', 'timestamp', {unique: false});
-      }
-    };
-    request.onerror = function (event) {
-      event.preventDefault();
-      resolve(null);
-    };
-    request.onsuccess = function () {
-      resolve(request.result);
-    };
-  });
-}
-
-function readSavedFiles(db) {
-  return new Promise(function (resolve) {
-    try {
-      const store = db.transaction([kSavesDb.store], 'readonly').objectStore(kSavesDb.store);
-      const keys = store.getAllKeys();
-      const values = store.getAll();
-      store.transaction.oncomplete = function () {
-        const entries = keys.result.length === values.result.length
-            ? keys.result.map(function (path, i) {
-              return {path: String(path), entry: values.result[i]};
-            })
-            : null;
-        resolve({db: db, entries: entries});
-      };
-      store.transaction.onabort = function () {
-        resolve({db: db, entries: null});
-      };
-    } catch (err) {
-      resolve({db: db, entries: null});
-    }
-  });
-}
-
-Module.htSavedFiles = Promise.all([
-  holdStorage(), typeof indexedDB === 'undefined' ? null : openSavedFiles(),
-]).then(function (held) {
-  return held[1] ? readSavedFiles(held[1]) : null;
-});
+// The saved files (web/saves.js): the lock asked for and the store read from now on, while the
+// game downloads; the game's module puts them in place as it starts (web/pre.js).
+Module.htSavedFiles = htSaves.read();
+Module.htMountSaves = htSaves.mount;
 
 function addScript(src) {
   const script = document.createElement('script');

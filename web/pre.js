@@ -37,69 +37,11 @@ Module.htFromFragment = function (hash) {
 
 Module.htLaunch = Module.htFromFragment(typeof location === 'undefined' ? '' : location.hash);
 
-// Every saved entry comes back through IDBFS.storeLocalEntry, by the page's read or by IDBFS's
-// own: one that is damaged, or whose path leads out of the saves' folder (onto the game's own
-// files), is noted in `skipped` and left out, and the others are still put in place (a file
-// missing here would be taken out of the store by the next save). Left to itself, IDBFS writes
-// any path it is given, and on a damaged entry reports the read done before the rest is in.
-Module.htGuardSavedEntries = function (skipped) {
-  const place = IDBFS.storeLocalEntry;
-  IDBFS.storeLocalEntry = function (path, entry, callback) {
-    if (!PATH.normalize(path).startsWith('/libsdl/')) {
-      skipped.push(path);
-      callback(null);
-      return;
-    }
-    // A damaged entry (no mode, no contents, not a file or folder) fails in IDBFS's own try.
-    place(path, entry, function (err) {
-      if (err) {
-        skipped.push(path);
-      }
-      callback(null);
-    });
-  };
-};
-
-// The saved files, as web/page.js read them while the game downloaded (with the lock that keeps
-// a second tab off them): put in place as emscripten's IDBFS would, its own read skipped. A read
-// that did not come whole, or from a store of another shape, leaves IDBFS to read it again.
-Module.htPlaceSavedFiles = function (read, done) {
-  const entries = read && read.entries;
-  if (!entries || read.db.version !== IDBFS.DB_VERSION ||
-      !read.db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)) {
-    FS.syncfs(true, done);
-    return;
-  }
-  // The saves after this one write through the same connection.
-  IDBFS.dbs['/libsdl'] = read.db;
-  // Folders before the files in them, as IDBFS orders them.
-  entries.sort(function (a, b) {
-    return a.path < b.path ? -1 : a.path > b.path ? 1 : 0;
-  });
-  for (const e of entries) {
-    IDBFS.storeLocalEntry(e.path, e.entry, function () {});
-  }
-  done(null);
-};
-
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
-  // SDL keeps the per-user folder under /libsdl; IndexedDB holds it between visits. The game
-  // starts once the saved files are back.
-  FS.mkdir('/libsdl');
-  FS.mount(IDBFS, {}, '/libsdl');
-  addRunDependency('ht-saves');
-  const skipped = [];
-  Module.htGuardSavedEntries(skipped);
-  Module.htSavedFiles.then(function (read) {
-    Module.htPlaceSavedFiles(read, function (err) {
-      if (err || skipped.length) {
-        console.warn('horror-trivia: cannot read the saved files',
-                     err || 'skipped: ' + skipped.join(', '));
-      }
-      removeRunDependency('ht-saves');
-    });
-  });
+  // SDL's per-user folder on IndexedDB, and the saved files the page read put back in it
+  // (web/saves.js), before the game starts.
+  Module.htMountSaves(FS, IDBFS, PATH, Module.htSavedFiles);
   if (Module.htLaunch.lines) {
     FS.mkdirTree('/tmp/shots');
     FS.writeFile(Module.htLaunch.script, Module.htLaunch.lines.join('\n') + '\n');

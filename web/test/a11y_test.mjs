@@ -34,7 +34,7 @@ before(async () => {
   assert.ok(fs.existsSync(path.join(webDir, 'horror-trivia.wasm')),
             `no browser build in ${webDir}: run tools/build-web.sh`);
   const port = await freePort();
-  const child = spawn(path.join(root, 'tools/serve-web.sh'), [String(port)],
+  const child = spawn(path.join(root, 'tools/web/serve-web.sh'), [String(port)],
                       {env: {...process.env, HT_SERVE_HOST: '127.0.0.1'}, stdio: 'ignore'});
   server = child;
   base = `http://127.0.0.1:${port}/`;

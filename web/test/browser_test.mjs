@@ -2,7 +2,7 @@
 // START, continue, a right answer, a wrong one; the high score after a reload and offline;
 // and a seeded frame against the desktop build's screenshot.
 //   node --test web/test/browser_test.mjs
-// The page is build/web/ as tools/serve-web.sh serves it; HT_DESKTOP_GAME (default
+// The page is build/web/ as tools/web/serve-web.sh serves it; HT_DESKTOP_GAME (default
 // build/debug/horror-trivia) is the desktop game, CHROMIUM (default /usr/bin/chromium) the browser.
 import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
@@ -29,7 +29,7 @@ const kPhone = {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, h
                 isLandscape: true};
 const kSeed = 7;
 
-// The page through tools/serve-web.sh (gzip and all), on the loopback only.
+// The page through tools/web/serve-web.sh (gzip and all), on the loopback only.
 async function serve() {
   const port = await new Promise((resolve) => {
     const probe = net.createServer().listen(0, '127.0.0.1', () => {
@@ -37,7 +37,7 @@ async function serve() {
       probe.close(() => resolve(p));
     });
   });
-  const child = spawn(path.join(root, 'tools/serve-web.sh'), [String(port)], {
+  const child = spawn(path.join(root, 'tools/web/serve-web.sh'), [String(port)], {
     env: {...process.env, HT_SERVE_HOST: '127.0.0.1'},
     stdio: ['ignore', 'ignore', 'pipe'],  // it logs every request on stderr
   });
@@ -67,7 +67,7 @@ async function serve() {
     await new Promise((r) => setTimeout(r, 100));
   }
   child.kill();
-  throw new Error('tools/serve-web.sh did not start');
+  throw new Error('tools/web/serve-web.sh did not start');
 }
 
 let server, browser, base, profile;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Serves the browser build (build/web/) to this machine and the local network.
-#   tools/serve-web.sh [PORT]      (default 8000; Ctrl+C stops it)
+#   tools/web/serve-web.sh [PORT]      (default 8000; Ctrl+C stops it)
 # HT_SERVE_HOST=127.0.0.1 keeps it to this machine (the browser test does).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 port=${1:-8000}
 if [ ! -f build/web/index.html ]; then
   echo "serve-web: no build/web/index.html; run tools/build-web.sh first" >&2

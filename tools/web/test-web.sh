@@ -3,7 +3,7 @@
 # touch in headless Chromium on an emulated phone and compares a seeded frame with the desktop
 # build's (build/debug/horror-trivia, from tools/test.sh; built here when missing).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 tools/build-web.sh
 if [ ! -x build/debug/horror-trivia ]; then
   tools/setup-debian.sh

@@ -15,7 +15,7 @@ import wave
 
 import numpy as np
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "assetgen"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assetgen"))
 import sounds  # noqa: E402
 
 LOW_RATE = 24000
@@ -55,7 +55,9 @@ def main():
             # the loop's own end before its start, so the seam stays seamless.
             turns = 3 if loops else 1
             sounds.write_wav(wav, np.concatenate([y] * turns))
-            subprocess.run(["sox", wav, "-r", str(LOW_RATE), low, "rate", "-v"], check=True)
+            # Repeatable: sox's dither otherwise draws new noise each run.
+            subprocess.run(["sox", "-R", wav, "-r", str(LOW_RATE), low, "rate", "-v"],
+                           check=True)
             if loops:
                 with wave.open(low, "rb") as w:
                     frames = np.frombuffer(w.readframes(w.getnframes()), "<i2").reshape(-1, 2)

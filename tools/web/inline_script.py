@@ -1,0 +1,16 @@
+#!/usr/bin/python3
+"""The page with its scripts inside it: the saves' (web/saves.js) and the page's own, the menu's
+file list (menu_package.py's) filled in.
+
+    inline_script.py INDEX.html PAGE.js SAVES.js OUT.html MENU_FILES.json
+"""
+import sys
+
+html, js, saves = (open(sys.argv[i]).read() for i in (1, 2, 3))
+assert "@MENU_FILES@" in js, "page.js no longer takes the menu's file list"
+js = js.replace("@MENU_FILES@", open(sys.argv[5]).read())
+for name, script in (("saves.js", saves), ("page.js", js)):
+    tag = f'<script src="{name}"></script>'
+    assert tag in html, f"index.html no longer loads {name}"
+    html = html.replace(tag, "<script>\n" + script + "</script>")
+open(sys.argv[4], "w").write(html)
