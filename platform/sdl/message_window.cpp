@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 namespace ht {
 
@@ -72,11 +73,19 @@ struct Libraries {
     Libraries& operator=(const Libraries&) = delete;
 };
 
+// SDL falls back to drivers that show nothing (no display at all): a window there would wait
+// for a click that can never come.
+bool shows_anything() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::string_view(driver) != "offscreen" &&
+           std::string_view(driver) != "dummy";
+}
+
 }  // namespace
 
 bool show_message_window(const std::string& message, const std::filesystem::path& font_file) {
     const Libraries libraries;
-    if (!libraries.ttf) {
+    if (!libraries.ttf || !shows_anything()) {
         return false;
     }
     const Owned<TTF_Font> font(TTF_OpenFont(font_file.c_str(), kTextSize));

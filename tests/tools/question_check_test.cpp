@@ -1,5 +1,5 @@
 // The question-set checker: the shipped set passes, and each fault is reported once at its place.
-#include "question_check/question_check.hpp"
+#include "bank/question_check.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,11 @@
-// Checks the text of a question set before it is embedded in the game.
+// The rules of a question set, one library for the game (which skips a record that breaks
+// one) and the checker tool (which reports every fault).
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ht::question_check {
@@ -27,9 +29,15 @@ struct SetTotals {
 };
 
 struct Issue {
-    int record = 0;  // 1-based; 0 when the rule is about the whole set
+    Issue() = default;
+    Issue(int record_number, int field_number, std::string text)
+        : record(record_number), field(field_number), message(std::move(text)) {}
+
+    int record = 0;  // 1-based within its file; 0 when the rule is about the whole set
     int field = 0;   // 1-10; 0 when the rule is about a whole record or the whole set
     std::string message;
+    std::string file;  // the file's name, when files were checked by name
+    int line = 0;      // 1-based line in that file (the field's, else the record's first)
 };
 
 struct Report {
@@ -50,6 +58,9 @@ struct AllowedGiveAway {
 struct Options {
     // Hand-made sets of a few records cannot meet the totals, so they can be left out.
     bool check_totals = true;
+    // Duplicates and give-aways compare every record with every other: the checker's job, too
+    // slow for the game's start with a large set (the game keeps the rules of single records).
+    bool across_records = true;
     SetTotals totals{};
     std::vector<AllowedGiveAway> allowed_give_aways;
 };
@@ -62,7 +73,15 @@ std::vector<AllowedGiveAway> parse_allow_list(std::string_view text,
 // Checks every rule and reports every fault found, not only the first.
 Report check_question_set(std::string_view text, const Options& options = {});
 
-// "record N field F: message"
+// Several files as one pool (duplicates, give-aways and a film dated two ways across them),
+// each issue naming its file and line.
+struct SetFile {
+    std::string name;
+    std::string_view text;
+};
+Report check_question_files(const std::vector<SetFile>& files, const Options& options = {});
+
+// "record N field F: message", led by "FILE:LINE: " for a named file
 std::string format_issue(const Issue& issue);
 
 }  // namespace ht::question_check

@@ -1,8 +1,9 @@
 // The question-set checker's rules: each record's fields and layout, the set's totals, and the
 // repeats and give-aways it warns of.
-#include "question_check/question_check.hpp"
+#include "bank/question_check.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <cstdio>
 #include <iterator>
@@ -50,7 +51,8 @@ using Fields = std::array<std::string, kFieldsPerRecord>;
 
 struct Record {
     Fields fields;
-    int number = 0;  // 1-based
+    int number = 0;  // 1-based, within its file
+    int file = 0;    // index into the files checked
 };
 
 enum class Kind { kUnknown, kMultipleChoice, kTrueFalse };
@@ -90,33 +92,74 @@ class Checker {
 
     Report run(std::string_view text) {
         if (text.empty()) {
-            violation(0, 0, "the set is empty");
+            violation_at(0, 0, 0, "the set is empty");
             return std::move(report_);
         }
-        split(text);
+        split(text, 0);
+        return check_all();
+    }
+
+    Report run(const std::vector<SetFile>& files) {
+        for (const SetFile& f : files) {
+            files_.push_back(f.name);
+        }
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (files[i].text.empty()) {
+                violation_at(static_cast<int>(i), 0, 0, "the set is empty");
+            }
+            split(files[i].text, static_cast<int>(i));
+        }
+        return check_all();
+    }
+
+  private:
+    Report check_all() {
         for (const Record& record : records_) {
             check_record(record);
         }
         check_placeholders();
-        check_duplicate_questions();
-        check_give_aways();
+        if (options_.across_records) {
+            check_duplicate_questions();
+            check_give_aways();
+            check_film_years();
+        }
         if (options_.check_totals) {
             check_totals();
         }
         return std::move(report_);
     }
 
-  private:
-    void violation(int record, int field, std::string message) {
-        report_.violations.push_back({record, field, std::move(message)});
+    Issue issue(int file, int record, int field, std::string message) const {
+        Issue i{record, field, std::move(message)};
+        if (!files_.empty()) {
+            i.file = files_[static_cast<std::size_t>(file)];
+            if (record > 0) {
+                i.line = (record - 1) * kFieldsPerRecord + std::max(field, 1);
+            }
+        }
+        return i;
+    }
+    void violation(const Record& r, int field, std::string message) {
+        report_.violations.push_back(issue(r.file, r.number, field, std::move(message)));
+    }
+    void warning(const Record& r, int field, std::string message) {
+        report_.warnings.push_back(issue(r.file, r.number, field, std::move(message)));
+    }
+    void violation_at(int file, int record, int field, std::string message) {
+        report_.violations.push_back(issue(file, record, field, std::move(message)));
+    }
+    void set_warning(std::string message) {
+        report_.warnings.push_back({0, 0, std::move(message)});
     }
 
-    void warning(int record, int field, std::string message) {
-        report_.warnings.push_back({record, field, std::move(message)});
+    // How a message names another record: with its file when several files are checked.
+    std::string ref(const Record& r) const {
+        const std::string n = "record " + std::to_string(r.number);
+        return files_.size() > 1 ? files_[static_cast<std::size_t>(r.file)] + " " + n : n;
     }
 
     // Cuts the text into records of ten lines; line-end faults are reported here.
-    void split(std::string_view text) {
+    void split(std::string_view text, int file) {
         std::vector<std::string> lines;
         std::size_t start = 0;
         while (start < text.size()) {
@@ -138,10 +181,11 @@ class Checker {
                 }
             }
             if (had_cr) {
-                violation(record, field, "carriage return in line (line ends must be LF only)");
+                violation_at(file, record, field,
+                             "carriage return in line (line ends must be LF only)");
             }
             if (last_without_lf) {
-                violation(record, field, "last line does not end with a line feed");
+                violation_at(file, record, field, "last line does not end with a line feed");
             }
             lines.push_back(std::move(line));
             start = last_without_lf ? text.size() : end + 1;
@@ -150,17 +194,18 @@ class Checker {
         const std::size_t whole = lines.size() / kFieldsPerRecord;
         const std::size_t rest = lines.size() % kFieldsPerRecord;
         if (rest != 0) {
-            violation(0, 0,
-                      std::to_string(lines.size()) + " lines is not a multiple of " +
-                          std::to_string(kFieldsPerRecord));
-            violation(static_cast<int>(whole) + 1, 0,
-                      "incomplete record: " + std::to_string(rest) + " of " +
-                          std::to_string(kFieldsPerRecord) + " lines");
+            violation_at(file, 0, 0,
+                         std::to_string(lines.size()) + " lines is not a multiple of " +
+                             std::to_string(kFieldsPerRecord));
+            violation_at(file, static_cast<int>(whole) + 1, 0,
+                         "incomplete record: " + std::to_string(rest) + " of " +
+                             std::to_string(kFieldsPerRecord) + " lines");
         }
-        records_.reserve(whole);
+        records_.reserve(records_.size() + whole);
         for (std::size_t r = 0; r < whole; ++r) {
             Record record;
             record.number = static_cast<int>(r) + 1;
+            record.file = file;
             for (std::size_t f = 0; f < kFieldsPerRecord; ++f) {
                 record.fields[f] = std::move(lines[r * kFieldsPerRecord + f]);
             }
@@ -189,33 +234,31 @@ class Checker {
                 }
             }
             if (!bad.empty()) {
-                violation(record.number, field_number(f), "character not allowed: " + bad);
+                violation(record, field_number(f), "character not allowed: " + bad);
             }
         }
     }
 
     void check_record(const Record& record) {
-        const int n = record.number;
         const Fields& f = record.fields;
         check_characters(record);
 
         const Kind kind = kind_of(record);
         if (kind == Kind::kUnknown) {
-            violation(
-                n, field_number(kType),
+            violation(record, field_number(kType),
                 "type must be 1 (multiple choice) or 2 (true/false), found " + quoted(f[kType]));
         }
         if (f[kTrueFalseValue] != "1" && f[kTrueFalseValue] != "2") {
-            violation(n, field_number(kTrueFalseValue),
+            violation(record, field_number(kTrueFalseValue),
                       "true/false value must be 1 or 2, found " + quoted(f[kTrueFalseValue]));
         }
         if (f[kUsed] != "1") {
-            violation(n, field_number(kUsed), "used flag must be 1, found " + quoted(f[kUsed]));
+            violation(record, field_number(kUsed), "used flag must be 1, found " + quoted(f[kUsed]));
         }
 
         const int lines = check_question_lines(record);
         if (lines == 1 && kind == Kind::kTrueFalse) {
-            violation(n, field_number(kType), "a one-line question must be multiple choice");
+            violation(record, field_number(kType), "a one-line question must be multiple choice");
         }
         if (kind == Kind::kMultipleChoice) {
             check_answers(record);
@@ -224,58 +267,56 @@ class Checker {
 
     // Returns how many display lines the question takes, or 0 when the layout is broken.
     int check_question_lines(const Record& record) {
-        const int n = record.number;
         const Fields& f = record.fields;
         for (std::size_t i = kLine1; i <= kLine3; ++i) {
             if (f[i].size() > kMaxQuestionLine) {
-                violation(n, field_number(i),
+                violation(record, field_number(i),
                           "question line is " + std::to_string(f[i].size()) +
                               " characters, more than " + std::to_string(kMaxQuestionLine));
             }
             if (!is_blank(f[i]) && (f[i].front() == ' ' || f[i].back() == ' ')) {
-                warning(n, field_number(i), "question line starts or ends with a space");
+                warning(record, field_number(i), "question line starts or ends with a space");
             }
         }
         if (is_blank(f[kLine1])) {
-            violation(n, field_number(kLine1), "first question line is blank");
+            violation(record, field_number(kLine1), "first question line is blank");
         }
         const bool line2_used = !is_blank(f[kLine2]);
         const bool line3_used = !is_blank(f[kLine3]);
         if (!line2_used && f[kLine2] != " ") {
-            violation(n, field_number(kLine2), "an unused line 2 must hold a single space");
+            violation(record, field_number(kLine2), "an unused line 2 must hold a single space");
         }
         if (!line3_used && f[kLine3] != " " && f[kLine3] != "  ") {
-            violation(n, field_number(kLine3), "an unused line 3 must hold a single space");
+            violation(record, field_number(kLine3), "an unused line 3 must hold a single space");
         }
         if (!line2_used && line3_used) {
-            violation(n, field_number(kLine3), "line 3 is used after a blank line 2");
+            violation(record, field_number(kLine3), "line 3 is used after a blank line 2");
             return 0;
         }
         return line3_used ? 3 : (line2_used ? 2 : 1);
     }
 
     void check_answers(const Record& record) {
-        const int n = record.number;
         const Fields& f = record.fields;
         std::map<std::string, std::size_t> seen;
         for (std::size_t i = kAnswerA; i <= kAnswerD; ++i) {
             const std::string& answer = f[i];
             if (is_blank(answer)) {
-                violation(n, field_number(i), "answer is blank");
+                violation(record, field_number(i), "answer is blank");
                 continue;
             }
             if (answer.size() > kMaxAnswer) {
-                violation(n, field_number(i),
+                violation(record, field_number(i),
                           "answer is " + std::to_string(answer.size()) + " characters, more than " +
                               std::to_string(kMaxAnswer));
             }
             if (answer.front() == ' ' || answer.back() == ' ') {
-                warning(n, field_number(i), "answer starts or ends with a space");
+                warning(record, field_number(i), "answer starts or ends with a space");
             }
             std::string key = normalise(answer);
             auto [it, inserted] = seen.emplace(std::move(key), i);
             if (!inserted) {
-                warning(n, field_number(i),
+                warning(record, field_number(i),
                         "same answer as field " + std::to_string(field_number(it->second)));
             }
         }
@@ -311,9 +352,9 @@ class Checker {
             for (std::size_t i = 0; i < 4; ++i) {
                 const int field = field_number(kAnswerA + i);
                 if (texts[i].empty()) {
-                    violation(record->number, field, "true/false placeholder is empty");
+                    violation(*record, field, "true/false placeholder is empty");
                 } else if (texts[i] != (*reference)[i]) {
-                    violation(record->number, field,
+                    violation(*record, field,
                               "true/false placeholder " + quoted(texts[i]) + " differs from " +
                                   quoted((*reference)[i]) +
                                   " used by the other true/false records");
@@ -360,7 +401,7 @@ class Checker {
 
     void check_duplicate_questions() {
         struct Question {
-            int number;
+            const Record* record;
             std::string text;
             std::set<std::string> words;
         };
@@ -369,7 +410,7 @@ class Checker {
         for (const Record& record : records_) {
             std::string text = normalise(question_of(record));
             auto words = words_of(text);
-            questions.push_back({record.number, std::move(text), std::move(words)});
+            questions.push_back({&record, std::move(text), std::move(words)});
         }
         for (std::size_t b = 1; b < questions.size(); ++b) {
             for (std::size_t a = 0; a < b; ++a) {
@@ -379,8 +420,7 @@ class Checker {
                     break;
                 }
                 if (first.text == later.text) {
-                    warning(later.number, 1,
-                            "same question as record " + std::to_string(first.number));
+                    warning(*later.record, 1, "same question as " + ref(*first.record));
                     break;
                 }
                 if (first.words.size() < kMinWordsForOverlap ||
@@ -394,8 +434,8 @@ class Checker {
                 const std::size_t all = first.words.size() + later.words.size() - common;
                 const double overlap = static_cast<double>(common) / static_cast<double>(all);
                 if (overlap >= kNearDuplicateOverlap) {
-                    warning(later.number, 1,
-                            "nearly the same question as record " + std::to_string(first.number) +
+                    warning(*later.record, 1,
+                            "nearly the same question as " + ref(*first.record) +
                                 " (" + std::to_string(static_cast<int>(overlap * 100.0)) +
                                 "% of words shared)");
                     break;
@@ -471,10 +511,9 @@ class Checker {
                         allowed(answer, other.text, used)) {
                         continue;
                     }
-                    warning(record.number, answer_field,
-                            "right answer " + quoted(answer) +
-                                " appears in the question of record " +
-                                std::to_string(other.record->number));
+                    warning(record, answer_field,
+                            "right answer " + quoted(answer) + " appears in the question of " +
+                                ref(*other.record));
                 }
             }
 
@@ -493,7 +532,7 @@ class Checker {
                 for (const std::string& w : shared) {
                     list += (list.empty() ? "" : ", ") + quoted(w);
                 }
-                warning(record.number, answer_field,
+                warning(record, answer_field,
                         "right answer " + quoted(answer) + " shares " + list +
                             " with its own question, and no wrong answer does");
             }
@@ -502,19 +541,56 @@ class Checker {
         for (std::size_t i = 0; i < used.size(); ++i) {
             if (!used[i]) {
                 const AllowedGiveAway& entry = options_.allowed_give_aways[i];
-                warning(0, 0,
-                        "allow-list line " + std::to_string(entry.line) + " (" +
+                set_warning("allow-list line " + std::to_string(entry.line) + " (" +
                             quoted(entry.answer) + " in " + quoted(entry.question_start) +
                             ") matches no give-away");
             }
         }
     }
 
+    // A film named as "Title (YYYY)" in two questions with years one or two apart is one film
+    // dated two ways (a festival year against a release year, say); remakes lie further apart.
+    void check_film_years() {
+        constexpr int kMaxApart = 2;      // years
+        constexpr std::size_t kWords = 3;  // the title's last words make its key
+        std::map<std::string, std::pair<int, const Record*>> first_seen;
+        for (const Record& record : records_) {
+            const std::string q = question_of(record);
+            for (std::size_t open = q.find('('); open != std::string::npos;
+                 open = q.find('(', open + 1)) {
+                if (open + 6 > q.size() || q[open + 5] != ')' ||
+                    !std::all_of(q.begin() + static_cast<std::ptrdiff_t>(open) + 1,
+                                 q.begin() + static_cast<std::ptrdiff_t>(open) + 5,
+                                 [](char c) { return c >= '0' && c <= '9'; })) {
+                    continue;
+                }
+                const int year = std::stoi(q.substr(open + 1, 4));
+                std::vector<std::string> before = word_list(q.substr(0, open));
+                if (before.empty()) {
+                    continue;
+                }
+                const std::size_t from = before.size() > kWords ? before.size() - kWords : 0;
+                std::string key;
+                for (std::size_t i = from; i < before.size(); ++i) {
+                    key += (key.empty() ? "" : " ") + before[i];
+                }
+                const auto [it, added] = first_seen.emplace(key, std::make_pair(year, &record));
+                const int apart = std::abs(it->second.first - year);
+                if (!added && apart > 0 && apart <= kMaxApart) {
+                    warning(record, 1,
+                            "names '" + key + "' as " + std::to_string(year) + ", " +
+                                ref(*it->second.second) + " as " +
+                                std::to_string(it->second.first));
+                }
+            }
+        }
+    }
+
     void expect_total(const char* what, int expected, int found) {
         if (expected != found) {
-            violation(0, 0,
-                      "expected " + std::to_string(expected) + " " + what + ", found " +
-                          std::to_string(found));
+            violation_at(0, 0, 0,
+                         "expected " + std::to_string(expected) + " " + what + ", found " +
+                             std::to_string(found));
         }
     }
 
@@ -562,12 +638,17 @@ class Checker {
     const Options& options_;
     Report report_;
     std::vector<Record> records_;
+    std::vector<std::string> files_;  // the files' names; empty for one unnamed text
 };
 
 }  // namespace
 
 Report check_question_set(std::string_view text, const Options& options) {
     return Checker(options).run(text);
+}
+
+Report check_question_files(const std::vector<SetFile>& files, const Options& options) {
+    return Checker(options).run(files);
 }
 
 std::vector<AllowedGiveAway> parse_allow_list(std::string_view text,
@@ -608,8 +689,12 @@ std::vector<AllowedGiveAway> parse_allow_list(std::string_view text,
 }
 
 std::string format_issue(const Issue& issue) {
-    return "record " + std::to_string(issue.record) + " field " + std::to_string(issue.field) +
-           ": " + issue.message;
+    std::string where;
+    if (!issue.file.empty()) {
+        where = issue.file + ":" + (issue.line > 0 ? std::to_string(issue.line) + ":" : "") + " ";
+    }
+    return where + "record " + std::to_string(issue.record) + " field " +
+           std::to_string(issue.field) + ": " + issue.message;
 }
 
 }  // namespace ht::question_check
