@@ -30,9 +30,9 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 /usr/bin/python3 "$here/generate.py" --out "$tmp" --quiet
 
-# README.md and about.html are written by hand; everything else under assets/ must come from the
-# generator.
-list() { (cd "$1" && find . -type f ! -path ./README.md ! -path ./about.html | sed 's|^\./||' | LC_ALL=C sort); }
+# README.md, about.html and the question sets are written by hand; everything else under assets/
+# must come from the generator.
+list() { (cd "$1" && find . -type f ! -path ./README.md ! -path ./about.html ! -path './sets/*' | sed 's|^\./||' | LC_ALL=C sort); }
 bad=0
 while IFS= read -r f; do
   if [[ ! -f "$assets/$f" ]]; then
