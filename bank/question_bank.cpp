@@ -56,8 +56,14 @@ std::string clean_field(std::string_view line) {
     return field;
 }
 
+// The set a seed writes: the built-in one, or the set that owns the table.
+std::string_view seed_of(const BankTable& table) {
+    return table.seed_text.empty() ? builtin_question_set() : table.seed_text;
+}
+
+// The seed's records in memory, where the file cannot hold them.
 void fill_from_builtin(BankTable& table) {
-    parse_bank(builtin_question_set(), table);
+    parse_bank(seed_of(table), table);
 }
 
 // Appends up to `limit` records read from `reader` to `records` (which never passes
@@ -92,8 +98,8 @@ void recount(BankTable& table) {
 // Records the outcome of a write; says so once when the file falls behind the table.
 bool note_write(BankTable& table, const Storage& storage, bool written) {
     if (!written && !table.save_failed) {
-        storage.warn("cannot save " + std::string(kBankFileName) + " in " + storage.dir().string() +
-                     " (" + storage.last_error() +
+        storage.warn("cannot save " + table.file + " in " + storage.dir().string() + " (" +
+                     storage.last_error() +
                      "); the questions asked are kept in memory and saved at the next question");
     }
     table.save_failed = !written;
@@ -104,14 +110,14 @@ bool note_write(BankTable& table, const Storage& storage, bool written) {
 // would call each other without end while the file cannot be created.
 void load_existing(BankTable& table, const Storage& storage) {
     table.totalnumberofquestions = 0;
-    if (!storage.exists(kBankFileName)) {
+    if (!storage.exists(table.file)) {
         fill_from_builtin(table);
         return;
     }
-    const auto text = storage.read_text(kBankFileName);
+    const auto text = storage.read_text(table.file);
     if (!text) {
         // Unreadable or too large: it may still hold the player's marks, so it is left alone.
-        storage.warn("cannot read " + std::string(kBankFileName) + " in " + storage.dir().string() +
+        storage.warn("cannot read " + table.file + " in " + storage.dir().string() +
                      "; it is left as it is and the questions are played from memory");
         table.file_unreadable = true;
         fill_from_builtin(table);
@@ -175,7 +181,7 @@ std::string serialize_bank(const BankTable& table) {
 
 void script_check_database(BankTable& table, const Storage& storage) {
     // A table newer than its missing file is the run's bank: a seed would drop its marks.
-    if (!storage.exists(kBankFileName) && !table.save_failed) {
+    if (!storage.exists(table.file) && !table.save_failed) {
         script_rewrite_database(table, storage);
     }
 }
@@ -186,7 +192,7 @@ void script_load_questionbankarray(BankTable& table, const Storage& storage) {
         recount(table);
         return;
     }
-    if (!storage.exists(kBankFileName)) {
+    if (!storage.exists(table.file)) {
         script_check_database(table, storage);
         return;
     }
@@ -197,13 +203,12 @@ bool script_savedatabase(BankTable& table, const Storage& storage) {
     if (table.file_unreadable) {
         return false;
     }
-    return note_write(table, storage, storage.write_text(kBankFileName, serialize_bank(table)));
+    return note_write(table, storage, storage.write_text(table.file, serialize_bank(table)));
 }
 
 void script_rewrite_database(BankTable& table, const Storage& storage) {
-    const bool written =
-        !table.file_unreadable &&
-        note_write(table, storage, storage.write_text(kBankFileName, builtin_question_set()));
+    const bool written = !table.file_unreadable &&
+                         note_write(table, storage, storage.write_text(table.file, seed_of(table)));
     table.totalnumberofquestions = 0;
     table.numberofusedquestions = 0;
     if (!written) {

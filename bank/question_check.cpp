@@ -3,9 +3,9 @@
 #include "bank/question_check.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <map>
 #include <set>
@@ -245,7 +245,8 @@ class Checker {
 
         const Kind kind = kind_of(record);
         if (kind == Kind::kUnknown) {
-            violation(record, field_number(kType),
+            violation(
+                record, field_number(kType),
                 "type must be 1 (multiple choice) or 2 (true/false), found " + quoted(f[kType]));
         }
         if (f[kTrueFalseValue] != "1" && f[kTrueFalseValue] != "2") {
@@ -253,7 +254,8 @@ class Checker {
                       "true/false value must be 1 or 2, found " + quoted(f[kTrueFalseValue]));
         }
         if (f[kUsed] != "1") {
-            violation(record, field_number(kUsed), "used flag must be 1, found " + quoted(f[kUsed]));
+            violation(record, field_number(kUsed),
+                      "used flag must be 1, found " + quoted(f[kUsed]));
         }
 
         const int lines = check_question_lines(record);
@@ -435,8 +437,8 @@ class Checker {
                 const double overlap = static_cast<double>(common) / static_cast<double>(all);
                 if (overlap >= kNearDuplicateOverlap) {
                     warning(*later.record, 1,
-                            "nearly the same question as " + ref(*first.record) +
-                                " (" + std::to_string(static_cast<int>(overlap * 100.0)) +
+                            "nearly the same question as " + ref(*first.record) + " (" +
+                                std::to_string(static_cast<int>(overlap * 100.0)) +
                                 "% of words shared)");
                     break;
                 }
@@ -551,7 +553,7 @@ class Checker {
     // A film named as "Title (YYYY)" in two questions with years one or two apart is one film
     // dated two ways (a festival year against a release year, say); remakes lie further apart.
     void check_film_years() {
-        constexpr int kMaxApart = 2;      // years
+        constexpr int kMaxApart = 2;       // years
         constexpr std::size_t kWords = 3;  // the title's last words make its key
         std::map<std::string, std::pair<int, const Record*>> first_seen;
         for (const Record& record : records_) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ht {
@@ -12,6 +13,11 @@ namespace ht {
 using QuestionRecord = std::array<std::string, 10>;
 
 struct BankTable {
+    // The bank file and the set text a seed writes to it: the built-in set's unless a set
+    // beside it owns this table (then its own file, qbank22-<id>.txt, and its own records).
+    std::string file = "qbank22.txt";
+    std::string_view seed_text;  // empty: the built-in set; else owned by the set, for the run
+
     std::vector<QuestionRecord> questionbankarray;
     int totalnumberofquestions = 0;
     int numberofusedquestions = 0;

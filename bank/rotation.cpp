@@ -38,15 +38,22 @@ void parse_rotation(std::string_view text, Rotation& rotation) {
 }
 
 std::string serialize_rotation(const Rotation& rotation, const BankTable& bank) {
-    // In bank order, and only keys of the bank: a replaced bank leaves no stale keys behind.
+    return serialize_rotation(rotation, std::vector<const BankTable*>{&bank});
+}
+
+std::string serialize_rotation(const Rotation& rotation,
+                               const std::vector<const BankTable*>& banks) {
+    // In bank order, and only keys of the banks: a replaced bank leaves no stale keys behind.
     std::string out;
     std::unordered_set<std::uint64_t> written;
-    for (const QuestionRecord& record : bank.questionbankarray) {
-        const std::uint64_t key = rotation_key(record);
-        if (rotation.shown.count(key) != 0 && written.insert(key).second) {
-            char line[18];
-            std::snprintf(line, sizeof line, "%016llx\n", static_cast<unsigned long long>(key));
-            out += line;
+    for (const BankTable* bank : banks) {
+        for (const QuestionRecord& record : bank->questionbankarray) {
+            const std::uint64_t key = rotation_key(record);
+            if (rotation.shown.count(key) != 0 && written.insert(key).second) {
+                char line[18];
+                std::snprintf(line, sizeof line, "%016llx\n", static_cast<unsigned long long>(key));
+                out += line;
+            }
         }
     }
     return out;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "bank/question_record.hpp"
 #include "platform/services/storage.hpp"
@@ -34,6 +35,9 @@ std::uint64_t rotation_key(const QuestionRecord& record);
 void load_rotation(Rotation& rotation, const Storage& storage);
 // One key a line, in 16 hex digits; lines that are not keys are skipped on reading.
 std::string serialize_rotation(const Rotation& rotation, const BankTable& bank);
+// The same over the tables of every set on, in their order.
+std::string serialize_rotation(const Rotation& rotation,
+                               const std::vector<const BankTable*>& banks);
 void parse_rotation(std::string_view text, Rotation& rotation);
 
 }  // namespace ht

@@ -12,6 +12,7 @@
 #include "platform/services/services.hpp"
 #include "quiz/game_state.hpp"
 #include "quiz/game_tally.hpp"
+#include "quiz/question_sets.hpp"
 #include "quiz/quiz_mode.hpp"
 #include "scores/score_table.hpp"
 #include "stats/stats_file.hpp"
@@ -49,6 +50,9 @@ class Game final : public RuntimeContext {
 
     GameState state;
     BankTable bank;
+    // The sets beside the built-in one, and which sets the draws take from.
+    SetShelf shelf;
+    std::string drawn_from;  // the set of the question on show (its id), for a report
     Rotation rotation;
     ScoreTable scores{};
     ScoreFileState score_file;

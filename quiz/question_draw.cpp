@@ -10,6 +10,7 @@
 #include "bank/rotation.hpp"
 #include "platform/services/ini.hpp"
 #include "quiz/answer_codes.hpp"
+#include "quiz/question_sets.hpp"
 
 namespace ht {
 
@@ -61,8 +62,7 @@ std::vector<int> pickable_records(const BankTable& bank) {
 // The candidates the round still owes; when every one it owes carries a used mark (draws that
 // were never seen: the opening's first, or one the screen left before it showed), those marks
 // are given back first. Empty when the round owes nothing that can be drawn.
-std::vector<int> owed_records(Game& game, const std::vector<int>& candidates) {
-    BankTable& bank = game.bank;
+std::vector<int> owed_records(Game& game, BankTable& bank, const std::vector<int>& candidates) {
     std::vector<int> out;
     for (const int i : candidates) {
         if (owed(game.rotation, bank.questionbankarray[static_cast<std::size_t>(i)])) {
@@ -85,8 +85,7 @@ std::vector<int> owed_records(Game& game, const std::vector<int>& candidates) {
 
 // Record index (0-based) of the pick, by independent random picks over the whole table until
 // one lands on a candidate.
-int pick_record(Game& game, const std::vector<int>& candidates) {
-    BankTable& bank = game.bank;
+int pick_record(Game& game, const BankTable& bank, const std::vector<int>& candidates) {
     const int total = table_size(bank);
     std::vector<bool> candidate(static_cast<std::size_t>(total), false);
     for (const int i : candidates) {
@@ -182,15 +181,9 @@ void present_daily_question(Game& game) {
     game.state.doublescoreprevention = 0;
 }
 
-}  // namespace
-
-void script_load_question(Game& game) {
-    if (game.mode().questions() == QuestionSource::daily_picks) {
-        game.rotation.drawn.reset();  // the day's questions are no part of the ordinary round
-        present_daily_question(game);
-        return;
-    }
-    BankTable& bank = game.bank;
+// The draw within one set's table: the seed when it runs low, the round first, the mark
+// saved at once.
+void draw_from(Game& game, BankTable& bank) {
     Storage& storage = game.svc().storage;
     if (bank.totalnumberofquestions - bank.numberofusedquestions < kSeedBelow) {
         script_rewrite_database(bank, storage);
@@ -205,10 +198,11 @@ void script_load_question(Game& game) {
         }
     }
     // The round first: no question comes a second time while one has not been seen.
-    const std::vector<int> owed_now = owed_records(game, candidates);
-    const int index = pick_record(game, owed_now.empty() ? candidates : owed_now);
+    const std::vector<int> owed_now = owed_records(game, bank, candidates);
+    const int index = pick_record(game, bank, owed_now.empty() ? candidates : owed_now);
     QuestionRecord& r = bank.questionbankarray[static_cast<std::size_t>(index)];
     game.rotation.drawn = rotation_key(r);
+    game.drawn_from = set_of(game, bank);
     present(game, r);
     r[kUsedField] = std::to_string(kUsedMark);
     bank.numberofusedquestions += 1;
@@ -218,6 +212,54 @@ void script_load_question(Game& game) {
     game.state.doublescoreprevention = 0;
 }
 
+// With several sets on, the draw picks a set in proportion to the questions it still owes the
+// round (else to those it has unused), so every question on has the same chance and a large
+// set is not starved; the draw within it is then the one-set draw.
+BankTable& choose_table(Game& game, const std::vector<BankTable*>& tables) {
+    std::vector<int> weights;
+    for (BankTable* table : tables) {
+        int owed_here = 0;
+        for (const int i : pickable_records(*table)) {
+            owed_here +=
+                owed(game.rotation, table->questionbankarray[static_cast<std::size_t>(i)]) ? 1 : 0;
+        }
+        weights.push_back(owed_here);
+    }
+    if (std::all_of(weights.begin(), weights.end(), [](int w) { return w == 0; })) {
+        for (std::size_t t = 0; t < tables.size(); ++t) {
+            weights[t] =
+                std::max(0, tables[t]->totalnumberofquestions - tables[t]->numberofusedquestions);
+        }
+    }
+    int total = 0;
+    for (const int w : weights) {
+        total += w;
+    }
+    if (total <= 0) {
+        return *tables.front();  // every set short: its draw seeds it
+    }
+    int pick = game.svc().random.irandom(total - 1);
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        if (pick < weights[t]) {
+            return *tables[t];
+        }
+        pick -= weights[t];
+    }
+    return *tables.back();
+}
+
+}  // namespace
+
+void script_load_question(Game& game) {
+    if (game.mode().questions() == QuestionSource::daily_picks) {
+        game.rotation.drawn.reset();  // the day's questions are no part of the ordinary round
+        present_daily_question(game);
+        return;
+    }
+    const std::vector<BankTable*> tables = tables_on(game);
+    draw_from(game, tables.size() == 1 ? *tables.front() : choose_table(game, tables));
+}
+
 void note_question_seen(Game& game) {
     Rotation& rotation = game.rotation;
     if (!rotation.drawn) {
@@ -225,18 +267,22 @@ void note_question_seen(Game& game) {
     }
     rotation.shown.insert(*rotation.drawn);
     rotation.drawn.reset();
-    const BankTable& bank = game.bank;
-    const int total = table_size(bank);
+    const std::vector<BankTable*> tables = tables_on(game);
     bool round_done = true;
-    for (int i = 0; i < total && round_done; ++i) {
-        const QuestionRecord& r = bank.questionbankarray[static_cast<std::size_t>(i)];
-        round_done = !showable(r) || !owed(rotation, r);
+    for (const BankTable* bank : tables) {
+        const int total = table_size(*bank);
+        for (int i = 0; i < total && round_done; ++i) {
+            const QuestionRecord& r = bank->questionbankarray[static_cast<std::size_t>(i)];
+            round_done = !showable(r) || !owed(rotation, r);
+        }
     }
     if (round_done) {
         rotation.shown.clear();  // every question seen once: the next round begins
     }
     if (!rotation.unreadable) {
-        game.svc().storage.write_text(kShownFileName, serialize_rotation(rotation, bank));
+        game.svc().storage.write_text(
+            kShownFileName, serialize_rotation(rotation, std::vector<const BankTable*>(
+                                                             tables.begin(), tables.end())));
     }
 }
 

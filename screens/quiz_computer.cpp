@@ -41,6 +41,7 @@ void quiz_computer::on_create() {
     reset_on_quiz_opening(g);
     script_check_database(g.bank, g.svc().storage);
     script_load_questionbankarray(g.bank, g.svc().storage);
+    open_set_banks(g);
     load_rotation(g.rotation, g.svc().storage);
     for (int sting = 1; sting <= kLoseStings; ++sting) {
         g.svc().audio.may_play("lose" + std::to_string(sting));  // a wrong answer plays one

@@ -17,6 +17,7 @@
 #include "screens/asset_names.hpp"
 #include "screens/narrator.hpp"
 #include "screens/screen_table.hpp"
+#include "session/set_files.hpp"
 #include "stats/stats_file.hpp"
 
 namespace ht {
@@ -152,6 +153,12 @@ Session::Session(Options options)
       // The page's screen reader and motion preference belong to a window; a test or a headless
       // run has neither (under node there is no page at all).
       page_announcer_(options_.output == Output::window ? make_page_announcer() : nullptr) {
+    // The sets beside the built-in one are read when first needed (a page has them only once
+    // its later files are in); the default game never reads them.
+    game_.shelf.read = [assets = options_.assets, own = options_.storage / "sets"] {
+        return read_question_sets(assets / "sets", own);
+    };
+    game_.shelf.wanted = settings_.sets.value_or(std::vector<std::string>{});
     // Only a page has a screen reader to tell; elsewhere the narrator would talk to no one.
     if (page_announcer_) {
         narrator_.emplace(game_, *page_announcer_);

@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
     for (const auto& issue : report.warnings) {
         std::cout << "warning: " << qc::format_issue(issue) << "\n";
     }
-    std::cout << (set_paths.size() == 1 ? set_paths[0] : std::to_string(set_paths.size()) + " files")
+    std::cout << (set_paths.size() == 1 ? set_paths[0]
+                                        : std::to_string(set_paths.size()) + " files")
               << ": " << report.violations.size() << " violation(s), " << report.warnings.size()
               << " warning(s)\n";
     const bool failed = !report.ok() || (strict && !report.warnings.empty());

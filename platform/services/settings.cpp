@@ -58,6 +58,25 @@ void Settings::apply_ini(std::string_view ini_text, std::ostream& err) {
             err << "horror-trivia: ignoring " << key << ": it must be 1 or 0\n";
         }
     }
+    if (const auto list = doc.get(kSection, "sets")) {
+        std::vector<std::string> ids;
+        std::string_view rest = *list;
+        while (!rest.empty()) {
+            const std::size_t comma = std::min(rest.find(','), rest.size());
+            std::string_view id = rest.substr(0, comma);
+            rest.remove_prefix(std::min(comma + 1, rest.size()));
+            while (!id.empty() && id.front() == ' ') {
+                id.remove_prefix(1);
+            }
+            while (!id.empty() && id.back() == ' ') {
+                id.remove_suffix(1);
+            }
+            if (!id.empty() && ids.size() < kMaxSetsOn) {
+                ids.emplace_back(id);
+            }
+        }
+        sets = std::move(ids);
+    }
     if (doc.get(kSection, "motion")) {
         const long long v = doc.get_number(kSection, "motion", -1);
         if (v == 0 || v == 1) {
@@ -151,16 +170,17 @@ std::optional<std::string_view> key_of(std::string_view line) {
     return trimmed(line.substr(0, eq));
 }
 
+using KeyValues = std::vector<std::pair<std::string_view, std::string>>;
+
 // The edit itself, on text without NUL bytes.
-std::string edit_switches(std::string_view ini_text, bool music, bool effects) {
+std::string edit_keys(std::string_view ini_text, const KeyValues& values) {
     const std::vector<Line> lines = split_lines(ini_text);
     const std::string_view eol =
         ini_text.find("\r\n") != std::string_view::npos ? std::string_view("\r\n") : "\n";
-    const std::pair<std::string_view, std::string> values[] = {{"music", music ? "1" : "0"},
-                                                               {"effects", effects ? "1" : "0"}};
+    const std::size_t keys = values.size();
     // The reader takes the last of duplicated keys, in any [settings] section: that line
     // changes. A missing key goes after the last line of the last [settings] section.
-    std::optional<std::size_t> where[2];
+    std::vector<std::optional<std::size_t>> where(keys);
     std::optional<std::size_t> section_end;  // one past its last non-blank line
     bool in_section = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -178,7 +198,7 @@ std::string edit_switches(std::string_view ini_text, bool music, bool effects) {
             section_end = i + 1;
         }
         if (const auto key = key_of(lines[i].text)) {
-            for (std::size_t k = 0; k < 2; ++k) {
+            for (std::size_t k = 0; k < keys; ++k) {
                 if (same_nocase(*key, values[k].first)) {
                     where[k] = i;
                 }
@@ -186,7 +206,7 @@ std::string edit_switches(std::string_view ini_text, bool music, bool effects) {
         }
     }
     std::string added;
-    for (std::size_t k = 0; k < 2; ++k) {
+    for (std::size_t k = 0; k < keys; ++k) {
         if (!where[k]) {
             added += std::string(values[k].first) + " = " + values[k].second + std::string(eol);
         }
@@ -208,7 +228,7 @@ std::string edit_switches(std::string_view ini_text, bool music, bool effects) {
         add_block(i);
         const Line& line = lines[i];
         bool changed = false;
-        for (std::size_t k = 0; k < 2; ++k) {
+        for (std::size_t k = 0; k < keys; ++k) {
             if (where[k] == i) {
                 // Only the value changes: the key and the spacing after '=' stay as written.
                 const std::size_t eq = line.text.find('=');
@@ -228,26 +248,41 @@ std::string edit_switches(std::string_view ini_text, bool music, bool effects) {
     return out;
 }
 
-}  // namespace
-
-std::string with_sound_switches(std::string_view ini_text, bool music, bool effects) {
+// The edit on the text as the reader sees it, then checked by reading it back: damage the line
+// edit cannot follow (a lone '[' makes the reader swallow the next line) gets the file in the
+// reader's own form instead, which reads back as set.
+std::string with_keys(std::string_view ini_text, const KeyValues& values) {
     // The reader stops at a NUL byte (damage): the edit goes into what it reads, and the bytes
     // from the NUL on follow as they were.
     const std::string_view rest = ini_text.substr(std::min(ini_text.find('\0'), ini_text.size()));
     const std::string edited =
-        edit_switches(ini_text.substr(0, ini_text.size() - rest.size()), music, effects) +
-        std::string(rest);
+        edit_keys(ini_text.substr(0, ini_text.size() - rest.size()), values) + std::string(rest);
     const IniDoc check = IniDoc::parse(edited);
-    if (check.get_number(Settings::kSection, "music", -1) == (music ? 1 : 0) &&
-        check.get_number(Settings::kSection, "effects", -1) == (effects ? 1 : 0)) {
+    const bool read_back = std::all_of(values.begin(), values.end(), [&](const auto& kv) {
+        return check.get(Settings::kSection, kv.first) == kv.second;
+    });
+    if (read_back) {
         return edited;
     }
-    // Damage the line edit cannot follow (a lone '[' makes the reader swallow the next line):
-    // the file in the reader's own form, which reads back as the switches were set.
     IniDoc doc = IniDoc::parse(ini_text);
-    doc.set_number(Settings::kSection, "music", music ? 1 : 0);
-    doc.set_number(Settings::kSection, "effects", effects ? 1 : 0);
+    for (const auto& [key, value] : values) {
+        doc.set(Settings::kSection, key, value);
+    }
     return doc.to_string();
+}
+
+}  // namespace
+
+std::string with_sound_switches(std::string_view ini_text, bool music, bool effects) {
+    return with_keys(ini_text, {{"music", music ? "1" : "0"}, {"effects", effects ? "1" : "0"}});
+}
+
+std::string with_sets(std::string_view ini_text, const std::vector<std::string>& ids) {
+    std::string list;
+    for (const std::string& id : ids) {
+        list += (list.empty() ? "" : ",") + id;
+    }
+    return with_keys(ini_text, {{"sets", list}});
 }
 
 }  // namespace ht

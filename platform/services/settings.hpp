@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ht {
 
@@ -21,6 +22,10 @@ struct Settings {
     // Motion: 1 full, 0 reduced (decorations still, flashes calmed); unset, the system's
     // preference where there is one (a browser's prefers-reduced-motion), else full.
     std::optional<bool> motion;
+    // The question sets the game draws from, by id, as settings.ini lists them; unset: the
+    // built-in set alone. The game drops ids it has no playable set for.
+    std::optional<std::vector<std::string>> sets;
+    static constexpr std::size_t kMaxSetsOn = 64;
     // False under --mute: the run is silent and the switches are not saved.
     bool remember_sound = true;
     // settings.ini exists but could not be read: it is never written over, and the switches
@@ -45,5 +50,7 @@ void apply_settings_file(Settings& settings, const Storage& storage, std::ostrea
 // change (or are added to the [settings] section); every other line, line end included, is
 // kept as it was.
 std::string with_sound_switches(std::string_view ini_text, bool music, bool effects);
+// The same edit for the `sets` line: the ids, comma-separated.
+std::string with_sets(std::string_view ini_text, const std::vector<std::string>& ids);
 
 }  // namespace ht
