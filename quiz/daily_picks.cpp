@@ -43,16 +43,34 @@ DailyPicks daily_picks(const Date& date, int count) {
     return picks;
 }
 
-std::vector<QuestionRecord> daily_question_pool() {
+namespace {
+
+void add_sound_records(std::string_view set_text, const std::string& id, DailyPool& pool) {
     BankTable table;
-    parse_bank(builtin_question_set(), table);
-    std::vector<QuestionRecord> pool;
+    parse_bank(set_text, table);
     for (const QuestionRecord& r : table.questionbankarray) {
         const bool choice = field_is_number(r[8], 1);
         const bool true_false =
             field_is_number(r[8], 2) && (field_is_number(r[7], 1) || field_is_number(r[7], 2));
         if (choice || true_false) {
-            pool.push_back(r);
+            pool.records.push_back(r);
+            pool.sets.push_back(id);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<QuestionRecord> daily_question_pool() {
+    return daily_question_pool({}).records;
+}
+
+DailyPool daily_question_pool(const std::vector<const QuestionSet*>& shipped) {
+    DailyPool pool;
+    add_sound_records(builtin_question_set(), std::string(kBuiltinSetId), pool);
+    for (const QuestionSet* set : shipped) {
+        if (set->shipped && set->usable()) {
+            add_sound_records(set->seed, set->id, pool);
         }
     }
     return pool;

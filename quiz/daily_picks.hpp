@@ -1,11 +1,13 @@
-// The daily round's ten picks from the built-in set by the date.
+// The daily round's ten picks by the date, from the built-in set and the sets shipped with it.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "bank/question_record.hpp"
+#include "bank/question_set.hpp"
 #include "platform/services/calendar_date.hpp"
 
 namespace ht {
@@ -35,5 +37,14 @@ DailyPicks daily_picks(const Date& date, int count);
 // The built-in questions a daily round may ask, in the set's order: every record whose answers
 // lay out soundly (multiple choice, or true/false with a true/false value).
 std::vector<QuestionRecord> daily_question_pool();
+
+// The whole pool: the built-in questions, then those of each set shipped with this version in
+// the order given (by id), each with its set's id. Never a player's own set: every player of a
+// version gets the same ten on the same day.
+struct DailyPool {
+    std::vector<QuestionRecord> records;
+    std::vector<std::string> sets;
+};
+DailyPool daily_question_pool(const std::vector<const QuestionSet*>& shipped);
 
 }  // namespace ht

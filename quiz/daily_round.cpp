@@ -17,13 +17,18 @@ void ensure_stats_loaded(Game& game) {
 
 void start_daily_round(Game& game) {
     ensure_stats_loaded(game);
-    const std::vector<QuestionRecord> pool = daily_question_pool();
+    std::vector<const QuestionSet*> shipped;
+    for (const QuestionSet& set : shelf_sets(game)) {
+        shipped.push_back(&set);
+    }
+    const DailyPool pool = daily_question_pool(shipped);
     DailyRound round;
     round.date = game.today();
     round.practice = game.stats.daily_scores.contains(round.date);
-    if (static_cast<int>(pool.size()) >= kDailyQuestions) {
-        for (const int i : daily_picks(round.date, static_cast<int>(pool.size()))) {
-            round.questions.push_back(pool[static_cast<std::size_t>(i)]);
+    if (static_cast<int>(pool.records.size()) >= kDailyQuestions) {
+        for (const int i : daily_picks(round.date, static_cast<int>(pool.records.size()))) {
+            round.questions.push_back(pool.records[static_cast<std::size_t>(i)]);
+            round.question_sets.push_back(pool.sets[static_cast<std::size_t>(i)]);
         }
     }
     game.daily = std::move(round);

@@ -44,7 +44,8 @@ struct DailyRound {
     Date date;
     bool practice = false;  // the date's scored round was played before
     std::vector<QuestionRecord> questions;
-    std::vector<bool> marks;  // each answered question, right or wrong
+    std::vector<std::string> question_sets;  // the set id of each question, in the same order
+    std::vector<bool> marks;                 // each answered question, right or wrong
     // Set when the round ends, for its result screen.
     bool finished = false;
     int score = 0;

@@ -110,6 +110,11 @@ void save_choice(Game& game) {
 
 }  // namespace
 
+const std::vector<QuestionSet>& shelf_sets(Game& game) {
+    read_shelf(game);
+    return game.shelf.sets;
+}
+
 std::string set_bank_file(std::string_view id) {
     return "qbank22-" + std::string(id) + ".txt";
 }

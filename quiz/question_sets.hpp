@@ -41,6 +41,9 @@ struct SetListing {
     std::vector<std::string> problems;
 };
 
+// The sets beside the built-in one, as read (on the first call).
+const std::vector<QuestionSet>& shelf_sets(Game& game);
+
 // The bank file of a set beside the built-in one.
 std::string set_bank_file(std::string_view id);
 

@@ -23,19 +23,21 @@ TEST(DailyPicks, TheEngineGivesSplitMix64sReferenceValues) {
 }
 
 // Pinned: every player of this version, desktop or browser (this suite runs under node in the
-// browser build), gets these ten on these days.
+// browser build), gets these ten on these days. The pool is the built-in set's 227 and the
+// shipped sets' 772 (which questions those places are is pinned with the sets themselves).
 TEST(DailyPicks, AreFixedForFixedDates) {
+    constexpr int kPool = 999;
     struct Case {
         const char* date;
         DailyPicks picks;
     };
     const Case cases[] = {
-        {"2026-12-25", {163, 120, 110, 198, 223, 168, 43, 78, 148, 45}},
-        {"2027-01-01", {83, 158, 97, 89, 195, 173, 23, 157, 183, 81}},
-        {"2028-02-29", {174, 5, 213, 3, 221, 79, 165, 38, 36, 216}},
+        {"2026-12-25", {565, 730, 945, 946, 226, 208, 301, 234, 944, 953}},
+        {"2027-01-01", {476, 504, 523, 777, 840, 889, 583, 309, 213, 231}},
+        {"2028-02-29", {23, 363, 548, 863, 789, 725, 62, 738, 912, 854}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(daily_picks(day(c.date), 227), c.picks) << c.date;
+        EXPECT_EQ(daily_picks(day(c.date), kPool), c.picks) << c.date;
     }
 }
 
