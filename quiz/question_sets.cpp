@@ -15,10 +15,13 @@ void read_shelf(Game& game) {
     if (shelf.read_done) {
         return;
     }
-    shelf.read_done = true;
-    if (shelf.read) {
-        shelf.sets = shelf.read();
+    auto sets = shelf.read ? shelf.read()
+                           : std::optional<std::vector<QuestionSet>>(std::vector<QuestionSet>{});
+    if (!sets) {
+        return;
     }
+    shelf.read_done = true;
+    shelf.sets = std::move(*sets);
     for (const QuestionSet& set : shelf.sets) {
         for (const std::string& problem : set.problems) {
             game.svc().storage.warn("question set " + set.id + ": " + problem);
@@ -73,10 +76,15 @@ void resolve(Game& game) {
     if (shelf.resolved) {
         return;
     }
-    shelf.resolved = true;
     if (builtin_alone(shelf.wanted)) {
+        shelf.resolved = true;
         return;
     }
+    read_shelf(game);
+    if (!shelf.read_done) {
+        return;  // not there yet: the built-in set plays until they are
+    }
+    shelf.resolved = true;
     std::vector<std::string> kept;
     for (const std::string& id : shelf.wanted) {
         if ((id == kBuiltinSetId || is_set_id(id)) &&

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +18,10 @@ class Game;
 
 struct SetShelf {
     // Reads every set beside the built-in one (the shipped ones, then the player's); the
-    // session gives it. Read on first need: the default game never reads them.
-    std::function<std::vector<QuestionSet>()> read;
+    // session gives it. Read on first need: the default game never reads them. Nothing while
+    // the shipped sets are not there yet (a page still fetching its later files): asked again
+    // at the next need, and the built-in set plays meanwhile.
+    std::function<std::optional<std::vector<QuestionSet>>()> read;
     std::vector<QuestionSet> sets;
     bool read_done = false;
     // The ids settings.ini lists, until first needed: then the playable ones are `on`.

@@ -70,8 +70,12 @@ QuestionSet read_one(const std::filesystem::path& dir, const std::string& id, bo
 
 }  // namespace
 
-std::vector<QuestionSet> read_question_sets(const std::filesystem::path& shipped,
-                                            const std::filesystem::path& own) {
+std::optional<std::vector<QuestionSet>> read_question_sets(const std::filesystem::path& shipped,
+                                                           const std::filesystem::path& own) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(shipped, ec)) {
+        return std::nullopt;
+    }
     std::vector<QuestionSet> sets;
     for (const std::string& id : set_ids_in(shipped, kMaxOwnSetFiles * 4)) {
         sets.push_back(read_one(shipped, id, true));

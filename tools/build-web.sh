@@ -298,7 +298,9 @@ pack_assets() {
   # The page has its own icons; the window icon has no window to go on. The about page is a
   # page of its own beside the game's.
   rm -rf "$packed/icons"
-  find assets -type f ! -name README.md ! -path 'assets/icons/*' ! -name about.html |
+  # The question sets' sources and allow-list are for their writers, not the game.
+  find assets -type f ! -name README.md ! -path 'assets/icons/*' ! -name about.html \
+    ! -name '*.sources.txt' ! -name not_give_aways.txt |
     while read -r f; do
     local dst="$packed/${f#assets/}"
     mkdir -p "$(dirname "$dst")"

@@ -1,6 +1,7 @@
 // Fuzzes every reader of stored or shipped text: the bank file and the statistics file (and
 // that their saves read back as the same), INI files (and that a switch rewrite reads back as
-// the switches set), the round's file, the sprite manifest and script lines. Any
+// the switches set), the round's file, the sprite manifest, question set files and their
+// headers (and that what a set plays passes the rules again), and script lines. Any
 // input must end in a result, never a crash or a hang.
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include <string_view>
 
 #include "bank/question_bank.hpp"
+#include "bank/question_check.hpp"
+#include "bank/question_set.hpp"
 #include "bank/rotation.hpp"
 #include "platform/runtime/sprite_catalog.hpp"
 #include "platform/script/script_runner.hpp"
@@ -58,6 +61,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (again.status != ht::StatsRead::ok || !(again.stats == stats.stats)) {
             std::abort();
         }
+    }
+    // A set file: what it keeps to play passes the rules whole, every record of it.
+    ht::QuestionSet set;
+    set.id = "fuzz";
+    ht::apply_set_header(set, text);
+    ht::read_set_records(set, "fuzz.txt", text);
+    if (set.usable()) {
+        ht::question_check::Options rules;
+        rules.check_totals = false;
+        rules.across_records = false;
+        if (!ht::question_check::check_question_set(set.seed, rules).ok()) {
+            std::abort();
+        }
+    }
+    // The sets line of settings.ini reads back as written.
+    ht::Settings sets_read;
+    std::ostringstream sets_said;
+    sets_read.apply_ini(ht::with_sets(text, {"builtin", "classics"}), sets_said);
+    if (sets_read.sets != std::vector<std::string>{"builtin", "classics"}) {
+        std::abort();
     }
     (void)ht::split_command(text);
     return 0;
