@@ -161,6 +161,7 @@ class Checker {
     // Cuts the text into records of ten lines; line-end faults are reported here.
     void split(std::string_view text, int file) {
         std::vector<std::string> lines;
+        lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
         std::size_t start = 0;
         while (start < text.size()) {
             const std::size_t end = text.find('\n', start);
@@ -170,15 +171,10 @@ class Checker {
             const std::size_t index = lines.size();
             const int record = static_cast<int>(index / kFieldsPerRecord) + 1;
             const int field = static_cast<int>(index % kFieldsPerRecord) + 1;
-            std::string line;
-            line.reserve(raw.size());
-            bool had_cr = false;
-            for (char c : raw) {
-                if (c == '\r') {
-                    had_cr = true;
-                } else {
-                    line.push_back(c);
-                }
+            const bool had_cr = raw.find('\r') != std::string_view::npos;
+            std::string line(raw);
+            if (had_cr) {
+                line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
             }
             if (had_cr) {
                 violation_at(file, record, field,
@@ -300,7 +296,7 @@ class Checker {
 
     void check_answers(const Record& record) {
         const Fields& f = record.fields;
-        std::map<std::string, std::size_t> seen;
+        std::vector<std::pair<std::string, std::size_t>> seen;  // four at most: a map costs more
         for (std::size_t i = kAnswerA; i <= kAnswerD; ++i) {
             const std::string& answer = f[i];
             if (is_blank(answer)) {
@@ -316,10 +312,13 @@ class Checker {
                 warning(record, field_number(i), "answer starts or ends with a space");
             }
             std::string key = normalise(answer);
-            auto [it, inserted] = seen.emplace(std::move(key), i);
-            if (!inserted) {
+            const auto it = std::find_if(seen.begin(), seen.end(),
+                                         [&](const auto& entry) { return entry.first == key; });
+            if (it != seen.end()) {
                 warning(record, field_number(i),
                         "same answer as field " + std::to_string(field_number(it->second)));
+            } else {
+                seen.emplace_back(std::move(key), i);
             }
         }
     }
