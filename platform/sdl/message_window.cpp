@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 namespace ht {
 
@@ -54,6 +55,13 @@ bool inside(const SDL_Rect& r, int x, int y) {
     return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
 }
 
+// With no display SDL falls back to a driver whose windows nobody sees (offscreen, dummy): a
+// window there would wait for an OK that can never come.
+bool seen_by_anyone(const char* driver) {
+    return driver != nullptr && std::string_view(driver) != "offscreen" &&
+           std::string_view(driver) != "dummy";
+}
+
 // The subsystems this window needs, for as long as it shows; SDL counts them, so a game that
 // has them open already keeps them.
 struct Libraries {
@@ -76,7 +84,7 @@ struct Libraries {
 
 bool show_message_window(const std::string& message, const std::filesystem::path& font_file) {
     const Libraries libraries;
-    if (!libraries.ttf) {
+    if (!libraries.ttf || !seen_by_anyone(SDL_GetCurrentVideoDriver())) {
         return false;
     }
     const Owned<TTF_Font> font(TTF_OpenFont(font_file.c_str(), kTextSize));
