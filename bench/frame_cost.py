@@ -3,7 +3,8 @@
 
 Instruction counts come from valgrind's callgrind (repeatable on a shared machine, unlike
 times); memory and CPU from the kernel; start-up time under Xvfb. Run through
-bench/frame_cost.sh, which builds both programs first.
+bench/frame_cost.sh, which builds both programs first. Its last output is kept in
+bench/README.md.
 
     frame_cost.py GAME_EXE FLOOR_EXE PICTURE.png [--quick]
 """

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game and the floor program in Release, then prints the game's costs as ratios
 # against the floor's, measured side by side in one run (takes a few minutes under valgrind).
-# Pass --quick for fewer repeats.
+# Pass --quick for fewer repeats. Its last output is kept in bench/README.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup-debian.sh

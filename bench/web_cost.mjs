@@ -1,6 +1,7 @@
 // What the browser build costs a phone: headless Chromium as an emulated phone (844 x 390,
 // DPR 3, touch) with the CPU slowed 4x, the page from tools/web/serve-web.sh through a counting
-// proxy on 127.0.0.1. Prints a Markdown table (and the figures as JSON on the last line).
+// proxy on 127.0.0.1. Prints a Markdown table (and the figures as JSON on the last line); the
+// table's last output is kept in bench/README.md.
 //   node bench/web_cost.mjs        (bench/web_cost.sh builds the page first)
 //   node bench/web_cost.mjs --play (only the quiz play, with what each long frame spent)
 //   node bench/web_cost.mjs --start [N] (only a first and a second visit, no network slowing,

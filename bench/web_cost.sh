@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The browser build's costs on an emulated phone (bench/web_cost.mjs): builds the page when
-# missing (tools/build-web.sh), then measures first and second visits, bytes, frames and sound.
+# missing (tools/build-web.sh), then measures first and second visits, bytes, frames and sound;
+# its last output is kept in bench/README.md.
 #   bench/web_cost.sh            (a few minutes: the first visits crawl at Slow 4G on purpose)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -9,7 +9,7 @@ step (30 a second). A flash is a pair of opposite changes in relative luminance 
 more where the darker state is below 0.8 (the general flash threshold of WCAG 2.x), counted
 in each tile of an 8 x 6 grid (100 x 80 px: smaller than the area the threshold speaks of on a
 phone held at arm's length, so stricter). Prints the most flashes in any one second per moment and setting, and
-exits 1 when any is more than three.
+exits 1 when any is more than three. Its last output is kept in bench/README.md.
 """
 
 import os
