@@ -8,7 +8,7 @@
 namespace ht {
 
 // Shows `message` until the player closes the window, presses OK, Enter, Space or Escape.
-// False when no window can be opened or the font cannot be read.
+// False when no window can be opened, or none that anyone could see, or the font cannot be read.
 bool show_message_window(const std::string& message, const std::filesystem::path& font_file);
 
 }  // namespace ht
