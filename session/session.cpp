@@ -176,8 +176,9 @@ Session::Session(Options options)
     // Saves that a crash cut short leave their temporary files; nothing else removes them.
     // Only under the lock: another game's save in progress looks just the same.
     if (!lock_ || lock_->held()) {
-        storage_.remove_stale_temp_files(
-            {kBankFileName, kScoresFileName, kStatsFileName, Settings::kFileName, kShownFileName});
+        storage_.remove_stale_temp_files({kBankFileName, kScoresFileName, kStatsFileName,
+                                          Settings::kFileName, kShownFileName, "qbank22-*.txt",
+                                          "reports.txt"});
     }
     storage_.set_after_save(flush_user_storage);
     if (options_.guard_storage) {

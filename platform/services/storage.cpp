@@ -59,6 +59,27 @@ std::string temp_name_prefix(std::string_view name) {
     return prefix;
 }
 
+// The length of the temporary-file prefix of `name` that `file` starts with, or 0. A '*' in
+// `name` stands for a set's id (letters, digits and '-'), as in "qbank22-*.txt".
+std::size_t matched_temp_prefix(std::string_view file, std::string_view name) {
+    const std::size_t star = name.find('*');
+    if (star == std::string_view::npos) {
+        const std::string prefix = temp_name_prefix(name);
+        return file.rfind(prefix, 0) == 0 ? prefix.size() : 0;
+    }
+    const std::string head = "." + std::string(name.substr(0, star));
+    const std::string tail = std::string(name.substr(star + 1)) + ".tmp-";
+    if (file.rfind(head, 0) != 0) {
+        return 0;
+    }
+    std::size_t at = head.size();
+    while (at < file.size() && ((file[at] >= 'a' && file[at] <= 'z') ||
+                                (file[at] >= '0' && file[at] <= '9') || file[at] == '-')) {
+        ++at;
+    }
+    return at > head.size() && file.substr(at, tail.size()) == tail ? at + tail.size() : 0;
+}
+
 }  // namespace
 
 bool write_file_atomic(const std::filesystem::path& path, std::string_view content,
@@ -420,11 +441,11 @@ void Storage::remove_stale_temp_files(std::initializer_list<std::string_view> na
     for (const auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
         const std::string file = entry.path().filename().string();
         for (const std::string_view name : names) {
-            const std::string prefix = temp_name_prefix(name);
-            if (file.size() != prefix.size() + kRandomPart || file.rfind(prefix, 0) != 0) {
+            const std::size_t prefix_size = matched_temp_prefix(file, name);
+            if (prefix_size == 0 || file.size() != prefix_size + kRandomPart) {
                 continue;
             }
-            const std::string_view tail = std::string_view(file).substr(prefix.size());
+            const std::string_view tail = std::string_view(file).substr(prefix_size);
             const bool random_part = std::all_of(tail.begin(), tail.end(), [](char c) {
                 return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
             });

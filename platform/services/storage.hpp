@@ -91,7 +91,8 @@ class Storage {
     const std::string& last_error() const { return last_error_; }
     // One line on the log, for a file the game cannot read or write and plays on without.
     void warn(std::string_view message) const;
-    // Removes the temporary files that saves of `names` cut short by a crash left behind.
+    // Removes the temporary files that saves of `names` cut short by a crash left behind; a '*'
+    // in a name stands for a question set's id.
     void remove_stale_temp_files(std::initializer_list<std::string_view> names) const;
 
     // Run after every successful save (a browser build flushes its file store there); set it

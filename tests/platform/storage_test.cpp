@@ -128,8 +128,12 @@ TEST_F(StorageTest, ADirectoryOrAnOversizedFileIsNotReadAsText) {
 
 TEST_F(StorageTest, StaleTemporaryFilesOfTheNamedFilesAreRemovedAndNothingElse) {
     Storage s(dir);
-    const char* stale[] = {".scores.ini.tmp-Ab3dE9", ".qbank22.txt.tmp-000000"};
+    const char* stale[] = {".scores.ini.tmp-Ab3dE9", ".qbank22.txt.tmp-000000",
+                           ".qbank22-video-years.txt.tmp-Zz09aB"};
     const char* kept[] = {"scores.ini",
+                          ".qbank22-.txt.tmp-Ab3dE9",
+                          ".qbank22-Classics.txt.tmp-Ab3dE9",
+                          ".qbank22-classics.ini.tmp-Ab3dE9",
                           ".scores.ini.tmp-abc",
                           ".scores.ini.tmp-abc-de",
                           ".other.txt.tmp-abcdef",
@@ -142,7 +146,7 @@ TEST_F(StorageTest, StaleTemporaryFilesOfTheNamedFilesAreRemovedAndNothingElse) 
         std::ofstream(dir / name) << "keep";
     }
     fs::create_directory(dir / ".qbank22.txt.tmp-folder");  // not a file the writer makes
-    s.remove_stale_temp_files({"scores.ini", "qbank22.txt"});
+    s.remove_stale_temp_files({"scores.ini", "qbank22.txt", "qbank22-*.txt"});
     for (const char* name : stale) {
         EXPECT_FALSE(fs::exists(dir / name)) << name;
     }
