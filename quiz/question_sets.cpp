@@ -97,23 +97,9 @@ void resolve(Game& game) {
 }
 
 void save_choice(Game& game) {
-    const Settings& settings = game.svc().settings;
-    if (settings.file_unreadable) {
-        return;  // an unreadable file may hold the player's own keys: never written over
-    }
-    Storage& storage = game.svc().storage;
-    const auto old = storage.exists(Settings::kFileName)
-                         ? storage.read_text(Settings::kFileName, Storage::kMaxIniBytes)
-                         : std::optional<std::string>("");
-    if (!old) {
-        storage.warn("cannot read " + std::string(Settings::kFileName) +
-                     "; the sets chosen hold for this run only");
-        return;
-    }
-    if (!storage.write_text(Settings::kFileName, with_sets(*old, game.shelf.on))) {
-        storage.warn("cannot save the sets chosen in " + std::string(Settings::kFileName) +
-                     "; they hold for this run");
-    }
+    save_settings_edit(
+        game.svc().storage, game.svc().settings,
+        [&game](std::string_view old) { return with_sets(old, game.shelf.on); }, "the sets chosen");
 }
 
 }  // namespace

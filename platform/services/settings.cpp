@@ -277,6 +277,26 @@ std::string with_sound_switches(std::string_view ini_text, bool music, bool effe
     return with_keys(ini_text, {{"music", music ? "1" : "0"}, {"effects", effects ? "1" : "0"}});
 }
 
+void save_settings_edit(const Storage& storage, const Settings& settings,
+                        const std::function<std::string(std::string_view)>& edit,
+                        std::string_view what) {
+    if (settings.file_unreadable) {
+        return;  // an unreadable file may hold the player's own keys: never written over
+    }
+    const auto old = storage.exists(Settings::kFileName)
+                         ? storage.read_text(Settings::kFileName, Storage::kMaxIniBytes)
+                         : std::optional<std::string>("");
+    if (!old) {
+        storage.warn("cannot read " + std::string(Settings::kFileName) + "; " + std::string(what) +
+                     " hold for this run only");
+        return;
+    }
+    if (!storage.write_text(Settings::kFileName, edit(*old))) {
+        storage.warn("cannot save " + std::string(what) + " in " +
+                     std::string(Settings::kFileName) + "; they hold for this run");
+    }
+}
+
 std::string with_sets(std::string_view ini_text, const std::vector<std::string>& ids) {
     std::string list;
     for (const std::string& id : ids) {

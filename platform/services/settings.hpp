@@ -1,6 +1,7 @@
 // The two settings: built-in defaults, then settings.ini, then the command line.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace ht {
+
+class Storage;
 
 struct Settings {
     static constexpr const char* kFileName = "settings.ini";
@@ -50,6 +53,13 @@ void apply_settings_file(Settings& settings, const Storage& storage, std::ostrea
 // change (or are added to the [settings] section); every other line, line end included, is
 // kept as it was.
 std::string with_sound_switches(std::string_view ini_text, bool music, bool effects);
+// settings.ini rewritten by `edit` (which gets its text, "" when there is none) through the
+// atomic writer; a file that cannot be read is never written over. `what` names the values
+// in the one line said when they cannot be saved ("the sound switches").
+void save_settings_edit(const Storage& storage, const Settings& settings,
+                        const std::function<std::string(std::string_view)>& edit,
+                        std::string_view what);
+
 // The same edit for the `sets` line: the ids, comma-separated.
 std::string with_sets(std::string_view ini_text, const std::vector<std::string>& ids);
 
