@@ -156,6 +156,26 @@ bool switch_set(Game& game, std::string_view id, bool on) {
     return true;
 }
 
+bool can_import_set(const Game& game) {
+    return game.svc_const().file_import.available();
+}
+
+void import_set(Game& game) {
+    game.svc().file_import.pick();
+}
+
+bool reread_sets_on_arrival(Game& game) {
+    if (!game.svc().file_import.take_arrived()) {
+        return false;
+    }
+    SetShelf& shelf = game.shelf;
+    shelf.read_done = false;
+    shelf.sets.clear();
+    shelf.banks.clear();  // their seeds were the old sets'; the quiz's opening loads them again
+    read_shelf(game);
+    return true;
+}
+
 std::vector<BankTable*> tables_on(Game& game) {
     resolve(game);
     if (builtin_alone(game.shelf.on)) {

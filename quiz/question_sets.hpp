@@ -57,6 +57,13 @@ std::vector<SetListing> list_sets(Game& game);
 // false when refused (unknown, unplayable, or the last one on).
 bool switch_set(Game& game, std::string_view id, bool on);
 
+// Whether this platform brings a player's set in by a picker (a page), and opens it.
+bool can_import_set(const Game& game);
+void import_set(Game& game);
+// Reads the sets again once a picked set has landed (the sets screen asks every step); true
+// when it did, so the screen lists them anew. The sets on stay on.
+bool reread_sets_on_arrival(Game& game);
+
 // The tables the draws take from, in order: the built-in table when its set is on, then each
 // set's own. The default game (the built-in set alone) reads no set.
 std::vector<BankTable*> tables_on(Game& game);

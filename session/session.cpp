@@ -147,8 +147,10 @@ Session::Session(Options options)
                      ? RecordingClipboard::Writer{put_on_system_clipboard}
                      : RecordingClipboard::Writer{}),
       calendar_(options_.now),
-      services_{audio_,   storage_,  random_,    ads_,     browser_,
-                display_, settings_, clipboard_, calendar_},
+      file_import_(options_.output == Output::window ? own_set_import(options_.storage)
+                                                     : FileImport{}),
+      services_{audio_,   storage_,  random_,    ads_,      browser_,
+                display_, settings_, clipboard_, calendar_, file_import_},
       game_(sprites_, services_),
       // The page's screen reader and motion preference belong to a window; a test or a headless
       // run has neither (under node there is no page at all).

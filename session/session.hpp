@@ -134,6 +134,7 @@ class Session {
     Display display_;
     RecordingClipboard clipboard_;
     Calendar calendar_;
+    FileImport file_import_;
     Services services_;
     Game game_;
     std::unique_ptr<Announcer> page_announcer_;

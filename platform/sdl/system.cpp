@@ -53,6 +53,54 @@ EM_JS(void, sync_saves, (), {
         0);
 });
 
+// The player's own question set, picked in the page: read whole (1 MiB at most, a set's own
+// bound), named from the file's name with letters, digits and '-' only, written under the
+// storage folder's sets/ and saved with the page's other files. The game asks for it after.
+EM_JS(void, pick_set_file, (const char* storage), {
+    const dir = UTF8ToString(storage) + '/sets';
+    const input = document.createElement('input');
+    input.type = 'file';
+    input.accept = '.txt,text/plain';
+    input.onchange = function() {
+        const file = input.files && input.files[0];
+        if (!file || file.size > 1048576) {
+            if (file) {
+                console.warn('horror-trivia: ' + file.name + ' is larger than 1 MiB: not imported');
+            }
+            return;
+        }
+        file.arrayBuffer().then(function(bytes) {
+            let id = file.name.replace(/\.txt$ / i, '')
+                         .toLowerCase()
+                         .replace(/ [^a - z0 - 9 - ] + / g, '-');
+            id = id.replace(/ ^-+ | -+$ / g, '').slice(0, 32) || 'my-set';
+            if (id == 'builtin') {
+                id = 'my-builtin';
+            }
+            try {
+                FS.mkdir(dir);
+            } catch (e) {
+                // already there
+            }
+            FS.writeFile(dir + '/' + id + '.txt', new Uint8Array(bytes));
+            Module.htSetArrived = true;
+            FS.syncfs(
+                false, function(err) {
+                    if (err) {
+                        console.warn('horror-trivia: the imported set is kept for this visit only');
+                    }
+                });
+        });
+    };
+    input.click();
+});
+
+EM_JS(int, take_set_arrived, (), {
+    const arrived = Module.htSetArrived == = true;
+    Module.htSetArrived = false;
+    return arrived ? 1 : 0;
+});
+
 }  // namespace
 #endif
 
@@ -138,6 +186,16 @@ void tell_in_window(const std::string& message, const std::filesystem::path& ass
     if (const auto font = fonts.find("font_bobcat"); font != fonts.end()) {
         show_message_window(message, assets / "fonts" / font->second.file);
     }
+#endif
+}
+
+FileImport own_set_import(const std::filesystem::path& storage) {
+#ifdef __EMSCRIPTEN__
+    return FileImport([storage] { pick_set_file(storage.c_str()); },
+                      [] { return take_set_arrived() != 0; });
+#else
+    (void)storage;
+    return FileImport{};
 #endif
 }
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/services/file_import.hpp"
+
 namespace ht {
 
 void open_in_system_browser(const std::string& url);
@@ -28,6 +30,11 @@ void tell_in_window(const std::string& message, const std::filesystem::path& ass
 // The system asks for reduced motion (a browser's prefers-reduced-motion); false where it
 // cannot say.
 bool system_prefers_reduced_motion();
+
+// A page's picker for a player's own question set: the file chosen is written into `storage`'s
+// sets/ under a name made from its own (letters, digits and '-' only, so never a path), and
+// saved with the page's files. None on a desktop, where the player drops files in that folder.
+FileImport own_set_import(const std::filesystem::path& storage);
 
 // Makes saved files outlive the page (a browser's file store); nothing to do on a desktop.
 void flush_user_storage();

@@ -7,6 +7,7 @@
 #include "platform/services/calendar.hpp"
 #include "platform/services/clipboard.hpp"
 #include "platform/services/display.hpp"
+#include "platform/services/file_import.hpp"
 #include "platform/services/random.hpp"
 #include "platform/services/settings.hpp"
 #include "platform/services/storage.hpp"
@@ -23,6 +24,7 @@ struct Services {
     const Settings& settings;
     Clipboard& clipboard;
     Calendar& calendar;
+    const FileImport& file_import;
 };
 
 }  // namespace ht
