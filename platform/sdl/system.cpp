@@ -70,10 +70,23 @@ EM_JS(void, pick_set_file, (const char* storage), {
             return;
         }
         file.arrayBuffer().then(function(bytes) {
-            let id = file.name.replace(/\.txt$ / i, '')
-                         .toLowerCase()
-                         .replace(/ [^a - z0 - 9 - ] + / g, '-');
-            id = id.replace(/ ^-+ | -+$ / g, '').slice(0, 32) || 'my-set';
+            const name = file.name.toLowerCase();
+            const base = name.endsWith('.txt') ? name.slice(0, name.length - 4) : name;
+            let id = '';
+            for (let i = 0; i < base.length && id.length < 32; ++i) {
+                const c = base.charAt(i);
+                if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+                    id += c;
+                } else if (id.length > 0 && !id.endsWith('-')) {
+                    id += '-';
+                }
+            }
+            while (id.endsWith('-')) {
+                id = id.slice(0, id.length - 1);
+            }
+            if (id.length == 0) {
+                id = 'my-set';
+            }
             if (id == 'builtin') {
                 id = 'my-builtin';
             }
