@@ -8,5 +8,5 @@ tools/setup-debian.sh --play
 # the game is built here (no manual page: help2man is a test-time package).
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHT_BUILD_TESTS=OFF \
   -DHT_MANPAGE=OFF >/dev/null
-cmake --build build/release --target horror-trivia
+cmake --build build/release --target horror-trivia ${HT_JOBS:+-j "$HT_JOBS"}
 exec build/release/horror-trivia "$@"
