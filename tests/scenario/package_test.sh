@@ -5,6 +5,7 @@
 # this machine has them), the game starts headless from another folder, from the package's own
 # assets under /usr/share/games, and draws its menu and a question; its window's class is the
 # menu entry's StartupWMClass; the manual page renders with every file the game keeps.
+# HT_PACKAGE_ONE_BUILD=1 leaves out the second build while you iterate.
 set -euo pipefail
 deb=$(realpath "$1")
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
