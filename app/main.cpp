@@ -56,17 +56,28 @@ struct Args {
     std::string website_url;
 };
 
-// An installed game finds its assets relative to its own binary, from any working folder; a
-// game run from its build folder uses the source tree's.
+// The game finds its assets from where its binary is, whatever the working folder: installed,
+// under the data folder its install names; in its build folder, the assets/ the build made
+// beside it. No build's own path is compiled in, so two builds of one tree are the same bytes.
 std::string assets_folder(const std::string& given) {
     if (!given.empty()) {
         return given;
     }
-    if (const auto installed = beside_binary(HT_INSTALLED_ASSETS_REL);
-        installed && std::filesystem::exists(*installed / "sprites" / "manifest.json")) {
-        return installed->string();
+#ifdef __EMSCRIPTEN__
+    return "/assets";  // where the page puts the packed files
+#else
+    for (const char* relative : {HT_INSTALLED_ASSETS_REL, "assets"}) {
+        if (const auto dir = beside_binary(relative);
+            dir && std::filesystem::exists(*dir / "sprites" / "manifest.json")) {
+            return dir->string();
+        }
     }
-    return HT_DEFAULT_ASSETS_DIR;
+    // Neither is there: the asset check names the installed folder as missing.
+    const auto base = beside_binary(".");
+    return ((base ? *base : std::filesystem::path(".")) / HT_INSTALLED_ASSETS_REL)
+        .lexically_normal()
+        .string();
+#endif
 }
 
 // --storage, else the per-user folder; a headless run, or a machine with no per-user folder,

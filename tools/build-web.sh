@@ -18,23 +18,12 @@ packages=(
   optipng webp libjxl-devtools brotli sox vorbis-tools chromium python3 python3-cairo python3-pil
   python3-numpy python3-fonttools
 )
+# node and npm may come from another repository's nodejs package.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
+tools/setup-debian.sh --only "${packages[@]}"
 as_root=()
 [ "$(id -u)" -ne 0 ] && as_root=(sudo)
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-# node and npm may come from another repository's nodejs package.
-command -v node >/dev/null || missing+=(nodejs)
-command -v npm >/dev/null || missing+=(npm)
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  "${as_root[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends \
-    "${missing[@]}"
-fi
 
 # The JS optimiser of Debian's emscripten finds acorn only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}

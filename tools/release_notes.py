@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The release notes in CHANGELOG.md, for the package and for the checks.
 
-debian-changelog: writes Debian's changelog (gzipped), an entry per released version.
+debian-changelog: writes Debian's changelog (gzipped), an entry per released version, and with
+--snapshot VERSION a first entry for a build after the newest release (the Unreleased notes,
+dated SOURCE_DATE_EPOCH).
 check: the project's version, CHANGELOG.md and the metainfo's releases name the same versions
 and dates, newest first.
 """
@@ -9,6 +11,7 @@ import argparse
 import datetime
 import email.utils
 import gzip
+import os
 import re
 import sys
 import textwrap
@@ -58,22 +61,42 @@ def parse_changelog(text):
     return released
 
 
+def unreleased_items(text):
+    """The bullets under "Unreleased", if there is such a section."""
+    items, inside = [], False
+    for line in text.splitlines():
+        if line.startswith("## "):
+            inside = line.strip() == "## [Unreleased]"
+        elif inside and line.startswith("- "):
+            items.append(line[2:].strip())
+        elif inside and items and line.startswith("  ") and line.strip():
+            items[-1] += " " + line.strip()
+    return items
+
+
 def plain(text):
     """Markdown's marks off: a Debian changelog is plain text."""
     text = re.sub(r"\[([^\]]*)\]\([^)]*\)", r"\1", text)
     return text.replace("`", "").replace("**", "")
 
 
-def debian_changelog(released, package, revision, maintainer):
-    entries = []
-    for version, date, items in released:
-        day = datetime.datetime.fromisoformat(date).replace(tzinfo=datetime.timezone.utc)
+def debian_changelog(released, package, revision, maintainer, snapshot=None):
+    """snapshot: (version, items, when) for a build past the newest release, or None."""
+    def entry(version, when, items, fallback):
         lines = [f"{package} ({version}-{revision}) unstable; urgency=medium", ""]
-        for item in items or [f"Release {version}."]:
+        for item in items or [fallback]:
             lines += textwrap.wrap(plain(item), width=78, initial_indent="  * ",
                                    subsequent_indent="    ", break_on_hyphens=False)
-        lines += ["", f" -- {maintainer}  {email.utils.format_datetime(day)}"]
-        entries.append("\n".join(lines) + "\n")
+        lines += ["", f" -- {maintainer}  {email.utils.format_datetime(when)}"]
+        return "\n".join(lines) + "\n"
+
+    entries = []
+    if snapshot and snapshot[0] != released[0][0]:
+        version, items, when = snapshot
+        entries.append(entry(version, when, items, f"A build after {released[0][0]}."))
+    for version, date, items in released:
+        day = datetime.datetime.fromisoformat(date).replace(tzinfo=datetime.timezone.utc)
+        entries.append(entry(version, day, items, f"Release {version}."))
     return "\n".join(entries)
 
 
@@ -101,6 +124,7 @@ def main():
     deb.add_argument("--package", required=True)
     deb.add_argument("--revision", required=True)
     deb.add_argument("--maintainer", required=True)
+    deb.add_argument("--snapshot", help="the package's version, when past the newest release")
     deb.add_argument("--output", required=True)
     deb.add_argument("changelog")
     chk = sub.add_parser("check")
@@ -110,9 +134,21 @@ def main():
     args = parser.parse_args()
     try:
         with open(args.changelog, encoding="utf-8") as f:
-            released = parse_changelog(f.read())
+            source = f.read()
+        released = parse_changelog(source)
         if args.command == "debian-changelog":
-            text = debian_changelog(released, args.package, args.revision, args.maintainer)
+            snapshot = None
+            if args.snapshot:
+                if not re.match(rf"^{re.escape(released[0][0])}(\+git\d+\.[0-9a-f]+)?$",
+                                args.snapshot):
+                    raise NotesError(f"--snapshot {args.snapshot} is not "
+                                     f"{released[0][0]}[+gitN.COMMIT]")
+                # The build's own date (the commit's, as tools/build-deb.sh sets it).
+                epoch = int(os.environ.get("SOURCE_DATE_EPOCH", "0"))
+                when = datetime.datetime.fromtimestamp(epoch, datetime.timezone.utc)
+                snapshot = (args.snapshot, unreleased_items(source), when)
+            text = debian_changelog(released, args.package, args.revision, args.maintainer,
+                                    snapshot)
             # mtime 0 and no name: the same notes give the same bytes.
             with open(args.output, "wb") as out, \
                     gzip.GzipFile(filename="", mode="wb", fileobj=out, compresslevel=9,

@@ -21,7 +21,7 @@ cmake --build build/release -j "$jobs" --target horror-trivia frame_floor game_b
 
 # The Debian package, unpacked into a throw-away root and started from there.
 HT_JOBS="$jobs" tools/build-deb.sh >/dev/null
-tests/scenario/package_test.sh build/deb/horror-trivia_*.deb
+HT_JOBS="$jobs" tests/scenario/package_test.sh build/deb/horror-trivia_*.deb
 
 if [ "${HT_NO_SANITIZE:-0}" != "1" ]; then
   cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHT_WERROR=ON -DHT_SANITIZE=ON \

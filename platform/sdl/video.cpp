@@ -16,6 +16,7 @@
 
 #include "platform/runtime/runtime.hpp"
 #include "platform/runtime/web_trace.hpp"
+#include "platform/runtime/window_size.hpp"
 #include "platform/sdl/gamepad.hpp"
 #include "platform/sdl/painter.hpp"
 #include "platform/sdl/png_file.hpp"
@@ -209,10 +210,20 @@ void Video::Impl::open_window() {
 
     int w = kSurfaceWidth, h = kSurfaceHeight;
     SDL_Rect usable;
+#ifdef __EMSCRIPTEN__
+    // The page sizes the canvas itself (web/page.js makes its context at this size).
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 1280 && usable.h >= 800) {
         w = w * 3 / 2;
         h = h * 3 / 2;
     }
+#else
+    // The display the window opens on: the centred window's, the first one.
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        const WindowSize size = first_window_size(usable.w, usable.h);
+        w = size.w;
+        h = size.h;
+    }
+#endif
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 #ifdef __EMSCRIPTEN__
     // The renderer draws with WebGL: a window made for it is not made again when the renderer

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/runtime/tolerance.hpp"
+#include "platform/runtime/window_size.hpp"
 
 namespace ht {
 namespace {
@@ -389,6 +390,28 @@ TEST(DrawContextTest, StyledTextsListEveryShadowThenEachOutlineShiftThenTheFills
     EXPECT_FALSE(one.shadow);
     EXPECT_EQ(two.shadow, shadowed.shadow);
     EXPECT_FALSE(two.outline);
+}
+
+// The first window: the largest 5:3 window within two thirds of the usable area, the game's own
+// 800x480 where two thirds is smaller, and never past the usable area.
+TEST(FirstWindowSize, FollowsTheDisplay) {
+    struct Case {
+        int usable_w, usable_h;
+        WindowSize want;
+    };
+    const Case cases[] = {
+        {3840, 2112, {2345, 1407}},  // 4K under a panel: two thirds of its height
+        {1920, 1048, {1160, 696}},   // a laptop's full HD
+        {1280, 1024, {850, 510}},    // 5:4: two thirds of its width
+        {1024, 600, {800, 480}},     // two thirds is smaller than the game: the game's own size
+        {640, 400, {640, 384}},      // smaller than the game: the whole usable width
+        {200, 100, {400, 240}},      // tinier still: the window's own minimum
+        {0, 0, {800, 480}},          // no size known
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(first_window_size(c.usable_w, c.usable_h), c.want)
+            << c.usable_w << "x" << c.usable_h;
+    }
 }
 
 }  // namespace

@@ -76,6 +76,21 @@ class ReleaseNotesTest(unittest.TestCase):
         self.assertIn("horror-trivia (0.1.0-1) unstable; urgency=medium", lines)
         self.assertIn("  * Release 0.1.0.", lines)
 
+    def test_a_build_past_the_release_comes_first_with_the_unreleased_notes(self):
+        when = notes.datetime.datetime(2027, 1, 6, 12, 0, tzinfo=notes.datetime.timezone.utc)
+        snapshot = ("0.2.0+git3.0123456789ab", notes.unreleased_items(GOOD), when)
+        text = notes.debian_changelog(notes.parse_changelog(GOOD), "horror-trivia", "1",
+                                      "Team", snapshot)
+        lines = text.splitlines()
+        self.assertEqual(lines[0], "horror-trivia (0.2.0+git3.0123456789ab-1) unstable; urgency=medium")
+        self.assertEqual(lines[2], "  * Not out yet.")
+        self.assertIn(" -- Team  Wed, 06 Jan 2027 12:00:00 +0000", lines)
+        self.assertIn("horror-trivia (0.2.0-1) unstable; urgency=medium", lines)
+        # The release itself has no entry of its own for the snapshot.
+        released = notes.debian_changelog(notes.parse_changelog(GOOD), "horror-trivia", "1",
+                                          "Team", ("0.2.0", [], when))
+        self.assertTrue(released.startswith("horror-trivia (0.2.0-1) "))
+
     def test_the_project_changelog_and_metainfo_must_agree(self):
         released = notes.parse_changelog(GOOD)
         both = [("0.2.0", "2027-01-05"), ("0.1.0", "2026-12-23")]
