@@ -72,7 +72,7 @@ EM_JS(void, pick_set_file, (const char* storage), {
         file.arrayBuffer().then(function(bytes) {
             const name = file.name.toLowerCase();
             const base = name.endsWith('.txt') ? name.slice(0, name.length - 4) : name;
-            let id = '';
+            let id = "";
             for (let i = 0; i < base.length && id.length < 32; ++i) {
                 const c = base.charAt(i);
                 if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
