@@ -7,6 +7,7 @@
 #include "quiz/answer_controls.hpp"
 #include "scores/awards.hpp"
 #include "screens/screen_names.hpp"
+#include "screens/sets_view.hpp"
 #include "stats/day_streak.hpp"
 
 namespace ht {
@@ -92,6 +93,10 @@ void Narrator::tell_screen() {
                  std::to_string(t.wins) + ", best " + std::to_string(t.best) + ". Daily rounds " +
                  std::to_string(game_.stats.daily.games) + ", day streak " +
                  std::to_string(day_streak(game_.stats.daily_scores, game_.today())) + ".");
+    } else if (screen_ == screen::kSets) {
+        const std::vector<SetListing> sets = list_sets(game_);
+        out_.say("Question sets: " + std::to_string(sets.size()) + ". On: " + titles_on(sets) +
+                 ". Each set's switch turns it on or off; one set stays on.");
     } else if (screen_.starts_with("level_") || screen_ == screen::kFirstLevel) {
         out_.say(level_and_score(s) + " Continue comes in three seconds.");
     } else {

@@ -39,6 +39,10 @@ std::string PictureControl::label() const {
         {"continue_to_scores", "Continue to the scores"},
         {"btn_daily", "Daily round"},
         {"btn_stats", "Statistics"},
+        {"btn_sets", "Question sets"},
+        {"btn_sets_prev", "Previous page of sets"},
+        {"btn_sets_next", "Next page of sets"},
+        {"btn_report", "Report this question"},
         {"btn_play", "Play the daily round"},
         {"btn_share", "Share the result"},
     };

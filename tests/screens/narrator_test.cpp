@@ -73,11 +73,11 @@ struct Narration : Flow {
 TEST_F(Narration, TheMenuIsNamedAndItsButtonsFollowTheFocusOrder) {
     steps(1);
     EXPECT_EQ(heard.take(), std::vector<std::string>{"Horror Trivia. Main menu."});
-    EXPECT_EQ(labels(),
-              (std::vector<std::string>{"Daily round", "Start", "Statistics", "High scores", "Help",
-                                        "Website", "Exit", "Music: on", "Sound effects: on"}));
+    EXPECT_EQ(labels(), (std::vector<std::string>{"Daily round", "Start", "Statistics",
+                                                  "Question sets", "High scores", "Help", "Website",
+                                                  "Exit", "Music: on", "Sound effects: on"}));
     ASSERT_TRUE(press("Music"));
-    EXPECT_EQ(labels()[7], "Music: off");
+    EXPECT_EQ(labels()[8], "Music: off");
 }
 
 // The daily round is told by its own rules: a wrong answer goes on, questions count every
