@@ -175,6 +175,22 @@ TEST_F(SetsScreen, MoreSetsThanAPageHoldArePagedAndOnlyTheShownPageTakesPresses)
     EXPECT_EQ(shown(), (std::vector<int>{6, 7}));
 }
 
+TEST_F(SetsScreen, TheStatisticsNameTheSetsThatAreOn) {
+    go(screen::kStats);
+    steps(2);
+    EXPECT_NE(text_starting("Sets on: The Classic Set"), nullptr);
+    open_sets();
+    press_switch(1);
+    const std::string second = list_sets(game)[1].title;
+    go(screen::kStats);
+    steps(2);
+    const TextCmd* line = text_starting("Sets on: The Classic Set, ");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(("Sets on: The Classic Set, " + second)
+                    .starts_with(line->text.substr(0, line->text.size() - 3)))
+        << line->text;
+}
+
 TEST(SetsView, SkippedRecordsAreTheNamedFaultsAndTheCountedOnes) {
     SetListing set;
     set.count = 40;
