@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bank/question_record.hpp"
+#include "quiz/reported_question.hpp"
 #include "stats/stats.hpp"
 
 namespace ht {
@@ -44,7 +45,8 @@ struct DailyRound {
     Date date;
     bool practice = false;  // the date's scored round was played before
     std::vector<QuestionRecord> questions;
-    std::vector<bool> marks;  // each answered question, right or wrong
+    std::vector<bool> marks;               // each answered question, right or wrong
+    std::vector<ReportedQuestion> missed;  // each wrong answer's question, in the marks' order
     // Set when the round ends, for its result screen.
     bool finished = false;
     int score = 0;

@@ -6,6 +6,7 @@
 
 #include "quiz/answer_codes.hpp"
 #include "quiz/daily_round.hpp"
+#include "quiz/question_report.hpp"
 #include "scores/high_scores.hpp"
 
 namespace ht {
@@ -74,6 +75,22 @@ void right_answer(Game& game) {
     flash(game, "thumbs_up", 300, 200);
 }
 
+// The question just missed, as it was shown, for a report: the game's last, or one of the
+// day's (the day's picks are the built-in set's).
+void keep_for_report(Game& game) {
+    const bool daily = game.mode().questions() == QuestionSource::daily_picks;
+    auto q = reported_question(game.state, game.tally.key,
+                               daily ? std::string(kBuiltinSetId) : game.drawn_from);
+    if (!q) {
+        return;
+    }
+    if (game.mode().wrong_answer_ends_game()) {
+        game.last_missed = std::move(q);
+    } else {
+        game.daily.missed.push_back(std::move(*q));
+    }
+}
+
 void wrong_answer(Game& game) {
     Runtime& rt = game.rt();
     // One wrong answer in six is met with silence.
@@ -109,6 +126,9 @@ void script_check_answer(Game& game) {
     }
     reveal_answer(game, s.currentanswer);
     const bool right = s.playeranswer == s.currentanswer;
+    if (!right) {
+        keep_for_report(game);
+    }
     game.tally.on_answer(right);
     if (right) {
         right_answer(game);

@@ -192,6 +192,7 @@ void install_main(Game& game) {
                 },
                 [&game](Runtime&) {
                     reset_on_main_opening(game);
+                    game.last_missed.reset();  // the score screen reports a game just played
                     game.set_mode(ordinary_mode());
                     // Back at the menu the player may stop here: a save that failed tries again.
                     game.svc().storage.retry_failed_saves();
