@@ -93,7 +93,7 @@ void Narrator::tell_screen() {
                  std::to_string(t.wins) + ", best " + std::to_string(t.best) + ". Daily rounds " +
                  std::to_string(game_.stats.daily.games) + ", day streak " +
                  std::to_string(day_streak(game_.stats.daily_scores, game_.today())) +
-                 ". Sets on: " + titles_on(list_sets(game_)) + ".");
+                 ". Sets on: " + titles_on(game_) + ".");
     } else if (screen_ == screen::kSets) {
         const std::vector<SetListing> sets = list_sets(game_);
         out_.say("Question sets: " + std::to_string(sets.size()) + ". On: " + titles_on(sets) +

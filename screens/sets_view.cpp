@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "quiz/game.hpp"
+
 namespace ht {
 
 namespace {
@@ -47,6 +49,14 @@ std::string questions_count(int count) {
 
 int set_pages(int count, int per_page) {
     return count <= per_page ? 1 : (count + per_page - 1) / per_page;
+}
+
+std::string titles_on(Game& game) {
+    tables_on(game);  // settles the choice: the built-in set alone reads no set file
+    if (game.shelf.on.size() == 1 && game.shelf.on.front() == kBuiltinSetId) {
+        return std::string(kBuiltinSetTitle);
+    }
+    return titles_on(list_sets(game));
 }
 
 std::string titles_on(const std::vector<SetListing>& sets) {

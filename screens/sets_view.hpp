@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "quiz/question_sets.hpp"
@@ -24,5 +25,10 @@ std::string questions_count(int count);
 int set_pages(int count, int per_page);
 // The titles of the sets that are on, in the listed order, joined with commas.
 std::string titles_on(const std::vector<SetListing>& sets);
+// The same for the game's choice; with the built-in set alone on (the default) no set file is
+// read for it.
+std::string titles_on(Game& game);
+// The built-in set's title, as the sets screen lists it.
+inline constexpr std::string_view kBuiltinSetTitle = "The Classic Set";
 
 }  // namespace ht

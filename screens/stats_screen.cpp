@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "quiz/daily_round.hpp"
-#include "quiz/question_sets.hpp"
 #include "screens/depths.hpp"
 #include "screens/screen_names.hpp"
 #include "screens/screens.hpp"
@@ -50,7 +49,7 @@ class stats_board final : public GameElement {
         plot_ = plot_scores(scores, std::max(1LL, first), kPlot);
         bars_ = level_bars(g.stats.ordinary.levels, kLevels);
         missed_ = most_missed(g.stats, kMissedShown, kMissedChars);
-        sets_on_ = shorten("Sets on: " + titles_on(list_sets(g)), kSetsChars);
+        sets_on_ = shorten("Sets on: " + titles_on(g), kSetsChars);
     }
 
     void on_draw(DrawContext& d) override {

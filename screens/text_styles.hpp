@@ -50,7 +50,7 @@ inline constexpr Shadow kStatsShadow{solid(kBlack), 1, 1};
 // The sets screen's title, and its rows.
 inline constexpr Shadow kSetsTitleShadow{solid(kBlack), 2, 2};
 inline constexpr Shadow kSetsShadow{solid(kBlack), 1, 1};
-// The note over the share control.
+// The note over the share control, and the report control's.
 inline constexpr Shadow kShareNoteShadow{solid(kBlack), 1, 1};
 
 }  // namespace text_style

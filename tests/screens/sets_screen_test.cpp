@@ -179,6 +179,8 @@ TEST_F(SetsScreen, TheStatisticsNameTheSetsThatAreOn) {
     go(screen::kStats);
     steps(2);
     EXPECT_NE(text_starting("Sets on: The Classic Set"), nullptr);
+    EXPECT_FALSE(game.shelf.read_done);  // the default reads no set file for it
+    EXPECT_EQ(list_sets(game).front().title, kBuiltinSetTitle);
     open_sets();
     press_switch(1);
     const std::string second = list_sets(game)[1].title;
