@@ -30,9 +30,13 @@ constexpr std::size_t kTitleChars = 26;
 constexpr std::size_t kLineChars = 74;
 constexpr std::size_t kLineCharsBesideNote = 58;
 
+constexpr int kRefusedNoteSteps = 75;  // how long "one set stays on" shows, as SHARE's note
+
 constexpr Rgb kGold{255, 214, 64};
 constexpr Rgb kWarn{255, 150, 70};
 constexpr Rgb kLight{236, 226, 208};
+// A player's set whose header gives no description.
+const std::string kOwnSetLine = "One of your own sets, from the sets folder.";
 
 // One set's switch: a press turns the set on or off (one stays on); a set that cannot be
 // played has a crossed switch that does nothing.
@@ -60,8 +64,13 @@ class set_switch final : public GameElement {
         if (switch_set(game(), id_, !on_)) {
             on_ = !on_;
             show_state();
+            set_timer(0, 0);
+        } else if (on_) {
+            set_timer(0, kRefusedNoteSteps);  // the last set on: its row says why
         }
     }
+    void on_timer(int) override {}
+    bool saying_one_stays_on() const { return timer_left(0) > 0; }
     std::string label() const override {
         if (!playable_) {
             return title_ + ": cannot be played";
@@ -117,7 +126,8 @@ class sets_board final : public GameElement {
                       text_style::kSetsTitleShadow);
         const std::size_t first = static_cast<std::size_t>(page_ * kSetsPerPage);
         for (std::size_t i = first; i < sets_.size() && i < first + kSetsPerPage; ++i) {
-            draw_row(d, sets_[i], kFirstRowY + kRowPitch * static_cast<double>(i - first));
+            const double top = kFirstRowY + kRowPitch * static_cast<double>(i - first);
+            draw_row(d, sets_[i], top, switches_[i]->saying_one_stays_on());
         }
     }
 
@@ -127,7 +137,7 @@ class sets_board final : public GameElement {
         shadowed_text(d, font, text, x, y, align, color, text_style::kSetsShadow);
     }
 
-    static void draw_row(DrawContext& d, const SetListing& set, double top) {
+    static void draw_row(DrawContext& d, const SetListing& set, double top, bool last_on) {
         line(d, font::kBobcat, shorten(set.title, kTitleChars), kTextX, top + kNameDy, Align::left,
              kWhite);
         line(d, font::kSmall, questions_count(set.count), kCountX, top + kNameDy + 6, Align::center,
@@ -139,10 +149,16 @@ class sets_board final : public GameElement {
                  kWarn);
             return;
         }
+        if (last_on) {
+            line(d, font::kSmall, "One set stays on: switch another one on first.", kTextX,
+                 top + kLineDy, Align::left, kWarn);
+            return;
+        }
         const int skipped = skipped_records(set);
         const std::size_t room = skipped > 0 ? kLineCharsBesideNote : kLineChars;
-        line(d, font::kSmall, shorten(set.description, room), kTextX, top + kLineDy, Align::left,
-             kLight);
+        const std::string& about =
+            set.description.empty() && !set.shipped ? kOwnSetLine : set.description;
+        line(d, font::kSmall, shorten(about, room), kTextX, top + kLineDy, Align::left, kLight);
         if (skipped > 0) {
             line(d, font::kSmall, questions_count(skipped) + " skipped", kCountX, top + kLineDy,
                  Align::center, kWarn);

@@ -94,9 +94,12 @@ TEST_F(SetsScreen, ASwitchTurnsItsSetOnAndOffOneStaysOnAndSettingsKeepTheChoice)
     EXPECT_EQ(switch_at(0).frame, 0);
     EXPECT_NE(settings_file().find("sets = " + second + "\n"), std::string::npos)
         << settings_file();
-    // The last one on stays on: its press changes nothing.
+    // The last one on stays on: its press changes nothing, and its row says why for 2.5 s.
     press_switch(1);
     EXPECT_EQ(switch_at(1).frame, 1);
+    EXPECT_NE(text_starting("One set stays on"), nullptr);
+    steps(75);
+    EXPECT_EQ(text_starting("One set stays on"), nullptr);
     EXPECT_EQ(game.shelf.on, std::vector<std::string>{second});
     EXPECT_NE(settings_file().find("sets = " + second + "\n"), std::string::npos);
     // Coming back shows the choice as it stands.
