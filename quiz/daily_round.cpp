@@ -9,6 +9,7 @@ namespace ht {
 void start_ordinary_game(Game& game) {
     game.set_mode(ordinary_mode());
     game.tally = {};
+    game.last_missed.reset();
 }
 
 void ensure_stats_loaded(Game& game) {

@@ -54,6 +54,8 @@ class Game final : public RuntimeContext {
     // The sets beside the built-in one, and which sets the draws take from.
     SetShelf shelf;
     std::string drawn_from;  // the set of the question on show (its id), for a report
+    // The question that ended the last game, for the score screen's report (none after a win).
+    std::optional<ReportedQuestion> last_missed;
     Rotation rotation;
     ScoreTable scores{};
     ScoreFileState score_file;

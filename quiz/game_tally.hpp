@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bank/question_record.hpp"
+#include "quiz/reported_question.hpp"
 #include "stats/stats.hpp"
 
 namespace ht {
@@ -46,6 +47,7 @@ struct DailyRound {
     std::vector<QuestionRecord> questions;
     std::vector<std::string> question_sets;  // the set id of each question, in the same order
     std::vector<bool> marks;                 // each answered question, right or wrong
+    std::vector<ReportedQuestion> missed;    // each wrong answer's question, in the marks' order
     // Set when the round ends, for its result screen.
     bool finished = false;
     int score = 0;

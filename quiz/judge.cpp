@@ -6,6 +6,7 @@
 
 #include "quiz/answer_codes.hpp"
 #include "quiz/daily_round.hpp"
+#include "quiz/question_report.hpp"
 #include "scores/high_scores.hpp"
 
 namespace ht {
@@ -74,6 +75,33 @@ void right_answer(Game& game) {
     flash(game, "thumbs_up", 300, 200);
 }
 
+// The set of the day's question on show, found by its key among the day's picks.
+std::string daily_set_of(const Game& game) {
+    const DailyRound& d = game.daily;
+    for (std::size_t i = 0; i < d.questions.size() && i < d.question_sets.size(); ++i) {
+        if (question_key(d.questions[i]) == game.tally.key) {
+            return d.question_sets[i];
+        }
+    }
+    return std::string(kBuiltinSetId);
+}
+
+// The question just missed, as it was shown, for a report: the game's last, or one of the
+// day's.
+void keep_for_report(Game& game) {
+    const bool daily = game.mode().questions() == QuestionSource::daily_picks;
+    auto q =
+        reported_question(game.state, game.tally.key, daily ? daily_set_of(game) : game.drawn_from);
+    if (!q) {
+        return;
+    }
+    if (game.mode().wrong_answer_ends_game()) {
+        game.last_missed = std::move(q);
+    } else {
+        game.daily.missed.push_back(std::move(*q));
+    }
+}
+
 void wrong_answer(Game& game) {
     Runtime& rt = game.rt();
     // One wrong answer in six is met with silence.
@@ -109,6 +137,9 @@ void script_check_answer(Game& game) {
     }
     reveal_answer(game, s.currentanswer);
     const bool right = s.playeranswer == s.currentanswer;
+    if (!right) {
+        keep_for_report(game);
+    }
     game.tally.on_answer(right);
     if (right) {
         right_answer(game);

@@ -1,5 +1,5 @@
 // The daily round's two screens: its rules before it starts, and its result with the ten
-// marks, the streak and the share control.
+// marks, a report control under each wrong one, the streak and the share control.
 #include <string>
 #include <string_view>
 
@@ -18,8 +18,11 @@ namespace {
 
 constexpr std::string_view kFont = font::kBobcat;
 constexpr std::string_view kTitleFont = font::kWood;
-constexpr double kCentreX = 400;                               // px
-constexpr double kMarkSize = 48, kMarkGap = 8, kMarksY = 156;  // px
+constexpr double kCentreX = 400;                                   // px
+constexpr double kMarkSize = 48, kMarkGap = 8, kMarksY = 156;      // px
+constexpr double kReportY = kMarksY + kMarkSize + 6;               // px, under the marks
+constexpr double kReportWidth = 48;                                // px, spr_report_flag
+constexpr double kScoreY = 254, kStreakY = 318, kPracticeY = 350;  // px
 constexpr Rgb kGold{255, 214, 64};
 
 void panel(DrawContext& d) {
@@ -29,6 +32,13 @@ void panel(DrawContext& d) {
 // A line of the panel, centred, over the daily round's shadow.
 void shadowed(DrawContext& d, std::string_view font, const std::string& text, double y, Rgb color) {
     shadowed_text(d, font, text, kCentreX, y, Align::center, color, text_style::kDailyShadow);
+}
+
+// The left edge of mark i of n, the row centred.
+double mark_x(std::size_t i, std::size_t n) {
+    const auto count = static_cast<double>(n);
+    const double left = kCentreX - (count * kMarkSize + (count - 1) * kMarkGap) / 2;
+    return left + static_cast<double>(i) * (kMarkSize + kMarkGap);
 }
 
 std::string streak_line(int streak, int best) {
@@ -87,6 +97,21 @@ class btn_play final : public PictureControl {
 
 class daily_result_board final : public GameElement, public ShareSource {
   public:
+    // A report control under each wrong mark, for that question.
+    void on_create() override {
+        const DailyRound& r = game().daily;
+        if (!r.finished) {
+            return;
+        }
+        std::size_t missed = 0;
+        for (std::size_t i = 0; i < r.marks.size() && missed < r.missed.size(); ++i) {
+            if (!r.marks[i]) {
+                const double at = mark_x(i, r.marks.size()) + (kMarkSize - kReportWidth) / 2;
+                auto& report = dynamic_cast<btn_report&>(rt().create("btn_report", at, kReportY));
+                report.report_daily(missed++, static_cast<int>(i) + 1);
+            }
+        }
+    }
     std::string share_text() const override {
         const DailyRound& r = game().daily;
         return r.finished ? daily_share_text(r.date, r.marks, r.practice) : std::string();
@@ -101,17 +126,14 @@ class daily_result_board final : public GameElement, public ShareSource {
             return;
         }
         shadowed(d, kFont, format_date(r.date) + (r.practice ? "  (practice)" : ""), 96, kGold);
-        const auto n = static_cast<double>(r.marks.size());
-        const double left = kCentreX - (n * kMarkSize + (n - 1) * kMarkGap) / 2;
         for (std::size_t i = 0; i < r.marks.size(); ++i) {
-            d.sprite("spr_mark", r.marks[i] ? 0 : 1,
-                     left + static_cast<double>(i) * (kMarkSize + kMarkGap), kMarksY);
+            d.sprite("spr_mark", r.marks[i] ? 0 : 1, mark_x(i, r.marks.size()), kMarksY);
         }
         shadowed(d, kTitleFont, std::to_string(r.score) + " / " + std::to_string(r.marks.size()),
-                 216, kWhite);
-        shadowed(d, kFont, streak_line(r.streak, r.best_streak), 300, kWhite);
+                 kScoreY, kWhite);
+        shadowed(d, kFont, streak_line(r.streak, r.best_streak), kStreakY, kWhite);
         if (r.practice) {
-            shadowed(d, kFont, "Practice rounds leave the streak as it is.", 338, kGold);
+            shadowed(d, kFont, "Practice rounds leave the streak as it is.", kPracticeY, kGold);
         }
     }
 };

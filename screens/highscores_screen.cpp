@@ -77,6 +77,8 @@ void install_highscores(Game& game) {
                                                             {
                                                                 {"btn_mainmenu", 530, 400},
                                                                 {"btn_share", 262, 400},
+                                                                // Shown after a game lost.
+                                                                {"btn_report", 335, 300},
                                                                 {"menu_fade", 0, 0},
                                                                 {"room_fade_in", 0, 0},
                                                             })};

@@ -1,5 +1,6 @@
 // The main menu, laid out for a phone held sideways: the title across the top, START under it
-// between DAILY and STATS, the other four controls in two rows of two where the thumbs reach.
+// between DAILY and STATS, HIGH SCORES under START between SETS and HELP, WEBSITE and EXIT in
+// the row below, where the thumbs reach.
 #include "quiz/daily_round.hpp"
 #include "quiz/resets.hpp"
 #include "quiz/sound_switches.hpp"
@@ -57,7 +58,7 @@ class btn_help final : public PictureControl {
     void on_timer(int) override { rt().goto_screen(screen::kHelp); }
 };
 
-// Opens a screen behind the menu fade: the daily round's rules, the statistics.
+// Opens a screen behind the menu fade: the daily round's rules, the statistics, the sets.
 class MenuLink : public PictureControl {
   public:
     explicit MenuLink(const char* target) : target_(target) {}
@@ -79,6 +80,11 @@ class btn_daily final : public MenuLink {
 class btn_stats final : public MenuLink {
   public:
     btn_stats() : MenuLink(screen::kStats) {}
+};
+
+class btn_sets final : public MenuLink {
+  public:
+    btn_sets() : MenuLink(screen::kSets) {}
 };
 
 class btn_exit final : public PictureControl {
@@ -158,6 +164,7 @@ void install_main(Game& game) {
     rt.register_kind<btn_exit>("btn_exit", depth::kControl);
     rt.register_kind<btn_daily>("btn_daily", depth::kControl);
     rt.register_kind<btn_stats>("btn_stats", depth::kControl);
+    rt.register_kind<btn_sets>("btn_sets", depth::kControl);
     rt.register_kind<main_sound>("main_sound", depth::kText);
     rt.register_kind<btn_music>("btn_music", depth::kControl);
     rt.register_kind<btn_effects>("btn_effects", depth::kControl);
@@ -168,13 +175,15 @@ void install_main(Game& game) {
                     {"initialize_scores", 0, 0},
                     {"menu_title", 80, 6},
                     {"btn_start", 270, 156},
-                    {"btn_highscores", 125, 236},
-                    {"btn_help", 415, 236},
+                    {"btn_highscores", 270, 236},
+                    {"btn_help", 545, 236},
                     {"btn_website", 125, 316},
                     {"btn_exit", 415, 316},
                     // Half-width, on START's row, out to the columns' outer edges.
                     {"btn_daily", 125, 156},
                     {"btn_stats", 545, 156},
+                    // SETS under DAILY (both choose what to play), HELP half-width under STATS.
+                    {"btn_sets", 125, 236},
                     {"btn_music", 16, 400},
                     {"btn_effects", 92, 400},
                     {"main_sound", 0, 0},
@@ -183,6 +192,7 @@ void install_main(Game& game) {
                 },
                 [&game](Runtime&) {
                     reset_on_main_opening(game);
+                    game.last_missed.reset();  // the score screen reports a game just played
                     game.set_mode(ordinary_mode());
                     // Back at the menu the player may stop here: a save that failed tries again.
                     game.svc().storage.retry_failed_saves();

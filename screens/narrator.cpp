@@ -7,6 +7,7 @@
 #include "quiz/answer_controls.hpp"
 #include "scores/awards.hpp"
 #include "screens/screen_names.hpp"
+#include "screens/sets_view.hpp"
 #include "stats/day_streak.hpp"
 
 namespace ht {
@@ -91,7 +92,12 @@ void Narrator::tell_screen() {
         out_.say("Statistics. Games " + std::to_string(t.games) + ", wins " +
                  std::to_string(t.wins) + ", best " + std::to_string(t.best) + ". Daily rounds " +
                  std::to_string(game_.stats.daily.games) + ", day streak " +
-                 std::to_string(day_streak(game_.stats.daily_scores, game_.today())) + ".");
+                 std::to_string(day_streak(game_.stats.daily_scores, game_.today())) +
+                 ". Sets on: " + titles_on(game_) + ".");
+    } else if (screen_ == screen::kSets) {
+        const std::vector<SetListing> sets = list_sets(game_);
+        out_.say("Question sets: " + std::to_string(sets.size()) + ". On: " + titles_on(sets) +
+                 ". Each set's switch turns it on or off; one set stays on.");
     } else if (screen_.starts_with("level_") || screen_ == screen::kFirstLevel) {
         out_.say(level_and_score(s) + " Continue comes in three seconds.");
     } else {

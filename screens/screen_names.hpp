@@ -15,6 +15,7 @@ inline constexpr const char* kFirstLevel = "adscreen";
 inline constexpr const char* kStats = "stats";
 inline constexpr const char* kDaily = "daily";
 inline constexpr const char* kDailyResult = "daily_result";
+inline constexpr const char* kSets = "sets";
 }  // namespace screen
 
 inline constexpr int kLevels = 10;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "quiz/question_report.hpp"
 #include "quiz/resets.hpp"
 #include "screens/depths.hpp"
 #include "screens/fades.hpp"
@@ -18,6 +19,8 @@ constexpr int kBannerSizeKind = 2;     // the standard 320 x 50 phone banner
 constexpr double kAwardSize = 80;      // px, the award pictures' frame
 constexpr int kShareNoteSteps = 75;    // how long the share control's note shows
 constexpr double kShareNoteRise = 26;  // px above the control
+constexpr double kNoteLinePitch = 20;  // px, the report's two-line note
+constexpr double kDailyNoteY = 378;    // px, the daily result's report note, over the controls
 }  // namespace
 
 void PictureControl::on_create() {
@@ -39,6 +42,9 @@ std::string PictureControl::label() const {
         {"continue_to_scores", "Continue to the scores"},
         {"btn_daily", "Daily round"},
         {"btn_stats", "Statistics"},
+        {"btn_sets", "Question sets"},
+        {"btn_sets_prev", "Previous page of sets"},
+        {"btn_sets_next", "Next page of sets"},
         {"btn_play", "Play the daily round"},
         {"btn_share", "Share the result"},
     };
@@ -90,6 +96,79 @@ void btn_share::on_draw(DrawContext& d) {
     const double cx = x + rt().box(*this).w / 2;
     shadowed_text(d, font::kSmall, note_, cx, y - kShareNoteRise, Align::center, kWhite,
                   text_style::kShareNoteShadow);
+}
+
+void btn_report::on_create() {
+    PictureControl::on_create();
+    visible = game().last_missed.has_value();  // the daily result's are made shown
+}
+
+void btn_report::report_daily(std::size_t missed, int number) {
+    daily_ = missed;
+    number_ = number;
+    set_sprite("spr_report_flag");
+    visible = true;
+}
+
+const ReportedQuestion* btn_report::question() const {
+    const Game& g = game();
+    if (daily_) {
+        return *daily_ < g.daily.missed.size() ? &g.daily.missed[*daily_] : nullptr;
+    }
+    return g.last_missed ? &*g.last_missed : nullptr;
+}
+
+void btn_report::on_release() {
+    const ReportedQuestion* q = question();
+    if (!visible || q == nullptr) {
+        return;
+    }
+    set_timer(0, kShareNoteSteps);
+    if (reported_) {
+        note_ = {"Reported already:", "it is in reports.txt"};
+        return;
+    }
+    Game& g = game();
+    const std::string text = report_text(*q, g.today(), HT_VERSION);
+    const ReportSaved saved = save_report(g.svc().storage, text);
+    const bool copied = g.svc().clipboard.put(text);
+    reported_ = saved == ReportSaved::saved;
+    if (reported_) {
+        note_ = {copied ? "Report copied," : "Report kept,", "saved in reports.txt"};
+    } else {
+        note_ = {copied ? "Report copied," : "Report not copied,",
+                 saved == ReportSaved::unreadable ? "reports.txt unreadable" : "not saved"};
+    }
+}
+
+void btn_report::on_timer(int) {
+    note_.clear();
+}
+
+void btn_report::on_draw(DrawContext& d) {
+    Element::on_draw(d);
+    if (note_.empty()) {
+        return;
+    }
+    if (daily_) {
+        // One line for the row of flags, where it covers no mark.
+        shadowed_text(d, font::kSmall, note_[0] + " " + note_[1], 400, kDailyNoteY, Align::center,
+                      kWhite, text_style::kShareNoteShadow);
+        return;
+    }
+    const double cx = x + rt().box(*this).w / 2;
+    for (std::size_t i = 0; i < note_.size(); ++i) {
+        const double top =
+            y - kShareNoteRise - kNoteLinePitch * static_cast<double>(note_.size() - 1 - i);
+        shadowed_text(d, font::kSmall, note_[i], cx, top, Align::center, kWhite,
+                      text_style::kShareNoteShadow);
+    }
+}
+
+std::string btn_report::label() const {
+    const std::string what =
+        daily_ ? "Report question " + std::to_string(number_) : std::string("Report this question");
+    return reported_ ? what + ": reported" : what;
 }
 
 void ContinueControl::on_key(std::string_view key) {
@@ -168,6 +247,7 @@ void remove_banner_if_shown(Game& game) {
 void register_shared_kinds(Runtime& rt) {
     rt.register_kind<btn_mainmenu>("btn_mainmenu", depth::kControl);
     rt.register_kind<btn_share>("btn_share", depth::kControl);
+    rt.register_kind<btn_report>("btn_report", depth::kControl);
     rt.register_kind<show_reward>("show_reward", depth::kText);
     rt.register_kind<award_band>("award_band", depth::kPanel);
     rt.register_kind<award_knife>("award_knife", depth::kIndicator);

@@ -2,7 +2,9 @@
 // lighter between levels, and the banner that the level and winner screens show.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,28 @@ class btn_share final : public PictureControl {
 
   private:
     std::string note_;
+};
+
+// Keeps a report of a missed question in reports.txt, puts the same text on the clipboard (or
+// the share sheet) and says so for a moment. On the score screen it reports the question that
+// ended the game and stands hidden after a win; on the daily result one stands under each
+// missed question's mark.
+class btn_report final : public PictureControl {
+  public:
+    void on_create() override;
+    void on_release() override;
+    void on_timer(int n) override;
+    void on_draw(DrawContext& d) override;
+    std::string label() const override;
+    // The daily result's: the day's `missed`-th wrong answer, question `number` of the round.
+    void report_daily(std::size_t missed, int number);
+
+  private:
+    const ReportedQuestion* question() const;
+    std::optional<std::size_t> daily_;
+    int number_ = 0;
+    bool reported_ = false;
+    std::vector<std::string> note_;
 };
 
 // An award: frame 0 not earned, frame 1 earned; only a lighter changes the frame.

@@ -1,5 +1,6 @@
 // The statistics screen: the totals, the last 50 scores as a column plot, the levels reached
-// as bars, and the questions missed most; worked out once when the screen opens.
+// as bars, the questions missed most, and the sets that are on; worked out once when the
+// screen opens.
 #include <string>
 #include <string_view>
 
@@ -7,6 +8,7 @@
 #include "screens/depths.hpp"
 #include "screens/screen_names.hpp"
 #include "screens/screens.hpp"
+#include "screens/sets_view.hpp"
 #include "screens/shared_elements.hpp"
 #include "screens/text_styles.hpp"
 #include "stats/stats_view.hpp"
@@ -26,6 +28,9 @@ constexpr Area kLevels{36, 292, 250, 72};
 constexpr double kHeadingY = 262;
 constexpr double kMissedX = 318, kMissedY = 288, kMissedPitch = 22;
 constexpr std::size_t kMissedChars = 52;
+// The sets on, in the strip left of the title.
+constexpr double kSetsX = 20, kSetsY = 12;
+constexpr std::size_t kSetsChars = 36;
 
 constexpr Rgb kBar{200, 24, 24};
 constexpr Rgb kBarDark{110, 8, 10};
@@ -44,11 +49,13 @@ class stats_board final : public GameElement {
         plot_ = plot_scores(scores, std::max(1LL, first), kPlot);
         bars_ = level_bars(g.stats.ordinary.levels, kLevels);
         missed_ = most_missed(g.stats, kMissedShown, kMissedChars);
+        sets_on_ = shorten("Sets on: " + titles_on(g), kSetsChars);
     }
 
     void on_draw(DrawContext& d) override {
         d.rect(kPanel.x, kPanel.y, kPanel.w, kPanel.h, solid(kBlack), 0.72);
         shadowed(d, kTitleFont, "STATISTICS", 400, 4, Align::center, kWhite);
+        shadowed(d, kFont, sets_on_, kSetsX, kSetsY, Align::left, kAxis);
         if (!summary_.any_games) {
             shadowed(d, kTitleFont, "No games yet.", 400, 170, Align::center, kWhite);
             shadowed(d, kFont, "Play a game or the daily round, and your statistics show here.",
@@ -136,6 +143,7 @@ class stats_board final : public GameElement {
     ScorePlot plot_;
     std::vector<LevelBar> bars_;
     std::vector<MissedQuestion> missed_;
+    std::string sets_on_;
 };
 
 }  // namespace

@@ -14,7 +14,7 @@ class DrawContext;
 namespace font {
 // The body font: the quiz, the scores, the help, the daily round's lines, the statistics' title.
 inline constexpr std::string_view kBobcat = "font_bobcat";
-// The small font: the statistics' lines and the share control's note.
+// The small font: the statistics' lines, the sets' descriptions and the share control's note.
 inline constexpr std::string_view kSmall = "font_small";
 // The title font: LEVEL n, YOU WIN!, DAILY ROUND and the daily round's score.
 inline constexpr std::string_view kWood = "font_wood";
@@ -47,7 +47,10 @@ inline constexpr Passes kHelpPasses{{kWhite, kBlue, kRed}, 2, -3};
 inline constexpr Shadow kDailyShadow{solid(kBlack), 2, 2};
 // The statistics screen's texts.
 inline constexpr Shadow kStatsShadow{solid(kBlack), 1, 1};
-// The note over the share control.
+// The sets screen's title, and its rows.
+inline constexpr Shadow kSetsTitleShadow{solid(kBlack), 2, 2};
+inline constexpr Shadow kSetsShadow{solid(kBlack), 1, 1};
+// The note over the share control, and the report control's.
 inline constexpr Shadow kShareNoteShadow{solid(kBlack), 1, 1};
 
 }  // namespace text_style

@@ -194,7 +194,8 @@ packed="$cmake_dir/assets"
 first_files=(fonts/fonts.json 'fonts/*.ttf' sprites/manifest.json
   sprites/menubg.png sprites/spr_title.png sprites/btn_start.png sprites/btn_highscores.png
   sprites/btn_help.png sprites/btn_website.png sprites/btn_exit.png sprites/btn_music.png
-  sprites/btn_effects.png sprites/btn_daily.png sprites/btn_stats.png sprites/fadeout.png
+  sprites/btn_effects.png sprites/btn_daily.png sprites/btn_stats.png sprites/btn_sets.png
+  sprites/fadeout.png
   'sprites/bgfade_*.png')
 # (The whole fade strip: the menu's opening fade plays part of it, and a strip that plays has
 # its next frames decoded ahead.)

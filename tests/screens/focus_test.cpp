@@ -59,10 +59,16 @@ TEST_F(Focus, EachScreenOrdersItsShownControlsAndStartsOnItsFirst) {
         {"Main",
          0,
          20,
-         {"btn_daily", "btn_start", "btn_stats", "btn_highscores", "btn_help", "btn_website",
-          "btn_exit", "btn_music", "btn_effects"},
+         {"btn_daily", "btn_start", "btn_stats", "btn_sets", "btn_highscores", "btn_help",
+          "btn_website", "btn_exit", "btn_music", "btn_effects"},
          "btn_start"},
         {"help", 0, 20, {"btn_mainmenu"}, "btn_mainmenu"},
+        // The shipped sets beside the built-in one; the list starts on the first set.
+        {"sets",
+         0,
+         20,
+         {"set_switch", "set_switch", "set_switch", "set_switch", "btn_mainmenu"},
+         "set_switch"},
         {"Highscores", 0, 20, {"btn_share", "btn_mainmenu"}, "btn_mainmenu"},
         {"level_2", 0, 10, {}, ""},  // CONTINUE hidden for its first 90 steps
         {"level_2", 0, 95, {"ad_continue_to_game"}, "ad_continue_to_game"},
@@ -92,7 +98,7 @@ TEST_F(Focus, KeysMoveTheFocusInReadingOrderAndUpDownByPlace) {
         {"Up", "btn_stats"},     {"Up", "btn_stats"},        {"Left", "btn_start"},
         {"Left", "btn_daily"},   {"Left", "btn_effects"},    {"Tab", "btn_daily"},
         {"Tab", "btn_start"},    {"Down", "btn_highscores"}, {"Down", "btn_website"},
-        {"Down", "btn_effects"}, {"Left", "btn_music"},      {"Up", "btn_website"},
+        {"Down", "btn_effects"}, {"Left", "btn_music"},      {"Up", "btn_sets"},
     };
     EXPECT_FALSE(rt().focus_shown());
     for (const auto& [key, expected] : walk) {
@@ -113,8 +119,9 @@ TEST_F(Focus, TakingTheFocusIsTheControlsOwnRelease) {
     };
     const Case cases[] = {
         {"Main", 0, {"Return", "Return"}, "adscreen", 0},
-        {"Main", 0, {"Tab", "Tab", "Tab", "Space"}, "Highscores", 0},
-        {"Main", 0, {"Tab", "Tab", "Tab", "Tab", "Keypad Enter"}, "help", 0},
+        {"Main", 0, {"Tab", "Tab", "Tab", "Space"}, "sets", 0},
+        {"Main", 0, {"Tab", "Tab", "Tab", "Tab", "Space"}, "Highscores", 0},
+        {"Main", 0, {"Tab", "Tab", "Tab", "Tab", "Tab", "Keypad Enter"}, "help", 0},
         {"Main", 0, {"Tab", "Shift+Tab", "Return"}, "daily", 0},
         {"daily", 0, {"Return", "Return"}, "GAME", 0},
         {"help", 0, {"Space", "Space"}, "Main", 0},

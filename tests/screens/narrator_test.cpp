@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "quiz/daily_round.hpp"
+#include "quiz/question_sets.hpp"
 #include "screens/flow_fixture.hpp"
 
 namespace ht::test {
@@ -73,11 +74,34 @@ struct Narration : Flow {
 TEST_F(Narration, TheMenuIsNamedAndItsButtonsFollowTheFocusOrder) {
     steps(1);
     EXPECT_EQ(heard.take(), std::vector<std::string>{"Horror Trivia. Main menu."});
-    EXPECT_EQ(labels(),
-              (std::vector<std::string>{"Daily round", "Start", "Statistics", "High scores", "Help",
-                                        "Website", "Exit", "Music: on", "Sound effects: on"}));
+    EXPECT_EQ(labels(), (std::vector<std::string>{"Daily round", "Start", "Statistics",
+                                                  "Question sets", "High scores", "Help", "Website",
+                                                  "Exit", "Music: on", "Sound effects: on"}));
     ASSERT_TRUE(press("Music"));
-    EXPECT_EQ(labels()[7], "Music: off");
+    EXPECT_EQ(labels()[8], "Music: off");
+}
+
+// The sets screen names the sets on; each switch's button says its set, its count and its
+// state, and follows a press at once.
+TEST_F(Narration, TheSetsScreenTellsWhichSetsAreOnAndEachSwitchItsState) {
+    go("sets");
+    steps(1);
+    const std::vector<std::string> said = heard.take();
+    ASSERT_FALSE(said.empty());
+    const std::size_t sets = list_sets(game).size();
+    EXPECT_TRUE(said.back().starts_with("Question sets: " + std::to_string(sets) +
+                                        ". On: The Classic Set."))
+        << said.back();
+    const std::vector<std::string> buttons = labels();
+    ASSERT_EQ(buttons.size(), sets + 1);
+    EXPECT_EQ(buttons[0], "The Classic Set, 227 questions: on");
+    EXPECT_TRUE(buttons[1].starts_with("Classics to 1970, ")) << buttons[1];
+    EXPECT_TRUE(buttons[1].ends_with(": off"));
+    EXPECT_EQ(buttons.back(), "Main menu");
+    ASSERT_TRUE(press("Classics to 1970"));
+    EXPECT_TRUE(labels()[1].ends_with(": on"));
+    ASSERT_TRUE(press("The Classic Set"));
+    EXPECT_EQ(labels()[0], "The Classic Set, 227 questions: off");
 }
 
 // The daily round is told by its own rules: a wrong answer goes on, questions count every

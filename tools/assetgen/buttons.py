@@ -206,6 +206,104 @@ def control_frame(label, w=260, h=64):
     return to_array(s)
 
 
+def report_flag_frame(w=48, h=40):
+    """The daily result's report control under a missed question's mark: a small bone-rimmed
+    plate with a bone flag on a pole, the sign for 'report this'."""
+    s = surface(w, h)
+    ctx = context(s)
+    m = 3.0
+
+    def shape(c):
+        rounded_rect(c, m, m + 1, w - 2 * m, h - 2 * m, 7)
+        c.fill()
+
+    paint_surface(ctx, glow(shape, w, h, 2.0, (0, 0, 0), alpha=0.75), 1, 2)
+    plate(ctx, m, m, w - 2 * m, h - 2 * m, 7, heat=0.0, rim=2.5, rivets=False)
+    px, top, bottom = w * 0.36, h * 0.24, h * 0.8
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+
+    def pennant(c):
+        c.move_to(px, top)
+        c.curve_to(px + 6, top - 2, px + 10, top + 4, px + 17, top + 1)
+        c.line_to(px + 17, top + 12)
+        c.curve_to(px + 10, top + 15, px + 6, top + 9, px, top + 11)
+        c.close_path()
+
+    for lw, col in ((5, INK), (2.6, BONE)):
+        ctx.new_path()
+        ctx.move_to(px, top - 1)
+        ctx.line_to(px, bottom)
+        ctx.set_line_width(lw)
+        ctx.set_source_rgb(*col)
+        ctx.stroke()
+    ctx.new_path()
+    pennant(ctx)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(2.4)
+    ctx.stroke_preserve()
+    ctx.set_source(linear(0, top, 0, top + 12, [(0, BONE), (1, BONE_SHADE)]))
+    ctx.fill()
+    return to_array(s)
+
+
+def set_switch_frames(w=84, h=44):
+    """The sets screen's switch, one a set: frame 0 off (a dark track, the bone knob left, OFF),
+    frame 1 on (a blood track, the knob right, ON), frame 2 a set that cannot be played (a
+    dim track, a cross on the knob)."""
+    font = VFont.get("lato_black")
+    frames = []
+    m, r = 4.0, (h - 8.0) / 2
+    for kind in ("off", "on", "locked"):
+        s = surface(w, h)
+        ctx = context(s)
+
+        def track(c):
+            rounded_rect(c, m, m, w - 2 * m, h - 2 * m, r)
+
+        rounded_rect(ctx, m + 1, m + 2, w - 2 * m, h - 2 * m, r)
+        ctx.set_source_rgba(0, 0, 0, 0.6)
+        ctx.fill()
+        track(ctx)
+        if kind == "on":
+            ctx.set_source(linear(0, m, 0, h - m, [(0, BLOOD_BRIGHT), (1, BLOOD_DARK)]))
+        elif kind == "off":
+            ctx.set_source(linear(0, m, 0, h - m, [(0, PLATE_TOP), (1, PLATE_BOT)]))
+        else:
+            ctx.set_source(linear(0, m, 0, h - m, [(0, (0.2, 0.18, 0.17)), (1, (0.1, 0.09, 0.09))]))
+        ctx.fill_preserve()
+        ctx.set_source_rgb(*(BONE_DARK if kind == "locked" else BONE_SHADE))
+        ctx.set_line_width(2.5)
+        ctx.stroke()
+        kx = w - m - r if kind == "on" else m + r
+        ky = h / 2
+        kr = r - 4
+        ctx.arc(kx + 1, ky + 1.5, kr, 0, 2 * math.pi)
+        ctx.set_source_rgba(0, 0, 0, 0.55)
+        ctx.fill()
+        ctx.arc(kx, ky, kr, 0, 2 * math.pi)
+        knob = [(0, BONE), (1, BONE_SHADE)] if kind != "locked" else [(0, BONE_SHADE), (1, BONE_DARK)]
+        ctx.set_source(radial(kx, ky, 0, kr, knob, kx - kr * 0.4, ky - kr * 0.4))
+        ctx.fill()
+        if kind == "locked":
+            ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+            ctx.new_path()
+            cross_path(ctx, kx, ky, kr * 0.9)
+            ctx.set_line_width(3)
+            ctx.set_source_rgb(*INK)
+            ctx.stroke()
+        else:
+            label = "ON" if kind == "on" else "OFF"
+            lx = m + (w - 2 * m - 2 * r) / 2 + (0 if kind == "on" else 2 * r)
+            size = 15
+            ctx.new_path()
+            font.centered_path(ctx, label, lx, ky, size, 0.04 * size)
+            ctx.set_source_rgb(*(BONE if kind == "on" else BONE_SHADE))
+            ctx.fill()
+        frames.append(to_array(s))
+    return frames
+
+
 def _round_plate(ctx, cx, cy, r):
     ctx.arc(cx + 1, cy + 2, r, 0, 2 * math.pi)
     ctx.set_source_rgba(0, 0, 0, 0.6)

@@ -59,15 +59,19 @@ def sprite_table():
     table.append(("blood_drop", hud.drop_frames(), None, None))
     for name, draw, glow in awards.AWARDS:
         table.append((name, awards.award_frames(draw, glow), None, None))
-    for name, label in (("btn_start", "START"), ("btn_highscores", "HIGH SCORES"), ("btn_help", "HELP"),
-                        ("btn_exit", "EXIT"), ("btn_website", "WEBSITE"), ("btn_mainmenu", "MAIN MENU"),
+    for name, label in (("btn_start", "START"), ("btn_highscores", "HIGH SCORES"), ("btn_exit", "EXIT"),
+                        ("btn_website", "WEBSITE"), ("btn_mainmenu", "MAIN MENU"),
                         ("ad_continue_to_game", "CONTINUE"), ("continue_to_scores", "CONTINUE"),
                         ("btn_share", "SHARE"), ("btn_play", "PLAY")):
         table.append((name, [buttons.control_frame(label)], None, None))
-    # The half-width menu controls beside START.
-    for name, label in (("btn_daily", "DAILY"), ("btn_stats", "STATS")):
+    # The half-width controls: the menu's beside START and HIGH SCORES, the score screen's REPORT.
+    for name, label in (("btn_daily", "DAILY"), ("btn_stats", "STATS"), ("btn_sets", "SETS"),
+                        ("btn_help", "HELP"), ("btn_report", "REPORT"),
+                        ("btn_sets_prev", "PREVIOUS"), ("btn_sets_next", "NEXT")):
         table.append((name, [buttons.control_frame(label, w=130)], None, None))
     table.append(("spr_mark", hud.mark_frames(), None, None))
+    table.append(("spr_report_flag", [buttons.report_flag_frame()], None, None))
+    table.append(("spr_set_switch", buttons.set_switch_frames(), None, None))
     table.append(("btn_testing", [buttons.reset_control_frame()], None, None))
     table.append(("btn_music", buttons.sound_switch_frames("music"), None, None))
     table.append(("btn_effects", buttons.sound_switch_frames("effects"), None, None))

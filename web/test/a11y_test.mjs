@@ -108,8 +108,8 @@ test('the live region tells the question and the result; a whole game by the but
   assert.match(await page.title(), /Horror Trivia/);
   await hear(page, 'Main menu');
   const labels = await page.$$eval('#a11y-controls button', (bs) => bs.map((b) => b.textContent));
-  assert.deepEqual(labels.slice(0, 7), ['Daily round', 'Start', 'Statistics', 'High scores', 'Help',
-                                        'Website', 'Exit']);
+  assert.deepEqual(labels.slice(0, 8), ['Daily round', 'Start', 'Statistics', 'Question sets',
+                                        'High scores', 'Help', 'Website', 'Exit']);
 
   await press(page, 'btn_start');
   await hear(page, 'Level 1.');
