@@ -20,7 +20,8 @@ constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
 // watch's, so it lives here.
 std::atomic<int> handler_pipe{-1};
 
-void on_signal_caught(int signal) {
+// (A page has no signals: the browser build never installs it.)
+[[maybe_unused]] void on_signal_caught(int signal) {
     const int saved = errno;
     const int fd = handler_pipe.load();
     const auto byte = static_cast<unsigned char>(signal);
