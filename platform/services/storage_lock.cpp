@@ -46,7 +46,9 @@ StorageLock::StorageLock(const std::filesystem::path& dir) {
     }
     fd_ = fd;
 #else
+    // The page took its Web Lock before the game's start (web/saves.js).
     (void)dir;
+    by_page_ = true;
 #endif
 }
 

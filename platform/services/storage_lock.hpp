@@ -27,12 +27,13 @@ class StorageLock {
     StorageLock(const StorageLock&) = delete;
     StorageLock& operator=(const StorageLock&) = delete;
 
-    bool held() const { return fd_ >= 0; }
+    bool held() const { return fd_ >= 0 || by_page_; }
     // Empty when held; else the reason, in words (the lock file's path and the system's error).
     const std::string& why_not() const { return why_not_; }
 
   private:
     int fd_ = -1;
+    bool by_page_ = false;  // a browser's page holds its Web Lock for the game
     std::string why_not_;
 };
 
