@@ -646,7 +646,7 @@ async function main() {
   console.log('');
   const big = Object.entries(out.first_files).sort((a, b) => b[1] - a[1]).slice(0, 8);
   console.log('Largest files of the first visit: ' +
-              big.map(([f, n]) => `${f === '/' ? 'index.html' : f.replace(/^\//, '')} ${(n / 1e3).toFixed(0)} kB`).join(', ') + '.');
+              big.map(([f, n]) => `${f.replace(/^\/( |$)/, 'index.html$1').replace(/^\//, '')} ${(n / 1e3).toFixed(0)} kB`).join(', ') + '.');
   console.log('');
   console.log(JSON.stringify(out));
 }

@@ -13,11 +13,11 @@ const kRest = kPackages[kPackages.length - 1];
 
 // Per package: bytes in, the files placed so far, whether it was asked for and is whole.
 for (const p of kPackages) {
-  Object.assign(p, {got: 0, placed: 0, asked: false, whole: false, bytes_: null,
+  Object.assign(p, {got: 0, placed: 0, asked: false, whole: false, data: null,
                    holdsStart: false});
 }
 const loading = {wasm: 0, wasmIn: false, shown: false, failed: false, waiting: false,
-                 scripted: false, fsReady: false, restTold: false};
+                 stopped: false, scripted: false, fsReady: false, restTold: false};
 // A visit the offline cache serves: every file is on the phone already.
 const fromOfflineCache = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
 
@@ -47,7 +47,7 @@ function showProblem(text, reload) {
 }
 
 function clearProblem() {
-  if (!loading.failed) {
+  if (!loading.failed || loading.stopped) {
     return;
   }
   loading.failed = false;
@@ -158,7 +158,7 @@ function fetchPackage(p) {
           Number(response.headers.get('Content-Length')) === p.bytes;
       return readWhole(response, p, plain);
     }).then(function (bytes) {
-      p.bytes_ = bytes;
+      p.data = bytes;
       p.got = p.bytes;
       p.whole = true;
       placeArrived(p);
@@ -212,7 +212,7 @@ function readWhole(response, p, streamed) {
 // The files of a package whose bytes are in (up to `at` of `bytes`; the whole package by
 // default) into the game's file system, once it is there (the module's preRun). A file keeps
 // its slice of the package's bytes: nothing is copied.
-function placeArrived(p, bytes = p.bytes_, at = p.bytes) {
+function placeArrived(p, bytes = p.data, at = p.bytes) {
   if (!loading.fsReady || !bytes) {
     return;
   }
@@ -247,7 +247,7 @@ function packageArrived(p) {
 function placeFilesBeforeStart() {
   loading.fsReady = true;
   for (const p of kPackages) {
-    placeArrived(p, p.bytes_ || undefined);
+    placeArrived(p, p.data || undefined);
     if (!p.whole && (p === kMenu || loading.scripted)) {
       p.holdsStart = true;
       Module.addRunDependency('ht-files-' + p.name);
@@ -283,6 +283,7 @@ var Module = {
   instantiateWasm: instantiateWasm,
   preRun: [placeFilesBeforeStart],
   onAbort: function () {
+    loading.stopped = true;  // for good: no download that comes later takes this away
     showProblem('The game stopped. Reload the page to play again.', true);
   },
   // The game's first whole frame is drawn: the menu is shown in this animation frame

@@ -855,6 +855,41 @@ for (const flaky of kFlakyPackages) {
   });
 }
 
+// A link that stays down outlasts the waits: the page says so, with a Reload button, and keeps
+// trying; the download that comes at last takes the words away. (The page's waits of a second
+// and more are made short here.)
+test('a download that outlasts its retries says so with a Reload button, and still comes',
+     async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.emulate({viewport: kPhone});
+  await page.evaluateOnNewDocument(() => {
+    const later = window.setTimeout;
+    window.setTimeout = (f, ms, ...rest) => later(f, ms >= 1000 ? 20 : ms, ...rest);
+  });
+  let down = true;
+  let asked = 0;
+  await page.setRequestInterception(true);
+  page.on('request', (r) => {
+    if (new URL(r.url()).pathname === '/horror-trivia.data' && down) {
+      ++asked;
+      r.abort('internetdisconnected');
+    } else {
+      r.continue();
+    }
+  });
+  await page.goto(base, {waitUntil: 'load'});
+  await page.waitForFunction(() => !document.getElementById('reload').hidden, {timeout: 20000});
+  assert.ok(asked > 6, `${asked} tries`);
+  assert.match(await page.$eval('#note', (e) => e.textContent), /could not load.*keeps trying/);
+  await page.screenshot({path: path.join(os.tmpdir(), 'ht-phone-reload.png')});
+  down = false;
+  await waitForShown(page);
+  assert.equal(await page.$eval('#reload', (e) => e.hidden), true);
+  assert.equal(await page.$eval('#status', (e) => e.hidden), true);
+  await context.close();
+});
+
 test('the server sends Brotli where it is taken, else gzip, each with its own validators',
      async () => {
   const cases = [
