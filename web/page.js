@@ -7,7 +7,7 @@
 // file's place in its package (the build fills these in: tools/web/packages.txt).
 const kWasmBytes = Number('@WASM_BYTES@') || 1;
 const kPackages = @PACKAGES@;
-const kMenu = kPackages[0];
+const kMenu = kPackages.find(function (p) { return p.name === 'menu'; });
 const kPlay = kPackages.find(function (p) { return p.name === 'play'; });
 const kRest = kPackages[kPackages.length - 1];
 
