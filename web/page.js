@@ -130,8 +130,10 @@ function wasmArrived() {
   fetchPlayWhenFree();
 }
 
+// From the offline cache it comes in a moment, but its reading takes the page's thread: after
+// the menu.
 function fetchPlayWhenFree() {
-  if (kPlay && loading.wasmIn && kMenu.whole) {
+  if (kPlay && loading.wasmIn && kMenu.whole && (loading.shown || !fromOfflineCache)) {
     fetchPackage(kPlay);
   }
 }
@@ -305,6 +307,7 @@ var Module = {
       document.getElementById('status').hidden = true;
     }
     wakeSound();
+    fetchPlayWhenFree();
     fetchRestWhenFree();
     restArrived();
     followVisibility();
