@@ -81,38 +81,37 @@
   canvas.parentElement.appendChild(live);
   canvas.parentElement.appendChild(group);
 
-  // The lines of one frame arrive together; the region holds them all, each once. While the
-  // game holds a frame for its files (page.js), what that frame said waits with it: the
-  // player has not seen that screen yet, and its waits have not begun. A screen's first
-  // frame is drawn in the step after the one that went to it, so the lines wait that frame
-  // out: to the end of the next animation frame's work.
-  let pending = [];
-  let flushing = false;
+  // The lines of one frame arrive together; the region holds them all, each once. A line is
+  // read out once the step after the one that said it has run unheld (page.js and the game's
+  // loop tell): a screen's first frame is drawn in the step after the one that went to it, and
+  // while the game holds that frame for its files the player has not seen the screen yet, and
+  // its waits have not begun.
+  let said = [];   // in the step under way
+  let ready = [];  // in the steps before it
+  let due = [];    // to read out in the next task
   let held = false;
   function say(line) {
-    pending.push(line);
-    flushSoon();
+    said.push(line);
   }
-  function flushSoon() {
-    if (flushing) {
+  function stepped() {
+    if (held) {
       return;
     }
-    flushing = true;
-    requestAnimationFrame(function () {
-      setTimeout(function () {
-        flushing = false;
-        if (!held && pending.length) {
-          live.textContent = pending.join(' ');
-          pending = [];
-        }
-      }, 0);
-    });
+    if (ready.length) {
+      due = due.concat(ready);
+      setTimeout(flush, 0);
+    }
+    ready = said;
+    said = [];
+  }
+  function flush() {
+    if (due.length) {
+      live.textContent = due.join(' ');
+      due = [];
+    }
   }
   function hold(on) {
     held = on;
-    if (!on) {
-      flushSoon();
-    }
   }
 
   function press(kind, index) {
@@ -176,5 +175,5 @@
     }
   }
 
-  Module.htA11y = {say: say, controls: controls, hold: hold};
+  Module.htA11y = {say: say, controls: controls, hold: hold, stepped: stepped};
 })();

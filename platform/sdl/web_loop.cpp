@@ -40,6 +40,13 @@ EM_JS(void, say_waiting, (int waiting), {
         Module.htWaiting(waiting != 0);
     }
 });
+// A step ran and its frame is not held: the screen reader hears what the steps before it said
+// (web/a11y.js).
+EM_JS(void, say_stepped, (), {
+    if (Module.htA11y) {
+        Module.htA11y.stepped();
+    }
+});
 // Another task of spare-time work, soon (a message, not a timer: no 4 ms clamp); the page
 // calls ht_web_spare for it.
 EM_JS(void, ask_for_spare_task, (), {
@@ -159,7 +166,11 @@ bool step_once(WebLoop& loop) {
         finish(loop);
         return false;
     }
-    return !must_hold(loop);
+    if (must_hold(loop)) {
+        return false;
+    }
+    say_stepped();
+    return true;
 }
 
 void frame(void* arg) {
