@@ -9,6 +9,9 @@
 //                                    and when each part of the start ran; N times, then the
 //                                    median and the spread of each visit)
 //   node bench/web_cost.mjs --lighthouse [N] (only Lighthouse's mobile run, N times)
+//   node bench/web_cost.mjs --question [N] (only a first and a second visit on the shared link,
+//                                    START pressed as the menu shows: the menu and the first
+//                                    question's times, N times)
 // "Menu shown" is the game's own first whole present (the page's 'ht-menu-shown' mark), from
 // the start of the navigation.
 import {execFileSync, spawn} from 'node:child_process';
@@ -244,6 +247,37 @@ async function startTasks(page) {
   return {tasks: longFrames([], {starts: [], longTasks, measures}), timeline, menu: Math.round(menu)};
 }
 
+// A player who presses START the moment the menu shows (its hidden button, a release as a tap
+// gives), then CONTINUE the moment the level screen offers it: ms from the press on START to
+// the first question's answer controls (the buttons the game hands the page as it shows them).
+async function firstQuestion(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const group = document.getElementById('a11y-controls');
+    const button = (kinds) => [...group.querySelectorAll('button')].find((b) => kinds.includes(b.dataset.kind));
+    const kAnswers = ['btn_A', 'btn_B', 'btn_C', 'btn_D', 'btn_true', 'btn_false'];
+    let start = null;
+    let pressed = false;
+    const look = () => {
+      if (start === null) {
+        const b = button(['btn_start']);
+        if (b) {
+          start = performance.now();
+          b.click();
+        }
+      } else if (!pressed && button(['ad_continue_to_game'])) {
+        pressed = true;
+        button(['ad_continue_to_game']).click();
+      } else if (button(kAnswers)) {
+        observer.disconnect();
+        resolve(performance.now() - start);
+      }
+    };
+    const observer = new MutationObserver(look);
+    observer.observe(group, {childList: true});
+    look();
+  }));
+}
+
 // Until the worker holds the game and the link has been quiet for a while.
 async function settle(page, link) {
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
@@ -417,6 +451,35 @@ async function main() {
       console.log(JSON.stringify(out));
       return;
     }
+    if (process.argv.includes('--question')) {
+      // Only the shared link's first and second visits, each with START pressed as the menu shows.
+      await page.close();
+      await context.close();
+      const runs = [];
+      for (let i = 0; i < repeats('--question'); ++i) {
+        context = await browser.createBrowserContext();
+        const r = {};
+        for (const visit of ['first', 'second']) {
+          page = await phonePage(context, {});
+          link.state.paced = true;
+          link.reset();
+          r[`${visit}_menu_ms`] = Math.round(await menuShown(page, link.url));
+          r[`${visit}_question_ms`] = Math.round(await firstQuestion(page));
+          if (visit === 'first') {
+            r.bytes_at_question = link.sent();
+            await settle(page, link);
+          }
+          link.state.paced = false;
+          await page.close();
+        }
+        await context.close();
+        runs.push(r);
+        console.error(`question ${i + 1}: ${JSON.stringify(r)}`);
+      }
+      out.question = runs;
+      console.log(JSON.stringify(out));
+      return;
+    }
     if (process.argv.includes('--start')) {
       await page.close();
       const times = {first: [], second: []};
@@ -528,8 +591,13 @@ async function main() {
     link.state.paced = true;
     link.reset();
     out.first_shared_ms = await menuShown(page, link.url);
+    out.first_shared_question_ms = await firstQuestion(page);
     await settle(page, link);
     out.first_shared_bytes = link.sent();
+    await page.close();
+    page = await phonePage(context, {});
+    out.second_shared_ms = await menuShown(page, link.url);
+    out.second_shared_question_ms = await firstQuestion(page);
     link.state.paced = false;
     await context.close();
     await browser.close();
@@ -543,9 +611,11 @@ async function main() {
 
   const mb = (b) => `${(b / 1e6).toFixed(2)} MB`;
   const rows = [
-    ['first visit, menu shown (page and worker on one 1.44 Mbps link)', fmtMs(out.first_shared_ms), '<= 8 s'],
+    ['first visit, menu shown (page and worker on one 1.44 Mbps link)', fmtMs(out.first_shared_ms), '<= 6.5 s'],
     ['first visit, menu shown (DevTools Slow 4G on the page)', fmtMs(out.first_devtools_ms), '<= 8 s'],
     ['second visit (service worker), menu shown', fmtMs(out.second_ms), '<= 1.5 s'],
+    ['first question after START pressed as the menu shows, first visit (one link; the level screen\'s 3 s and CONTINUE included)', fmtMs(out.first_shared_question_ms), '<= 5 s'],
+    ['first question after START, second visit (one link; menu shown at ' + fmtMs(out.second_shared_ms) + ')', fmtMs(out.second_shared_question_ms), ''],
     ['bytes sent, first visit (page + worker)', `${mb(out.first_bytes)} (${out.first_requests} requests)`, '<= 3 MB, once'],
     ['bytes sent, first visit, on the shared link', mb(out.first_shared_bytes), '<= 3 MB'],
     ['bytes sent before the menu was shown (Slow 4G)', mb(out.first_devtools_bytes_at_menu), ''],
@@ -577,7 +647,7 @@ async function main() {
   console.log('');
   const big = Object.entries(out.first_files).sort((a, b) => b[1] - a[1]).slice(0, 8);
   console.log('Largest files of the first visit: ' +
-              big.map(([f, n]) => `${f === '/' ? 'index.html' : f.replace(/^\//, '')} ${(n / 1e3).toFixed(0)} kB`).join(', ') + '.');
+              big.map(([f, n]) => `${f.replace(/^\/( |$)/, 'index.html$1').replace(/^\//, '')} ${(n / 1e3).toFixed(0)} kB`).join(', ') + '.');
   console.log('');
   console.log(JSON.stringify(out));
 }

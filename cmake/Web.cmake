@@ -42,32 +42,32 @@ ht_web_library(GTest::gmock INCLUDES "${p}/include" LIBS "${p}/lib/libgmock.a;GT
 set(HT_WEB_TEST_LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 
 # The game: a .js and .wasm beside our own page (emscripten's .html output crashes at -O1+ in
-# the version Debian ships), IDBFS for the saves. Its files come in two packages that the page
-# loads beside it (tools/build-web.sh makes them): the page asks for the menu's package beside
-# the game's script and puts its files in itself; the second has the packager's loader.
+# the version Debian ships), IDBFS for the saves. Its files come in packages that the page
+# loads beside it and puts in place itself (tools/build-web.sh makes them).
 function(ht_web_game target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${HT_WEB_OUT}")
   target_link_options(${target} PRIVATE
     # SHELL: each pair kept whole (CMake drops a repeated option on its own).
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/sound.js"
+    "SHELL:--post-js ${CMAKE_SOURCE_DIR}/web/post.js"
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library_canvas.js"
     -lidbfs.js
-    # The page and the second package's loader put the files in through it.
+    # The page puts the packages' files in through it.
     -sFORCE_FILESYSTEM=1
     # About what a whole game uses; it grows if a run needs more.
     -sINITIAL_MEMORY=25165824
     # SDL's renderer uses no WebGL extension; enabling every one the browser has is a round
     # trip to the GPU process each, ~35 of them, all inside the renderer's opening.
     -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
-    # The packager's loader of the second package (the files streamed after the first frame)
-    # reaches the file system through these.
-    "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','addRunDependency','removeRunDependency','FS_createPath','FS_createDataFile','FS_createPreloadedFile']"
+    # The page reaches the file system and the start's dependencies through these.
+    "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','addRunDependency','removeRunDependency','FS_createPath','FS_createDataFile']"
     -sEXPORTED_FUNCTIONS=['_main','_ht_web_gesture','_ht_web_command','_ht_web_pause','_ht_web_files_arrived','_ht_web_press','_ht_web_spare','_ht_web_focus','_malloc','_free']
     # SDL's audio set-up calls these; a file, since the shell and ninja would eat the '$'.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json"
     -sENVIRONMENT=web)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js"
                                                         "${CMAKE_SOURCE_DIR}/web/sound.js"
+                                                        "${CMAKE_SOURCE_DIR}/web/post.js"
                                                         "${CMAKE_SOURCE_DIR}/web/library_canvas.js")
 endfunction()

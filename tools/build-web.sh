@@ -190,16 +190,6 @@ fi
 out="$root/build/web"
 cmake_dir="$root/build/web-cmake"
 packed="$cmake_dir/assets"
-# What the first frame (the menu) draws, fetched before it; the rest streams in after it.
-first_files=(fonts/fonts.json 'fonts/*.ttf' sprites/manifest.json
-  sprites/menubg.png sprites/spr_title.png sprites/btn_start.png sprites/btn_highscores.png
-  sprites/btn_help.png sprites/btn_website.png sprites/btn_exit.png sprites/btn_music.png
-  sprites/btn_effects.png sprites/btn_daily.png sprites/btn_stats.png sprites/btn_sets.png
-  sprites/fadeout.png
-  'sprites/bgfade_*.png')
-# (The whole fade strip: the menu's opening fade plays part of it, and a strip that plays has
-# its next frames decoded ahead.)
-
 # The smallest lossless form of a picture: lossless WebP (-exact keeps the colour under clear
 # pixels too), or the PNG recompressed. The name stays: SDL_image reads a file by its content,
 # so the manifest and the loaders need no change.
@@ -301,19 +291,6 @@ pack_assets() {
       *) cmp -s "$f" "$dst" || cp "$f" "$dst" ;;
     esac
   done | xargs -0 -r -n 3 -P "$jobs" bash -c '"$1" "$2" "$3"' _
-  # The two packages: the menu's files, and the rest.
-  rm -rf "$cmake_dir/assets-first" "$cmake_dir/assets-rest"
-  cp -al "$packed" "$cmake_dir/assets-rest"
-  local f
-  (
-    cd "$cmake_dir/assets-rest"
-    # Unquoted: the patterns expand here, among the packed files.
-    for f in ${first_files[@]}; do
-      [ -f "$f" ] || { echo "web: no $f for the first package" >&2; exit 1; }
-      mkdir -p "../assets-first/$(dirname "$f")"
-      mv "$f" "../assets-first/$f"
-    done
-  )
 }
 
 # --- The game --------------------------------------------------------------------------------
@@ -342,37 +319,13 @@ rm -f "$out/page.css" "$out/page.js"
 mkdir -p "$out/fonts"
 cp assets/about.html "$out/"
 cp assets/fonts/*.LICENSE.txt "$out/fonts/"
-# A package with the packager's loader: $1 the data file, $2 its loader, $3 the folder.
-package() {
-  local data=$1 loader=$2 folder=$3
-  /usr/bin/python3 /usr/share/emscripten/tools/file_packager.py "$out/$data.new" \
-    --preload "$folder@/assets" --js-output="$out/$loader.tmp" >/dev/null
-  # The packager names each build with a fresh random id; the content's hash serves instead,
-  # so an unchanged package keeps its validators and its place in the cache. The data keeps
-  # its date when it did not change (a validator too).
-  local sum
-  sum=$(sha256sum "$out/$data.new" | cut -c1-36)
-  sed -E -e "s/(['\"]package_uuid['\"]: *['\"])[^'\"]*/\1$sum/" -e "s/$data\.new/$data/g" \
-    "$out/$loader.tmp" >"$out/$loader.new"
-  rm -f "$out/$loader.tmp"
-  for f in "$data" "$loader"; do
-    cmp -s "$out/$f.new" "$out/$f" && rm -f "$out/$f.new" || mv "$out/$f.new" "$out/$f"
-  done
-}
-# What the menu draws, loaded before the first frame: its files one after another, and their
-# places in it for the page (web/page.js), which asks for it the moment it runs and puts the
-# files in place itself (a loader script of the packager's would be one more request, and its
-# own request for the data would wait for that script).
-first_package() {
-  /usr/bin/python3 tools/web/menu_package.py "$1" "$out/horror-trivia.data.new" \
-    "$cmake_dir/menu-files.json"
-  local f="$out/horror-trivia.data"
-  cmp -s "$f.new" "$f" && rm -f "$f.new" || mv "$f.new" "$f"
-  rm -f "$out/horror-trivia-data.js"
-}
-first_package "$cmake_dir/assets-first"
-# The files the page streams in after the first frame.
-package horror-trivia-rest.data horror-trivia-rest.js "$cmake_dir/assets-rest"
+# The game's files in the page's packages (tools/web/packages.txt): the menu's, loaded before
+# the first frame, then the first level screen's and question's, then the rest. The page asks
+# for each and puts its files in place itself (a loader script of the packager's would be one
+# more request, and its own request for the data would wait for that script).
+rm -f "$out/horror-trivia-rest.js" "$out"/horror-trivia-rest.js.*
+/usr/bin/python3 tools/web/packages.py "$packed" tools/web/packages.txt "$out" \
+  "$cmake_dir/packages.json"
 # The page's icon (the drawing, 3 kB, which the manifest names too), and the manifest's (the
 # home screen's) sizes; no others.
 rm -f "$out/icons/icon_48.png" "$out/icons/icon_128.png"
@@ -389,24 +342,34 @@ if [ ! -f "$out/icons/icon_maskable_512.png" ] ||
 fi
 (
   cd "$out"
-  # A Brotli and a gzip copy beside each large file, for servers that send them
-  # (tools/web/serve-web.sh does); rewritten only when the file changed, so its date (a validator)
-  # stays. The second package is WebP and Vorbis, which neither can shrink: it goes as it is.
-  rm -f horror-trivia-rest.*.gz horror-trivia-rest.*.br
-  for f in horror-trivia.js horror-trivia.wasm horror-trivia.data; do
+  # A Brotli and a gzip copy beside each file they make smaller (every text file; not WebP or
+  # Vorbis, which neither can shrink), for servers that send them (tools/web/serve-web.sh does);
+  # rewritten only when the file changed, so its date (a validator) stays. index.html and
+  # sw.js are made below, and compressed there.
+  compress() {
+    local f=$1
     if [ ! -f "$f.gz" ] || [ "$f" -nt "$f.gz" ]; then
       gzip -9 -n -k -f "$f"
     fi
     if [ ! -f "$f.br" ] || [ "$f" -nt "$f.br" ]; then
       brotli -q 11 -k -f "$f"
     fi
+    # Worth it only where it saves a tenth (a few bytes of WebP are no gain).
+    if [ $(($(stat -c %s "$f.br") * 10)) -gt $(($(stat -c %s "$f") * 9)) ]; then
+      rm -f "$f.gz" "$f.br"
+    fi
+  }
+  find . -name '*.gz' -o -name '*.br' | while read -r c; do
+    [ -f "${c%.*}" ] || rm -f "$c"
+  done
+  find . -type f ! -name '*.gz' ! -name '*.br' ! -name '*.new' ! -name '*.in' \
+    ! -name index.html ! -name sw.js | sort | while read -r f; do
+    compress "$f"
   done
   # The progress bar's measure: the bytes of what loads before the first frame.
-  sed -e "s|@WASM_BYTES@|$(stat -c %s horror-trivia.wasm)|" \
-    -e "s|@DATA_BYTES@|$(stat -c %s horror-trivia.data)|" \
-    -e "s|@REST_BYTES@|$(stat -c %s horror-trivia-rest.data)|" "$root/web/page.js" >page.js.in
+  sed -e "s|@WASM_BYTES@|$(stat -c %s horror-trivia.wasm)|" "$root/web/page.js" >page.js.in
   /usr/bin/python3 "$root/tools/web/inline_script.py" index.html.in page.js.in \
-    "$root/web/saves.js" index.html.new "$cmake_dir/menu-files.json"
+    "$root/web/saves.js" index.html.new "$cmake_dir/packages.json"
   rm -f index.html.in page.js.in
   cmp -s index.html.new index.html && rm -f index.html.new || mv index.html.new index.html
   # index.html is cached as "./", the address the page is opened at. The manifest's icons are
@@ -420,12 +383,14 @@ fi
   list=$(printf '"./",'; printf '"%s",' $files)
   sed -e "s|@VERSION@|$version|" -e "s|@FILES@|${list%,}|" "$root/web/sw.js" >sw.js.new
   cmp -s sw.js.new sw.js && rm -f sw.js.new || mv sw.js.new sw.js
+  compress index.html
+  compress sw.js
 )
 first=(horror-trivia.js horror-trivia.wasm horror-trivia.data)
 echo "web: before the first frame $(cd "$out" && cat index.html "${first[@]}" | wc -c) bytes," \
   "$(cd "$out" && cat index.html "${first[@]/%/.gz}" | wc -c) with gzip," \
   "$(cd "$out" && cat index.html "${first[@]/%/.br}" | wc -c) with Brotli; after it" \
-  "$(cd "$out" && cat horror-trivia-rest.js horror-trivia-rest.data | wc -c)"
+  "$(cd "$out" && cat horror-trivia-*.data | wc -c)"
 
 if [ "$run_tests" = "1" ]; then
   start=$(date +%s)

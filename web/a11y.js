@@ -21,13 +21,58 @@
     el.style.cssText = 'position:absolute;width:1px;height:1px;margin:-1px;padding:0;border:0;' +
         'overflow:hidden;clip:rect(0 0 0 0);clip-path:inset(50%);white-space:nowrap';
   }
-  // Return or Space on a button presses it once: the game's own keyboard must not take the
-  // same key again for its focused control.
+  // The buttons by key. The game's own keyboard (SDL's handlers on the window) cancels every
+  // key it sees, so a button's keys stop here: Return or Space presses the focused button once
+  // (the game's keyboard must not take the same key again for its focused control), and Tab,
+  // Shift+Tab and the arrows move the page's focus through the buttons, round as the game's
+  // own focus goes, the game's focus following it (one focus, not two).
+  const kNext = {Tab: 1, ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1};
+  function buttons() {
+    return Array.from(group.querySelectorAll('button'));
+  }
   group.addEventListener('keydown', function (e) {
+    const b = e.target.closest('button');
+    if (!b) {
+      return;
+    }
+    e.stopPropagation();
     if (e.key === 'Enter' || e.key === ' ') {
-      e.stopPropagation();
+      e.preventDefault();
+      if (!e.repeat) {
+        b.click();
+      }
+    } else if (kNext[e.key] && !e.altKey && !e.ctrlKey && !e.metaKey) {
+      e.preventDefault();
+      const all = buttons();
+      const step = e.key === 'Tab' && e.shiftKey ? -1 : kNext[e.key];
+      all[(all.indexOf(b) + step + all.length) % all.length].focus();
     }
   });
+  for (const type of ['keyup', 'keypress']) {
+    group.addEventListener(type, function (e) {
+      if (e.target.closest('button')) {
+        e.stopPropagation();
+        if (e.key === 'Enter' || e.key === ' ') {
+          e.preventDefault();  // pressed on keydown already
+        }
+      }
+    });
+  }
+  // Tab from the page itself (nothing focused, or the canvas) goes into the buttons, not to the
+  // game's keyboard: the first, or the last with Shift.
+  window.addEventListener('keydown', function (e) {
+    if (e.key !== 'Tab' || group.contains(document.activeElement) || e.altKey || e.ctrlKey ||
+        e.metaKey) {
+      return;
+    }
+    const active = document.activeElement;
+    const all = buttons();
+    if (all.length && (!active || active === document.body || active === canvas)) {
+      e.preventDefault();
+      e.stopImmediatePropagation();
+      all[e.shiftKey ? all.length - 1 : 0].focus();
+    }
+  }, true);
 
   const canvas = document.getElementById('canvas');
   canvas.setAttribute('role', 'img');
@@ -36,20 +81,37 @@
   canvas.parentElement.appendChild(live);
   canvas.parentElement.appendChild(group);
 
-  // The lines of one frame arrive together; the region holds them all, each once.
-  let pending = [];
-  let flushing = false;
+  // The lines of one frame arrive together; the region holds them all, each once. A line is
+  // read out once the step after the one that said it has run unheld (page.js and the game's
+  // loop tell): a screen's first frame is drawn in the step after the one that went to it, and
+  // while the game holds that frame for its files the player has not seen the screen yet, and
+  // its waits have not begun.
+  let said = [];   // in the step under way
+  let ready = [];  // in the steps before it
+  let due = [];    // to read out in the next task
+  let held = false;
   function say(line) {
-    pending.push(line);
-    if (flushing) {
+    said.push(line);
+  }
+  function stepped() {
+    if (held) {
       return;
     }
-    flushing = true;
-    setTimeout(function () {
-      live.textContent = pending.join(' ');
-      pending = [];
-      flushing = false;
-    }, 0);
+    if (ready.length) {
+      due = due.concat(ready);
+      setTimeout(flush, 0);
+    }
+    ready = said;
+    said = [];
+  }
+  function flush() {
+    if (due.length) {
+      live.textContent = due.join(' ');
+      due = [];
+    }
+  }
+  function hold(on) {
+    held = on;
   }
 
   function press(kind, index) {
@@ -82,6 +144,7 @@
   function rebuild(list) {
     const had = group.contains(document.activeElement) ? document.activeElement : null;
     const keep = had ? had.dataset.kind + '/' + had.dataset.index : '';
+    let kept = false;
     group.replaceChildren();
     for (const c of list) {
       const b = document.createElement('button');
@@ -98,9 +161,19 @@
       group.appendChild(b);
       if (c.kind + '/' + c.index === keep) {
         b.focus();
+        kept = true;
       }
+    }
+    // The control that had the focus is gone (a new screen): the focus stays in the buttons, on
+    // the first, and the game's goes there too once its step is over.
+    const first = group.querySelector('button');
+    if (had && !kept && first) {
+      first.focus();
+      setTimeout(function () {
+        focus(first.dataset.kind, Number(first.dataset.index));
+      }, 0);
     }
   }
 
-  Module.htA11y = {say: say, controls: controls};
+  Module.htA11y = {say: say, controls: controls, hold: hold, stepped: stepped};
 })();

@@ -3,28 +3,72 @@
 // the page is hidden or the phone upright, the farewell panel, and the offline cache.
 'use strict';
 
-// What loads before the first frame, in bytes (the build fills these in).
+// What loads before the first frame, in bytes, and the packages of game files with each
+// file's place in its package (the build fills these in: tools/web/packages.txt).
 const kWasmBytes = Number('@WASM_BYTES@') || 1;
-const kDataBytes = Number('@DATA_BYTES@') || 1;
+const kPackages = @PACKAGES@;
+const kMenu = kPackages.find(function (p) { return p.name === 'menu'; });
+const kPlay = kPackages.find(function (p) { return p.name === 'play'; });
+const kRest = kPackages[kPackages.length - 1];
 
-const loading = {wasm: 0, data: 0, shown: false, rest: 'waiting', failed: false};
+// Per package: bytes in, the files placed so far, whether it was asked for and is whole.
+for (const p of kPackages) {
+  Object.assign(p, {got: 0, placed: 0, asked: false, whole: false, data: null,
+                   holdsStart: false});
+}
+const loading = {wasm: 0, wasmIn: false, shown: false, failed: false, waiting: false,
+                 stopped: false, scripted: false, fsReady: false, restTold: false};
 // A visit the offline cache serves: every file is on the phone already.
 const fromOfflineCache = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
 
 function showProgress() {
-  if (loading.shown) {
-    return;
+  if (!loading.shown) {
+    const done = Math.min(loading.wasm, kWasmBytes) + Math.min(kMenu.got, kMenu.bytes);
+    setBar('bar', 'fill', done / (kWasmBytes + kMenu.bytes));
+  } else if (loading.waiting) {
+    // What a held frame waits for: the first level screen's and question's files, else the rest.
+    const p = kPlay && !kPlay.whole ? kPlay : kRest;
+    setBar('wait-bar', 'wait-fill', p.got / Math.max(1, p.bytes));
   }
-  const done = Math.min(loading.wasm, kWasmBytes) + Math.min(loading.data, kDataBytes);
-  const part = done / (kWasmBytes + kDataBytes);
-  document.getElementById('fill').style.transform = 'scaleX(' + part.toFixed(3) + ')';
-  document.getElementById('bar').setAttribute('aria-valuenow', String(Math.round(part * 100)));
 }
 
-function showProblem(text) {
+function setBar(bar, fill, part) {
+  document.getElementById(fill).style.transform = 'scaleX(' + part.toFixed(3) + ')';
+  document.getElementById(bar).setAttribute('aria-valuenow', String(Math.round(part * 100)));
+}
+
+// Said in the page, over the game; `reload` offers the Reload button (a download that outlasted
+// its retries: the page keeps trying meanwhile, and takes the text away if one comes).
+function showProblem(text, reload) {
   loading.failed = true;
   document.getElementById('note').textContent = text;
+  document.getElementById('reload').hidden = !reload;
   document.getElementById('status').hidden = false;
+}
+
+function clearProblem() {
+  if (!loading.failed || loading.stopped) {
+    return;
+  }
+  loading.failed = false;
+  document.getElementById('reload').hidden = true;
+  document.getElementById('note').textContent = 'Loading…';
+  document.getElementById('status').hidden = loading.shown;
+}
+
+// A phone's link drops requests: a download that fails or comes cut short is tried again after
+// 1 s, then 2, 4, ... up to 30 s apart, never given up on; once the waits have run out the page
+// says so, with a Reload button.
+const kRetryMs = [1000, 2000, 4000, 8000, 16000, 30000];
+
+function retryLater(what, err, attempt, again) {
+  const wait = kRetryMs[Math.min(attempt, kRetryMs.length - 1)];
+  console.warn('horror-trivia: ' + what + ' did not come (' + err.message +
+               '); trying again in ' + wait / 1000 + ' s');
+  if (attempt === kRetryMs.length) {
+    showProblem('The game could not load: check the connection. It keeps trying.', true);
+  }
+  setTimeout(again, wait);
 }
 
 // The game's code, compiled while it streams in and counted as it arrives (a copy of the
@@ -33,78 +77,118 @@ function showProblem(text) {
 let wasmResponse = null;  // asked for by startLoading
 
 function instantiateWasm(imports, done) {
-  (wasmResponse || fetchWasm()).then(function (response) {
-    if (!response.ok) {
-      throw new Error('HTTP ' + response.status);
-    }
-    // From the offline cache it is here at once: the copy would cost the page's thread more
-    // than the bar shows.
-    if (!fromOfflineCache) {
-      const reader = response.clone().body.getReader();
-      (function count() {
-        reader.read().then(function (part) {
-          if (!part.done) {
-            loading.wasm += part.value.byteLength;
-            showProgress();
-            count();
-          }
-        }).catch(function () {});
-      })();
-    }
-    return WebAssembly.instantiateStreaming(response, imports);
-  }).then(function (result) {
-    loading.wasm = kWasmBytes;
-    showProgress();
-    done(result.instance, result.module);
-  }).catch(function (err) {
-    console.warn('horror-trivia: cannot load the game', err);
-    showProblem('The game could not load. Check the connection and reload the page.');
-  });
+  (function attempt(n) {
+    loading.wasm = 0;
+    (wasmResponse || fetchWasm()).then(function (response) {
+      if (!response.ok) {
+        throw new Error('HTTP ' + response.status);
+      }
+      // From the offline cache it is here at once: the copy would cost the page's thread more
+      // than the bar shows.
+      if (!fromOfflineCache) {
+        countWasm(response.clone().body.getReader());
+      }
+      return WebAssembly.instantiateStreaming(response, imports);
+    }).then(function (result) {
+      loading.wasm = kWasmBytes;
+      wasmArrived();
+      showProgress();
+      clearProblem();
+      done(result.instance, result.module);
+    }, function (err) {
+      wasmResponse = null;
+      retryLater('the game\'s code', err, n, function () {
+        attempt(n + 1);
+      });
+    });
+  })(0);
   return {};
+}
+
+function countWasm(reader) {
+  reader.read().then(function (part) {
+    if (part.done) {
+      wasmArrived();
+      return;
+    }
+    loading.wasm += part.value.byteLength;
+    showProgress();
+    countWasm(reader);
+  }).catch(function () {});
 }
 
 function fetchWasm() {
   wasmResponse = fetch('horror-trivia.wasm', {credentials: 'same-origin'});
+  wasmResponse.catch(function () {});  // handled where it is used (instantiateWasm)
   return wasmResponse;
 }
 
-// A package of files, whole. A phone's link drops requests: one that fails or comes cut short
-// is tried again after 1 s, then 2, 4, ... up to 30 s apart, never given up on. `counted` sees
-// the bytes as they arrive.
-const kRetryMs = [1000, 2000, 4000, 8000, 16000, 30000];
-
-function fetchPackage(name, size, what, counted, attempt = 0) {
-  return fetch(name, {credentials: 'same-origin'}).then(function (response) {
-    if (!response.ok) {
-      throw new Error('HTTP ' + response.status);
-    }
-    return readWhole(response, size, counted);
-  }).catch(function (err) {
-    const wait = kRetryMs[Math.min(attempt, kRetryMs.length - 1)];
-    console.warn('horror-trivia: ' + what + ' did not come (' + err.message +
-                 '); trying again in ' + wait / 1000 + ' s');
-    return new Promise(function (resolve) {
-      setTimeout(resolve, wait);
-    }).then(function () {
-      return fetchPackage(name, size, what, counted, attempt + 1);
-    });
-  });
+// The code's bytes are all here: with the menu's files, the link is free for the first level
+// screen's and question's while the phone starts the game.
+function wasmArrived() {
+  loading.wasmIn = true;
+  fetchPlayWhenFree();
 }
 
-// The body as bytes, exactly `size` of them (the build's count; 0: any).
-function readWhole(response, size, counted) {
+// From the offline cache it comes in a moment, but its reading takes the page's thread: after
+// the menu.
+function fetchPlayWhenFree() {
+  if (kPlay && loading.wasmIn && kMenu.whole && (loading.shown || !fromOfflineCache)) {
+    fetchPackage(kPlay);
+  }
+}
+
+const kWhat = {menu: 'the menu\'s files', play: 'the first level\'s and question\'s files',
+               rest: 'the other screens\' files'};
+
+// A package, read as it streams in; each file is put in the game's files the moment its bytes
+// are all in, where the answer is the package itself (its length the build's: a page in its
+// place, say from a captive portal, is not), else once the package is whole.
+function fetchPackage(p) {
+  if (p.asked) {
+    return;
+  }
+  p.asked = true;
+  const what = kWhat[p.name] || 'the ' + p.name + ' package\'s files';
+  (function attempt(n) {
+    p.got = 0;
+    fetch(p.file, {credentials: 'same-origin'}).then(function (response) {
+      if (!response.ok) {
+        throw new Error('HTTP ' + response.status);
+      }
+      const plain = !response.headers.get('Content-Encoding') &&
+          Number(response.headers.get('Content-Length')) === p.bytes;
+      return readWhole(response, p, plain);
+    }).then(function (bytes) {
+      p.data = bytes;
+      p.got = p.bytes;
+      p.whole = true;
+      placeArrived(p);
+      clearProblem();
+      packageArrived(p);
+    }, function (err) {
+      retryLater(what, err, n, function () {
+        attempt(n + 1);
+      });
+    });
+  })(0);
+}
+
+// The body as bytes, exactly as many as the build made; `streamed`: each file placed as it
+// comes.
+function readWhole(response, p, streamed) {
   const check = function (bytes) {
-    if (size && bytes.length !== size) {
-      throw new Error('cut short: ' + bytes.length + ' of ' + size + ' bytes');
+    if (bytes.length !== p.bytes) {
+      throw new Error('cut short: ' + bytes.length + ' of ' + p.bytes + ' bytes');
     }
     return bytes;
   };
-  if (!counted || !size || !response.body) {
+  if (!response.body) {
     return response.arrayBuffer().then(function (data) {
       return check(new Uint8Array(data));
     });
   }
-  const bytes = new Uint8Array(size);
+  const bytes = new Uint8Array(p.bytes);
   let at = 0;
   const reader = response.body.getReader();
   return (function next() {
@@ -112,86 +196,81 @@ function readWhole(response, size, counted) {
       if (part.done) {
         return check(bytes.subarray(0, at));
       }
-      if (at + part.value.byteLength > size) {
-        throw new Error('longer than the ' + size + ' bytes built');
+      if (at + part.value.byteLength > p.bytes) {
+        throw new Error('longer than the ' + p.bytes + ' bytes built');
       }
       bytes.set(part.value, at);
       at += part.value.byteLength;
-      counted(at);
+      p.got = at;
+      if (streamed) {
+        placeArrived(p, bytes, at);
+      }
+      showProgress();
       return next();
     });
   })();
 }
 
-// The menu's files, one after another in one package: where each lies in it (the build fills
-// this in), and the package itself, asked for beside the code and counted on the bar.
-const kMenuFiles = @MENU_FILES@;
-let menuData = null;
-
-function fetchMenuData() {
-  menuData = fetchPackage('horror-trivia.data', kDataBytes, 'the menu\'s files', function (n) {
-    loading.data = n;
-    showProgress();
-  });
-}
-
-// Before the game's main runs (startLoading asked for them before adding its script): the
-// menu's files into the file system, the start held until they are there.
-function placeMenuFiles() {
-  Module.addRunDependency('ht-menu-files');
-  menuData.then(function (bytes) {
-    for (const [name, start, end] of kMenuFiles) {
-      const slash = name.lastIndexOf('/');
-      Module.FS_createPath('/', name.slice(1, slash), true, true);
-      // The file keeps its slice of the package's bytes: nothing is copied.
-      Module.FS_createDataFile(name, null, bytes.subarray(start, end), true, true, true);
-    }
-    Module.removeRunDependency('ht-menu-files');
-  });
-}
-
-// The files of the screens after the menu: fetched once the menu is on screen (or at once,
-// should a frame need one sooner), and handed to the game when all are in. The package is
-// fetched here, not by its loader, which gives up on the first failed request.
-const kRestBytes = Number('@REST_BYTES@') || 0;
-
-function addRestLoader(attempt) {
-  const script = document.createElement('script');
-  script.src = 'horror-trivia-rest.js';
-  script.onerror = function () {
-    script.remove();
-    const wait = kRetryMs[Math.min(attempt, kRetryMs.length - 1)];
-    setTimeout(function () {
-      addRestLoader(attempt + 1);
-    }, wait);
-  };
-  document.body.appendChild(script);
-}
-
-function fetchRest() {
-  if (loading.rest !== 'waiting') {
+// The files of a package whose bytes are in (up to `at` of `bytes`; the whole package by
+// default) into the game's file system, once it is there (the module's preRun). A file keeps
+// its slice of the package's bytes: nothing is copied.
+function placeArrived(p, bytes = p.data, at = p.bytes) {
+  if (!loading.fsReady || !bytes) {
     return;
   }
-  loading.rest = 'loading';
-  const what = 'the other screens\' files';
-  fetchPackage('horror-trivia-rest.data', kRestBytes, what).then(function (data) {
-    // The package's loader takes these bytes instead of asking for them again.
-    let held = data.buffer;
-    Module.getPreloadedPackage = function (name) {
-      if (!/(^|\/)horror-trivia-rest\.data$/.test(name) || !held) {
-        return null;
-      }
-      const bytes = held;
-      held = null;
-      return bytes;
-    };
-    addRestLoader(0);
-  });
+  while (p.placed < p.files.length && p.files[p.placed][2] <= at) {
+    const [name, start, end] = p.files[p.placed];
+    const slash = name.lastIndexOf('/');
+    Module.FS_createPath('/', name.slice(1, slash), true, true);
+    Module.FS_createDataFile(name, null, bytes.subarray(start, end), true, true, true);
+    ++p.placed;
+  }
 }
 
-// In a task of its own: the package's loader has just copied its files in.
+function packageArrived(p) {
+  if (p === kMenu) {
+    fetchPlayWhenFree();
+  }
+  if (p === kPlay || p === kMenu) {
+    fetchRestWhenFree();
+  }
+  if (p.holdsStart) {
+    p.holdsStart = false;
+    Module.removeRunDependency('ht-files-' + p.name);
+  }
+  if (p === kRest) {
+    restArrived();
+  }
+}
+
+// Before the game's main runs: the files that are in put in place, the start held until the
+// menu's are (a scripted run's, until all are: its script acts on every screen before its
+// first frame).
+function placeFilesBeforeStart() {
+  loading.fsReady = true;
+  for (const p of kPackages) {
+    placeArrived(p, p.data || undefined);
+    if (!p.whole && (p === kMenu || loading.scripted)) {
+      p.holdsStart = true;
+      Module.addRunDependency('ht-files-' + p.name);
+    }
+  }
+}
+
+// The other screens' files and the sounds: once the menu is on screen and the first level
+// screen's and question's files are in (or at once, should a frame need one of them).
+function fetchRestWhenFree() {
+  if (loading.shown && (!kPlay || kPlay.whole)) {
+    fetchPackage(kRest);
+  }
+}
+
+// The game is told once its loop runs, in a task of its own (the files have just come in).
 function restArrived() {
-  loading.rest = 'in';
+  if (!kRest.whole || !loading.shown || loading.restTold) {
+    return;
+  }
+  loading.restTold = true;
   setTimeout(function () {
     if (Module.htLoop && Module._ht_web_files_arrived) {
       Module._ht_web_files_arrived(Module.htLoop);
@@ -204,14 +283,10 @@ var Module = {
   canvas: document.getElementById('canvas'),
   htCanvasSizedByCss: true,  // page.css: the whole viewport
   instantiateWasm: instantiateWasm,
-  preRun: [placeMenuFiles],
-  monitorRunDependencies: function (left) {
-    if (left === 0 && loading.rest === 'loading') {
-      restArrived();
-    }
-  },
+  preRun: [placeFilesBeforeStart],
   onAbort: function () {
-    showProblem('The game stopped. Reload the page to play again.');
+    loading.stopped = true;  // for good: no download that comes later takes this away
+    showProblem('The game stopped. Reload the page to play again.', true);
   },
   // The game's first whole frame is drawn: the menu is shown in this animation frame
   // (inFrame), or else in the next one, which is when the page turns to it.
@@ -232,14 +307,24 @@ var Module = {
       document.getElementById('status').hidden = true;
     }
     wakeSound();
-    if (loading.rest === 'preloaded') {
-      restArrived();
-    } else {
-      fetchRest();
-    }
+    fetchPlayWhenFree();
+    fetchRestWhenFree();
+    restArrived();
     followVisibility();
   },
-  htWantFiles: fetchRest,
+  // A frame waits for files on their way (true), or has them (false): the held frame shows how
+  // far they have come, and the screen reader hears nothing of a screen not shown yet.
+  htWaiting: function (waiting) {
+    loading.waiting = waiting;
+    if (waiting && kPlay && kPlay.whole) {
+      fetchPackage(kRest);
+    }
+    showProgress();
+    document.getElementById('wait').hidden = !waiting;
+    if (Module.htA11y) {
+      Module.htA11y.hold(waiting);
+    }
+  },
   // The sound device opened (once the sounds are in): a touch that came before it counts.
   htSoundOpened: function () {
     if (navigator.userActivation && navigator.userActivation.hasBeenActive) {
@@ -262,11 +347,29 @@ var Module = {
 // game downloads; the game's module puts them in place as it starts (web/pre.js).
 Module.htSavedFiles = htSaves.read();
 Module.htMountSaves = htSaves.mount;
+Module.htSaveFailed = htSaves.saveFailed;
 
-function addScript(src) {
+// The game's script, tried again as the packages are when it fails or comes cut short (its
+// last line, web/post.js, then never ran).
+function addGameScript(attempt) {
   const script = document.createElement('script');
-  script.src = src;
-  script.async = false;  // in the order added
+  script.src = 'horror-trivia.js';
+  const again = function (why) {
+    script.remove();
+    retryLater('the game\'s script', new Error(why), attempt, function () {
+      addGameScript(attempt + 1);
+    });
+  };
+  script.onerror = function () {
+    again('no answer');
+  };
+  script.onload = function () {
+    if (Module.htScriptWhole) {
+      clearProblem();
+    } else {
+      again('cut short');
+    }
+  };
   document.body.appendChild(script);
 }
 
@@ -310,15 +413,14 @@ function wakeSound() {
 // offline cache serves them.
 function startLoading() {
   fetchWasm();
+  fetchPackage(kMenu);
   // A scripted run (a test's #script= address) acts on every screen before its first frame,
-  // so its files all come first: the second package's loader, run before the game, holds the
-  // start.
+  // so its files all come first.
   if (new URLSearchParams(location.hash.replace(/^#/, '')).has('script')) {
-    loading.rest = 'preloaded';
-    addScript('horror-trivia-rest.js');
+    loading.scripted = true;
+    kPackages.forEach(fetchPackage);
   }
-  fetchMenuData();
-  addScript('horror-trivia.js');
+  addGameScript(0);
   // In a task of its own, once the requests are on their way.
   setTimeout(prepareCanvas, 0);
 }
@@ -342,10 +444,16 @@ if (fromOfflineCache) {
 document.getElementById('again').addEventListener('click', function () {
   location.reload();
 });
+document.getElementById('reload').addEventListener('click', function () {
+  location.reload();
+});
 
-// Hidden, or held upright (the page asks to turn the phone): the steps stop and the sound
+// Hidden, or a phone held upright (the page asks to turn it): the steps stop and the sound
 // with them; both go on when the game is back in view.
-const upright = window.matchMedia('(orientation: portrait) and (pointer: coarse)');
+// A tablet upright shows the game letterboxed: only a screen too narrow for it is asked to turn
+// (page.css, the same query).
+const upright =
+    window.matchMedia('(orientation: portrait) and (pointer: coarse) and (max-width: 599px)');
 let wasRunning = false;
 
 function followVisibility() {

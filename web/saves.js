@@ -57,6 +57,7 @@ const htSaves = (function () {
       try {
         request = indexedDB.open(kFolder, kDbVersion);
       } catch (err) {
+        refused = err;
         resolve(null);
         return;
       }
@@ -71,6 +72,7 @@ const htSaves = (function () {
       };
       request.onerror = function (event) {
         event.preventDefault();
+        refused = request.error || new Error('refused');
         resolve(null);
       };
       request.onsuccess = function () {
@@ -102,11 +104,15 @@ const htSaves = (function () {
     });
   }
 
+  // Why IndexedDB cannot keep the saves (missing: null and `missing`; refused: its error).
+  let refused = null;
+  const missing = typeof indexedDB === 'undefined' || !indexedDB;
+
   // The lock, and the read once it is held: {db, entries} (entries null when the read did not
   // come whole), or null without IndexedDB.
   function read() {
     return Promise.all([
-      holdStorage(), typeof indexedDB === 'undefined' ? null : openSavedFiles(),
+      holdStorage(), missing ? null : openSavedFiles(),
     ]).then(function (held) {
       return held[1] ? readSavedFiles(held[1]) : null;
     });
@@ -159,23 +165,61 @@ const htSaves = (function () {
   }
 
   // Called before the game's main runs, with the module's FS, IDBFS and PATH and what read()
-  // gave: the folder mounted, and the game held until the saved files are back.
+  // gave: the folder mounted, and the game held until the saved files are back. Where the
+  // browser keeps no IndexedDB for the page (missing, or refused: private modes, storage
+  // turned off), the folder is the page's memory alone: the game plays, and says once that
+  // nothing is kept.
   function mount(fs, idbfs, path, reading) {
     fs.mkdir(kFolder);
-    fs.mount(idbfs, {}, kFolder);
     Module.addRunDependency('ht-saves');
-    const skipped = [];
-    guardSavedEntries(idbfs, path, skipped);
     reading.then(function (saved) {
-      placeSavedFiles(fs, idbfs, saved, function (err) {
-        if (err || skipped.length) {
-          console.warn('horror-trivia: cannot read the saved files',
-                       err || 'skipped: ' + skipped.join(', '));
-        }
+      if (missing || refused) {
+        console.warn('horror-trivia: no IndexedDB for this page (' +
+                     (missing ? 'missing' : String(refused)) +
+                     '): scores and statistics are kept only until it closes');
         Module.removeRunDependency('ht-saves');
-      });
+        tellNotKept();
+        return;
+      }
+      mountStore(fs, idbfs, path, saved);
     });
   }
 
-  return {read: read, mount: mount};
+  function mountStore(fs, idbfs, path, saved) {
+    fs.mount(idbfs, {}, kFolder);
+    const skipped = [];
+    guardSavedEntries(idbfs, path, skipped);
+    placeSavedFiles(fs, idbfs, saved, function (err) {
+      if (err || skipped.length) {
+        console.warn('horror-trivia: cannot read the saved files',
+                     err || 'skipped: ' + skipped.join(', '));
+      }
+      Module.removeRunDependency('ht-saves');
+    });
+  }
+
+  // A copy to IndexedDB failed (the game's saves, system.cpp's sync_saves): said as the desktop
+  // says a save that failed, and, the first time, to the player. The files stay in the page's
+  // memory, and the next save copies them all again.
+  function saveFailed(err) {
+    console.warn('horror-trivia: cannot save the game\'s files in IndexedDB (' + String(err) +
+                 '); they are kept in memory and saved again later');
+    tellNotKept();
+  }
+
+  // Once a visit, in the page's own panel over the game: it plays on.
+  let told = false;
+  function tellNotKept() {
+    if (told) {
+      return;
+    }
+    told = true;
+    const panel = document.getElementById('not-kept');
+    panel.hidden = false;
+    document.getElementById('not-kept-ok').addEventListener('click', function () {
+      panel.hidden = true;
+    });
+  }
+
+  return {read: read, mount: mount, saveFailed: saveFailed};
 })();

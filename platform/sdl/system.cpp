@@ -42,8 +42,8 @@ EM_JS(void, sync_saves, (), {
             const began = performance.now();
             FS.syncfs(
                 false, function(err) {
-                    if (err) {
-                        console.warn("horror-trivia: saving to IndexedDB failed", err);
+                    if (err && Module.htSaveFailed) {
+                        Module.htSaveFailed(err);
                     }
                 });
             if (globalThis.htTrace) {

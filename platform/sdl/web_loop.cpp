@@ -33,10 +33,18 @@ EM_JS(void, say_shown, (int in_frame), {
         Module.htShown(in_frame != 0);
     }
 });
-// A frame needs a file that has not arrived yet: the page must fetch the rest now.
-EM_JS(void, want_files, (), {
-    if (Module.htWantFiles) {
-        Module.htWantFiles();
+// A frame waits for a file still on its way (1), or has all it needs again (0): the page
+// fetches what it waits for and shows how far that has come.
+EM_JS(void, say_waiting, (int waiting), {
+    if (Module.htWaiting) {
+        Module.htWaiting(waiting != 0);
+    }
+});
+// A step ran and its frame is not held: the screen reader hears what the steps before it said
+// (web/a11y.js).
+EM_JS(void, say_stepped, (), {
+    if (Module.htA11y) {
+        Module.htA11y.stepped();
     }
 });
 // Another task of spare-time work, soon (a message, not a timer: no 4 ms clamp); the page
@@ -124,20 +132,15 @@ void use_spare_time(WebLoop& loop, double began_ms) {
 }
 
 // A frame that shows a file still on its way is not drawn: the last one stays up, and the
-// steps wait, so no screen ever shows without its pictures.
+// steps wait, so no screen ever shows without its pictures. The packages come one after
+// another, and each file is put in place as soon as it is in: every frame held asks again.
 bool must_hold(WebLoop& loop) {
-    if (loop.holding && !loop.all_files) {
-        return true;  // the streamed files arrive all at once
+    const bool hold = !loop.all_files && loop.hooks.files_present && !loop.hooks.files_present();
+    if (hold != loop.holding) {
+        loop.holding = hold;
+        say_waiting(hold ? 1 : 0);
     }
-    if (!loop.all_files && loop.hooks.files_present && !loop.hooks.files_present()) {
-        if (!loop.holding) {
-            loop.holding = true;
-            want_files();
-        }
-        return true;
-    }
-    loop.holding = false;
-    return false;
+    return hold;
 }
 
 // Steps wait, and on their return owe nothing for the time they waited.
@@ -163,7 +166,11 @@ bool step_once(WebLoop& loop) {
         finish(loop);
         return false;
     }
-    return !must_hold(loop);
+    if (must_hold(loop)) {
+        return false;
+    }
+    say_stepped();
+    return true;
 }
 
 void frame(void* arg) {

@@ -1,14 +1,14 @@
 #!/usr/bin/python3
-"""The page with its scripts inside it: the saves' (web/saves.js) and the page's own, the menu's
-file list (menu_package.py's) filled in.
+"""The page with its scripts inside it: the saves' (web/saves.js) and the page's own, the
+packages' index (packages.py's) filled in.
 
-    inline_script.py INDEX.html PAGE.js SAVES.js OUT.html MENU_FILES.json
+    inline_script.py INDEX.html PAGE.js SAVES.js OUT.html PACKAGES.json
 """
 import sys
 
 html, js, saves = (open(sys.argv[i]).read() for i in (1, 2, 3))
-assert "@MENU_FILES@" in js, "page.js no longer takes the menu's file list"
-js = js.replace("@MENU_FILES@", open(sys.argv[5]).read())
+assert "@PACKAGES@" in js, "page.js no longer takes the packages' index"
+js = js.replace("@PACKAGES@", open(sys.argv[5]).read())
 for name, script in (("saves.js", saves), ("page.js", js)):
     tag = f'<script src="{name}"></script>'
     assert tag in html, f"index.html no longer loads {name}"

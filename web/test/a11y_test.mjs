@@ -160,6 +160,64 @@ test('the game\'s focus follows the screen reader\'s to a button', async () => {
   await page.context_.close();
 });
 
+// The keyboard alone, as a screen reader's user plays: Tab and Shift+Tab walk the page's focus
+// through the buttons in the game's focus order, round, the game's focus on the same control;
+// Return and Space press the focused one. From START to the score screen.
+test('by the keyboard alone: Tab walks the buttons in the game\'s order, Return and Space press',
+     async () => {
+  const page = await open('#seed=7&script=state');
+  await hear(page, 'Main menu');
+  const focused = () => page.evaluate(() => document.activeElement.dataset?.kind || null);
+  // Each step: the page's focus moves, and the game's is on the same control, shown.
+  const walk = async (key) => {
+    if (key === 'Shift+Tab') {
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('Tab');
+      await page.keyboard.up('Shift');
+    } else {
+      await page.keyboard.press(key);
+    }
+    const kind = await focused();
+    await page.waitForFunction((k) => JSON.parse(Module.htCommand('state')).focus?.kind === k,
+                               {timeout: 5000}, kind);
+    return kind;
+  };
+  const order = await page.$$eval('#a11y-controls button', (bs) => bs.map((b) => b.dataset.kind));
+  assert.equal(await walk('Tab'), order[0], 'from the page into the first button');
+  assert.equal(await walk('Tab'), order[1]);
+  assert.equal(await walk('Shift+Tab'), order[0]);
+  assert.equal(await walk('Shift+Tab'), order.at(-1), 'round, as the game\'s focus goes');
+  assert.equal((await state(page)).focus.shown, true);
+  const tabTo = async (kind) => {
+    for (let i = 0; i < 2 * order.length + 4 && (await focused()) !== kind; ++i) {
+      await walk('Tab');
+    }
+    assert.equal(await focused(), kind);
+  };
+  await tabTo('btn_start');
+  await page.keyboard.press('Enter');
+  await hear(page, 'Level 1.');
+  assert.equal((await state(page)).screen, 'adscreen');
+  await page.waitForSelector('#a11y-controls button[data-kind="ad_continue_to_game"]',
+                             {timeout: 10000});
+  await tabTo('ad_continue_to_game');
+  await page.keyboard.press('Space');
+  await hear(page, 'Question 1:');
+  let s = await state(page);
+  await tabTo(kControls[s.game.currentanswer]);
+  await page.keyboard.press('Enter');
+  await hear(page, 'Right!');
+  await hear(page, 'Question 2:');
+  s = await state(page);
+  const code = s.game.currentanswer;
+  await tabTo(kControls[code >= 5 ? 11 - code : code % 4 + 1]);
+  await page.keyboard.press('Space');
+  await hear(page, 'High scores. Your score: 1.');
+  assert.equal((await state(page)).game.scores[0], 1, 'one press each: one right answer');
+  assert.deepEqual(page.errors, []);
+  await page.context_.close();
+});
+
 test('the system\'s reduce-motion choice reaches the game', async () => {
   for (const value of ['reduce', 'no-preference']) {
     const context = await browser.createBrowserContext();

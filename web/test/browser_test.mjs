@@ -113,10 +113,14 @@ async function openPhone(fragment, context = browser, prepare = null) {
   page.on('pageerror', (e) => errors.push(String(e)));
   page.errors = errors;
   page.gzipped = new Set();
+  page.plain = new Set();
   page.on('response', (r) => {
     // The server's precompressed copies: Brotli where the browser takes it, else gzip.
+    const name = new URL(r.url()).pathname;
     if (['gzip', 'br'].includes(r.headers()['content-encoding'])) {
-      page.gzipped.add(new URL(r.url()).pathname);
+      page.gzipped.add(name);
+    } else if (r.status() === 200) {
+      page.plain.add(`${name} (${r.headers()['content-type']})`);
     }
   });
   await page.goto(base + fragment, {waitUntil: 'load'});
@@ -181,8 +185,13 @@ function answerable(state) {
 
 test('a whole game by touch, and its high score kept across visits', async () => {
   const page = await openPhone(`#seed=${kSeed}&script=state`);
-  assert.deepEqual([...page.gzipped].sort(),
-                   ['/horror-trivia.data', '/horror-trivia.js', '/horror-trivia.wasm']);
+  // Every text file, the code and the menu's files compressed; only what neither coding can
+  // shrink (WebP, Vorbis) goes as it is.
+  for (const f of ['/', '/a11y.js', '/horror-trivia.data', '/horror-trivia.js',
+                   '/horror-trivia.wasm', '/manifest.webmanifest', '/icons/icon.svg']) {
+    assert.ok(page.gzipped.has(f), `${f} compressed: ${[...page.gzipped]}`);
+  }
+  assert.deepEqual([...page.plain].filter((f) => /text|javascript|json|svg|wasm/.test(f)), []);
   const pixels = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   assert.deepEqual(pixels, [kPhone.width * 3, kPhone.height * 3], 'canvas at the pixel density');
 
@@ -300,6 +309,52 @@ for (const {reader, breakPageRead} of [
     assert.match(warnings[0], /!damaged.*fonts\.json|fonts\.json.*!damaged/);
     assert.equal((await command(page, 'state')).screen, 'Main');
     assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+}
+
+// Where the browser keeps no IndexedDB for the page, or refuses it, or refuses a save (a full
+// quota), the game plays on and the page says once, in its own panel over the game, that the
+// scores and statistics are not kept.
+for (const {mode, prepare, said} of [
+  {mode: 'IndexedDB missing', said: /no IndexedDB for this page \(missing\)/,
+   prepare: () => Object.defineProperty(window, 'indexedDB', {value: undefined})},
+  {mode: 'IndexedDB refused', said: /no IndexedDB for this page \(SecurityError/,
+   prepare: () => {
+     IDBFactory.prototype.open = () => {
+       throw new DOMException('not in this mode', 'SecurityError');
+     };
+   }},
+  {mode: 'a save refused (quota full)', said: /cannot save the game's files in IndexedDB \(.*full/,
+   prepare: () => {
+     IDBObjectStore.prototype.put = () => {
+       throw new DOMException('the quota is full', 'QuotaExceededError');
+     };
+   }},
+]) {
+  test(`${mode}: the game plays and says once that nothing is kept`, async () => {
+    const lines = [];
+    const context = await browser.createBrowserContext();
+    // What the page said from its start (the panel may come before the menu).
+    context.on('targetcreated', async (t) => {
+      const p = await t.page();
+      p?.on('console', (m) => lines.push(m.text()));
+    });
+    const phone = await openPhone(`#seed=${kSeed}&script=state`, context, prepare);
+    await phone.waitForFunction(() => !document.getElementById('not-kept').hidden,
+                                {timeout: 10000});
+    await phone.screenshot({path: path.join(os.tmpdir(), `ht-phone-not-kept-${mode.split(' ')[1]}.png`)});
+    await phone.click('#not-kept-ok');
+    await until(phone, 'the menu', (s) => s.screen === 'Main' && element(s, 'btn_start'));
+    await command(phone, 'release btn_start');
+    await until(phone, 'the first level screen', (s) => s.screen === 'adscreen', 10000);
+    // More saves (the game's start and its first level save), said no more.
+    await new Promise((r) => setTimeout(r, 1500));
+    assert.equal(await phone.$eval('#not-kept', (e) => e.hidden), true, 'said once');
+    assert.ok(await phone.evaluate(() => Module.FS.readdir('/libsdl').length > 2),
+              'the saves kept in the page\'s memory');
+    assert.ok(lines.some((l) => said.test(l)), lines.join('\n'));
+    assert.deepEqual(phone.errors, []);
     await context.close();
   });
 }
@@ -457,13 +512,12 @@ test('a seeded frame is the desktop build\'s, to the blender\'s rounding', async
                    `${kRounding}/255 (largest ${largest})`);
 });
 
-// A player's visit (no script): the page's first requests bring only the menu; the rest comes
-// after its first frame, and a screen that needs it waits, its last frame held, until it is in.
-test('the menu first, the other screens after it, never drawn without their files', async () => {
-  const probe = await openPhone(`#seed=${kSeed}&script=state`);
-  const start = element(await until(probe, 'the menu', (s) => s.screen === 'Main'), 'btn_start');
-  await probe.close();
-
+// A player's visit (no script): the page's first requests bring only the menu; the first
+// level screen's and question's files come next, the rest after them. A screen that needs one
+// still on its way waits, its last frame held under the bar of what it waits for, and the
+// screen reader hears nothing of it until it shows.
+test('the menu first, then the first level and question, never drawn without their files',
+     async () => {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.emulate({viewport: kPhone});
@@ -477,14 +531,17 @@ test('the menu first, the other screens after it, never drawn without their file
   });
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  let release;
-  const held = new Promise((r) => { release = r; });
+  const release = {};
+  const held = {};
+  for (const name of ['/horror-trivia-play.data', '/horror-trivia-rest.data']) {
+    held[name] = new Promise((r) => { release[name] = r; });
+  }
   await page.setRequestInterception(true);
   page.on('request', (r) => {
     const name = new URL(r.url()).pathname;
     events.push(name);
-    if (name === '/horror-trivia-rest.data') {
-      held.then(() => r.continue());
+    if (held[name]) {
+      held[name].then(() => r.continue());
     } else {
       r.continue();
     }
@@ -497,20 +554,39 @@ test('the menu first, the other screens after it, never drawn without their file
   }
   await page.waitForFunction(() => document.getElementById('status').hidden, {timeout: 5000});
   await new Promise((r) => setTimeout(r, 300));
-  assert.ok(events.indexOf('/horror-trivia-rest.data') > shown, 'the rest after the menu');
+  assert.ok(events.includes('/horror-trivia-play.data'), 'the first level\'s files asked for');
+  assert.ok(!events.includes('/horror-trivia-rest.data'), 'the rest after them');
 
-  // START while the rest is still on its way: the fade plays, then the picture stands still.
+  // START while they are still on their way: the fade plays, then the picture stands still
+  // under the bar, and the level screen is not told.
+  const live = () => page.$eval('#a11y-live', (e) => e.textContent);
   await new Promise((r) => setTimeout(r, 1500));  // the menu's opening fade
-  await touch(page, start);
-  await new Promise((r) => setTimeout(r, 3000));
+  await page.$eval('#a11y-controls button[data-kind="btn_start"]', (b) => b.click());
+  await page.waitForFunction(() => !document.getElementById('wait').hidden, {timeout: 5000});
   const canvas = await page.$('#canvas');
   const before = await canvas.screenshot();
   await new Promise((r) => setTimeout(r, 1000));
   assert.ok(Buffer.compare(before, await canvas.screenshot()) === 0, 'the last frame held');
+  assert.doesNotMatch(await live(), /Level 1/);
+  await page.screenshot({path: path.join(os.tmpdir(), 'ht-phone-waiting.png')});
 
-  release();
-  await new Promise((r) => setTimeout(r, 2500));
+  // The first level's files in, the rest still held: the level screen, then the question.
+  release['/horror-trivia-play.data']();
+  await page.waitForFunction(() => /Level 1/.test(document.getElementById('a11y-live').textContent),
+                             {timeout: 10000});
+  assert.equal(await page.$eval('#wait', (e) => e.hidden), true);
   assert.ok(Buffer.compare(before, await canvas.screenshot()) !== 0, 'the level screen came');
+  const answer = '#a11y-controls button[data-kind^="btn_"]:not([data-kind="btn_cheat"])';
+  await page.waitForSelector('#a11y-controls button[data-kind="ad_continue_to_game"]',
+                             {timeout: 10000});
+  await page.$eval('#a11y-controls button[data-kind="ad_continue_to_game"]', (b) => b.click());
+  await page.waitForFunction(() => /Question 1:/.test(document.getElementById('a11y-live').textContent),
+                             {timeout: 10000});
+  assert.ok(await page.$(answer), 'an answer control');
+  assert.ok(!events.includes('/horror-trivia-rest.data') ||
+            events.indexOf('/horror-trivia-rest.data') > events.indexOf('/horror-trivia-play.data'));
+  release['/horror-trivia-rest.data']();
+  await page.waitForFunction(() => kPackages.every((p) => p.whole), {timeout: 10000});
   assert.deepEqual(warnings, []);
   assert.deepEqual(errors, []);
   await context.close();
@@ -536,7 +612,8 @@ test('one download: the worker fills its cache from the visit, and validators gi
       sent.set(p, (sent.get(p) || 0) + 1);
     }
   }
-  for (const big of ['/horror-trivia.wasm', '/horror-trivia.data', '/horror-trivia-rest.data']) {
+  for (const big of ['/horror-trivia.wasm', '/horror-trivia.data', '/horror-trivia-play.data',
+                     '/horror-trivia-rest.data']) {
     assert.equal(sent.get(big), 1, `${big} sent once: ${JSON.stringify(server.log.slice(from))}`);
   }
   const cached = await page.evaluate(async () => {
@@ -544,13 +621,13 @@ test('one download: the worker fills its cache from the visit, and validators gi
     const cache = await caches.open(names.find((n) => n.startsWith('horror-trivia-')));
     return (await cache.keys()).map((r) => new URL(r.url).pathname).sort();
   });
-  assert.ok(['/horror-trivia.wasm', '/horror-trivia.data', '/horror-trivia-rest.data',
-             '/horror-trivia-rest.js'].every((f) => cached.includes(f)), String(cached));
+  assert.ok(['/horror-trivia.wasm', '/horror-trivia.data', '/horror-trivia-play.data',
+             '/horror-trivia-rest.data'].every((f) => cached.includes(f)), String(cached));
   await context.close();
 
   // Without a worker a repeat visit asks again: the gzip copies and the plain files both
   // answer 304 to a copy the browser still holds.
-  for (const [file, gzip] of [['horror-trivia.wasm', true], ['horror-trivia-rest.js', false]]) {
+  for (const [file, gzip] of [['horror-trivia.wasm', true], ['horror-trivia-rest.data', false]]) {
     const headers = gzip ? {'Accept-Encoding': 'gzip'} : {'Accept-Encoding': 'identity'};
     const first = await fetch(base + file, {headers});
     await first.arrayBuffer();
@@ -607,6 +684,37 @@ test('hidden, or held upright, the game stops and so does its sound', async () =
   }
   assert.equal(await audio(), 'running');
   assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+// A tablet held upright (820 x 1180) is wide enough for the game letterboxed: it plays, with no
+// turn-sideways hint; a phone upright is still asked to turn.
+test('a tablet held upright plays letterboxed', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const tablet = {width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+                  isLandscape: false};
+  await page.emulate({viewport: tablet, userAgent: 'Mozilla/5.0 (Linux; Android 14; Tablet) ' +
+      'AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Safari/537.36'});
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(base + `#seed=${kSeed}&script=state`, {waitUntil: 'load'});
+  await waitForGame(page);
+  await waitForShown(page);
+  const turnShown = () => page.$eval('#turn', (e) => getComputedStyle(e).display !== 'none');
+  assert.equal(await turnShown(), false, 'no hint over the game');
+  let state = await until(page, 'the menu', (s) => s.screen === 'Main' && element(s, 'btn_start'));
+  // A touch on START through the letterbox: the picture at the tablet's width, centred.
+  const scale = tablet.width / kSurface.w;
+  const top = (tablet.height - kSurface.h * scale) / 2;
+  const start = element(state, 'btn_start');
+  await page.touchscreen.tap((start.x + start.w / 2) * scale, top + (start.y + start.h / 2) * scale);
+  state = await until(page, 'the first level screen', (s) => s.screen === 'adscreen');
+  await page.screenshot({path: path.join(os.tmpdir(), 'ht-tablet-upright.png')});
+  await page.setViewport({...kPhone, width: kPhone.height, height: kPhone.width, isLandscape: false});
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('turn')).display !== 'none',
+                             {timeout: 5000});
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
@@ -674,16 +782,28 @@ test('a browser that cannot decode the sounds plays them through the game\'s own
   await context.close();
 });
 
-// Both packages come over a phone's link, which drops requests: a failed or cut-short download
-// is tried again (after 1 s, then 2 s), never given up on; the menu waits for its own.
+// Every download comes over a phone's link, which drops requests: a failed or cut-short one is
+// tried again (after 1 s, then 2 s), never given up on; the menu waits for its own. (A cut
+// script runs no further than the cut: its last line, web/post.js, says it came whole.)
 const kFlakyPackages = [
   {file: '/horror-trivia.data', what: 'the menu\'s files', rest: false,
    files: ['/assets/fonts/BebasNeue-Bold.ttf', '/assets/sprites/menubg.png']},
+  {file: '/horror-trivia-play.data', what: 'the first level\'s and question\'s files', rest: true,
+   files: ['/assets/sprites/gamebg_00.png', '/assets/sprites/spr_A.png']},
   {file: '/horror-trivia-rest.data', what: 'the other screens\' files', rest: true,
-   files: ['/assets/sounds/intro.ogg', '/assets/sprites/gamebg_00.png']},
+   files: ['/assets/sounds/intro.ogg', '/assets/sprites/spr_thumbsup.png']},
+  {file: '/horror-trivia.wasm', what: 'the game\'s code', rest: false, files: [],
+   contentType: 'application/wasm', cut: () => fs.readFileSync(path.join(webDir, 'horror-trivia.wasm')).subarray(0, 1000)},
+  {file: '/horror-trivia.js', what: 'the game\'s script', rest: false, files: [],
+   cutText: 'cut short', contentType: 'text/javascript', cut: () => cutScript},
 ];
+// The game's script, cut in the middle of a statement.
+const cutScript = (() => {
+  const whole = fs.readFileSync(path.join(webDir, 'horror-trivia.js'), 'utf8');
+  return whole.slice(0, whole.indexOf('function', whole.length / 2) + 12);
+})();
 for (const flaky of kFlakyPackages) {
-  test(`${flaky.what} come even when their first requests fail`, async () => {
+  test(`${flaky.what}: the download comes even when its first requests fail`, async () => {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.emulate({viewport: kPhone});
@@ -707,8 +827,9 @@ for (const flaky of kFlakyPackages) {
       if (asked.length === 1) {
         r.abort('failed');  // the connection dropped
       } else if (asked.length === 2) {
-        r.respond({status: 200, contentType: 'application/octet-stream',
-                   body: Buffer.alloc(1000)});
+        // Cut short: the first bytes of the file, or (for the code) bytes it cannot compile.
+        r.respond({status: 200, contentType: flaky.contentType || 'application/octet-stream',
+                   body: flaky.cut ? flaky.cut() : Buffer.alloc(1000)});
       } else {
         r.continue();
       }
@@ -716,21 +837,58 @@ for (const flaky of kFlakyPackages) {
     await page.goto(base, {waitUntil: 'load'});
     await waitForShown(page);
     if (flaky.rest) {
-      await page.waitForFunction(() => loading.rest === 'in', {timeout: 30000});
+      await page.waitForFunction(() => kPackages.every((p) => p.whole), {timeout: 30000});
     }
     assert.equal(asked.length, 3);
     assert.ok(asked[2] - asked[1] > asked[1] - asked[0], 'each wait longer than the last');
     assert.equal(warnings.length, 2, warnings.join('\n'));
     assert.ok(warnings.every((w) => w.includes(flaky.what + ' did not come')), warnings[0]);
-    assert.match(warnings[1], /cut short: 1000 of \d+ bytes/);
+    assert.match(warnings[1], flaky.cut ? /cut short|past end|CompileError/ : /cut short: 1000 of \d+ bytes/);
     // The files are in the game's file system, whole.
     const sizes = await page.evaluate((files) => files.map((f) => Module.FS.stat(f).size),
                                       flaky.files);
     assert.ok(sizes.every((n) => n > 1000), String(sizes));
-    assert.deepEqual(errors, []);
+    // The cut script's own syntax error is the only error the page saw.
+    assert.deepEqual(errors.filter((e) => !(flaky.cutText && /SyntaxError/.test(e))), []);
+    assert.equal(await page.evaluate(() => document.getElementById('reload').hidden), true);
     await context.close();
   });
 }
+
+// A link that stays down outlasts the waits: the page says so, with a Reload button, and keeps
+// trying; the download that comes at last takes the words away. (The page's waits of a second
+// and more are made short here.)
+test('a download that outlasts its retries says so with a Reload button, and still comes',
+     async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.emulate({viewport: kPhone});
+  await page.evaluateOnNewDocument(() => {
+    const later = window.setTimeout;
+    window.setTimeout = (f, ms, ...rest) => later(f, ms >= 1000 ? 20 : ms, ...rest);
+  });
+  let down = true;
+  let asked = 0;
+  await page.setRequestInterception(true);
+  page.on('request', (r) => {
+    if (new URL(r.url()).pathname === '/horror-trivia.data' && down) {
+      ++asked;
+      r.abort('internetdisconnected');
+    } else {
+      r.continue();
+    }
+  });
+  await page.goto(base, {waitUntil: 'load'});
+  await page.waitForFunction(() => !document.getElementById('reload').hidden, {timeout: 20000});
+  assert.ok(asked > 6, `${asked} tries`);
+  assert.match(await page.$eval('#note', (e) => e.textContent), /could not load.*keeps trying/);
+  await page.screenshot({path: path.join(os.tmpdir(), 'ht-phone-reload.png')});
+  down = false;
+  await waitForShown(page);
+  assert.equal(await page.$eval('#reload', (e) => e.hidden), true);
+  assert.equal(await page.$eval('#status', (e) => e.hidden), true);
+  await context.close();
+});
 
 test('the server sends Brotli where it is taken, else gzip, each with its own validators',
      async () => {
