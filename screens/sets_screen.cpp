@@ -36,7 +36,7 @@ constexpr Rgb kGold{255, 214, 64};
 constexpr Rgb kWarn{255, 150, 70};
 constexpr Rgb kLight{236, 226, 208};
 // A player's set whose header gives no description.
-const std::string kOwnSetLine = "One of your own sets, from the sets folder.";
+constexpr std::string_view kOwnSetLine = "One of your own sets, from the sets folder.";
 
 // One set's switch: a press turns the set on or off (one stays on); a set that cannot be
 // played has a crossed switch that does nothing.
@@ -69,7 +69,6 @@ class set_switch final : public GameElement {
             set_timer(0, kRefusedNoteSteps);  // the last set on: its row says why
         }
     }
-    void on_timer(int) override {}
     bool saying_one_stays_on() const { return timer_left(0) > 0; }
     std::string label() const override {
         if (!playable_) {
@@ -156,8 +155,8 @@ class sets_board final : public GameElement {
         }
         const int skipped = skipped_records(set);
         const std::size_t room = skipped > 0 ? kLineCharsBesideNote : kLineChars;
-        const std::string& about =
-            set.description.empty() && !set.shipped ? kOwnSetLine : set.description;
+        const std::string about =
+            set.description.empty() && !set.shipped ? std::string(kOwnSetLine) : set.description;
         line(d, font::kSmall, shorten(about, room), kTextX, top + kLineDy, Align::left, kLight);
         if (skipped > 0) {
             line(d, font::kSmall, questions_count(skipped) + " skipped", kCountX, top + kLineDy,

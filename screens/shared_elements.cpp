@@ -123,6 +123,12 @@ void btn_report::on_release() {
     if (!visible || q == nullptr) {
         return;
     }
+    // The daily result's notes share one place: the newest stands alone.
+    rt().for_each("btn_report", [](Element& e) {
+        if (auto* other = dynamic_cast<btn_report*>(&e)) {
+            other->note_.clear();
+        }
+    });
     set_timer(0, kShareNoteSteps);
     if (reported_) {
         note_ = {"Reported already:", "it is in reports.txt"};
@@ -134,7 +140,7 @@ void btn_report::on_release() {
     const bool copied = g.svc().clipboard.put(text);
     reported_ = saved == ReportSaved::saved;
     if (reported_) {
-        note_ = {copied ? "Report copied," : "Report kept,", "saved in reports.txt"};
+        note_ = {copied ? "Report copied," : "Report not copied,", "saved in reports.txt"};
     } else {
         note_ = {copied ? "Report copied," : "Report not copied,",
                  saved == ReportSaved::unreadable ? "reports.txt unreadable" : "not saved"};

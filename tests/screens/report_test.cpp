@@ -120,6 +120,9 @@ TEST_F(Report, TheDailyResultHasAReportUnderEachMissedMarkInTheirOrder) {
     EXPECT_EQ(rt().nth("btn_report", 1)->label(), "Report question 8: reported");
     press_report(0);
     EXPECT_NE(reports().find("Question: " + missed[0] + "\n"), std::string::npos);
+    // One note at a time in their shared place.
+    const std::vector<std::string> all = texts();
+    EXPECT_EQ(std::count(all.begin(), all.end(), "Report copied, saved in reports.txt"), 2);
 }
 
 }  // namespace

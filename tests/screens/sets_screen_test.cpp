@@ -109,6 +109,25 @@ TEST_F(SetsScreen, ASwitchTurnsItsSetOnAndOffOneStaysOnAndSettingsKeepTheChoice)
     EXPECT_EQ(switch_at(1).frame, 1);
 }
 
+TEST_F(SetsScreen, KeysWalkTheSwitchesAndTakeThemAndEscapeGoesBack) {
+    open_sets();
+    const auto key = [&](const char* name) {
+        game.key(name);
+        steps(1);
+    };
+    key("Down");  // shows the focus, on the first set
+    EXPECT_EQ(rt().focused(), &switch_at(0));
+    key("Down");
+    EXPECT_EQ(rt().focused(), &switch_at(1));
+    key("Return");
+    EXPECT_EQ(switch_at(1).frame, 1);
+    key("Space");
+    EXPECT_EQ(switch_at(1).frame, 0);
+    key("Escape");
+    EXPECT_EQ(steps_to_change(20), 15);
+    EXPECT_EQ(rt().screen(), "Main");
+}
+
 TEST_F(SetsScreen, APlayersDamagedSetShowsItsProblemAndItsSwitchDoesNothing) {
     own_set("bad.txt", "not a record\n\x01\x02 binary\n");
     // Three good records and one with an answer left empty: it plays with a note.
