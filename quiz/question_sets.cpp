@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "bank/builtin_questions.hpp"
 #include "bank/question_bank.hpp"
 #include "quiz/game.hpp"
 
@@ -64,6 +65,15 @@ std::vector<std::string> in_listed_order(const Game& game, const std::vector<std
     return out;
 }
 
+// The built-in set's records, counted once.
+int builtin_count() {
+    static const int count = [] {
+        const std::string_view set = builtin_question_set();
+        return static_cast<int>(std::count(set.begin(), set.end(), '\n') / 10);
+    }();
+    return count;
+}
+
 bool builtin_alone(const std::vector<std::string>& ids) {
     return ids.empty() || (ids.size() == 1 && ids.front() == kBuiltinSetId);
 }
@@ -121,9 +131,9 @@ std::vector<SetListing> list_sets(Game& game) {
     };
     std::vector<SetListing> out;
     out.push_back({std::string(kBuiltinSetId),
-                   "The Classic Set",
+                   std::string(kBuiltinSetTitle),
                    "The game's own questions, from every era of horror.",
-                   game.bank.totalnumberofquestions > 0 ? game.bank.totalnumberofquestions : 227,
+                   builtin_count(),
                    true,
                    on(kBuiltinSetId),
                    {}});

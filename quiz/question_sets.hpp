@@ -16,6 +16,9 @@ namespace ht {
 
 class Game;
 
+// How the sets screen and the statistics name the built-in set.
+inline constexpr std::string_view kBuiltinSetTitle = "The Original Set";
+
 struct SetShelf {
     // Reads every set beside the built-in one (the shipped ones, then the player's); the
     // session gives it. Read on first need: the default game never reads them. Nothing while

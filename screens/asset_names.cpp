@@ -19,6 +19,7 @@ constexpr std::string_view kSprites[] = {
     "btn_sets_prev",
     "btn_sets_next",
     "btn_report",
+    "btn_import_set",
     "spr_report_flag",
     "spr_set_switch",
     "spr_mark",

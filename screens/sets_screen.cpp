@@ -1,5 +1,6 @@
 // The sets screen: every question set with its title, count and description and a switch each,
 // six to a page; a set that cannot be played shows why, in place of its description.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,10 +89,30 @@ class set_switch final : public GameElement {
     bool first_ = false;
 };
 
+// The last row where the platform picks files (a browser): a set of the player's own, picked
+// from the device; the list is read again once it has landed.
+class btn_import_set final : public PictureControl {
+  public:
+    void on_release() override {
+        if (visible) {
+            import_set(game());
+        }
+    }
+    std::string label() const override { return "Add a set of your own from this device"; }
+};
+
 // The list: takes the sets once on entering, makes a switch for each, draws the page shown.
 class sets_board final : public GameElement {
   public:
-    void on_create() override {
+    void on_step() override {
+        if (reread_sets_on_arrival(game())) {
+            refresh();
+        }
+    }
+
+    void on_create() override { make_rows(); }
+
+    void make_rows() {
         sets_ = list_sets(game());
         for (const SetListing& set : sets_) {
             auto& s = dynamic_cast<set_switch&>(rt().create("set_switch", kSwitchX, kOffPage));
@@ -101,6 +122,9 @@ class sets_board final : public GameElement {
         if (!switches_.empty()) {
             switches_.front()->set_first_focus();
         }
+        if (can_import_set(game())) {
+            import_ = &rt().create("btn_import_set", kSwitchX, kOffPage);
+        }
         if (pages() > 1) {
             rt().create("btn_sets_prev", 125, 408);
             rt().create("btn_sets_next", 545, 408);
@@ -108,7 +132,25 @@ class sets_board final : public GameElement {
         show_page(0);
     }
 
-    int pages() const { return set_pages(static_cast<int>(sets_.size()), kSetsPerPage); }
+    // A picked set has landed: the rows again, the page kept where it can be.
+    void refresh() {
+        const int page = page_;
+        for (set_switch* s : switches_) {
+            s->remove();
+        }
+        switches_.clear();
+        if (import_ != nullptr) {
+            import_->remove();
+            import_ = nullptr;
+        }
+        rt().remove("btn_sets_prev");
+        rt().remove("btn_sets_next");
+        make_rows();
+        show_page(std::min(page, pages() - 1));
+    }
+
+    int rows() const { return static_cast<int>(sets_.size()) + (import_ != nullptr ? 1 : 0); }
+    int pages() const { return set_pages(rows(), kSetsPerPage); }
 
     void turn(int by) {
         const int n = pages();
@@ -127,6 +169,12 @@ class sets_board final : public GameElement {
         for (std::size_t i = first; i < sets_.size() && i < first + kSetsPerPage; ++i) {
             const double top = kFirstRowY + kRowPitch * static_cast<double>(i - first);
             draw_row(d, sets_[i], top, switches_[i]->saying_one_stays_on());
+        }
+        if (import_ != nullptr && import_->visible) {
+            const double top = import_->y - kSwitchDy;
+            line(d, font::kBobcat, "Your own set", kTextX, top + kNameDy, Align::left, kWhite);
+            line(d, font::kSmall, "A text file of questions from this device (see the about page).",
+                 kTextX, top + kLineDy, Align::left, kLight);
         }
     }
 
@@ -166,16 +214,23 @@ class sets_board final : public GameElement {
 
     void show_page(int page) {
         page_ = page;
-        for (std::size_t i = 0; i < switches_.size(); ++i) {
-            const int at = static_cast<int>(i) - page * kSetsPerPage;
+        const auto place = [&](Element& e, std::size_t row) {
+            const int at = static_cast<int>(row) - page * kSetsPerPage;
             const bool here = at >= 0 && at < kSetsPerPage;
-            switches_[i]->visible = here;
-            switches_[i]->y = here ? kFirstRowY + kSwitchDy + kRowPitch * at : kOffPage;
+            e.visible = here;
+            e.y = here ? kFirstRowY + kSwitchDy + kRowPitch * at : kOffPage;
+        };
+        for (std::size_t i = 0; i < switches_.size(); ++i) {
+            place(*switches_[i], i);
+        }
+        if (import_ != nullptr) {
+            place(*import_, switches_.size());
         }
     }
 
     std::vector<SetListing> sets_;
     std::vector<set_switch*> switches_;
+    Element* import_ = nullptr;  // the last row, where the platform picks files
     int page_ = 0;
 };
 
@@ -215,6 +270,7 @@ void install_sets(Game& game) {
     rt.register_kind<set_switch>("set_switch", depth::kControl);
     rt.register_kind<btn_sets_prev>("btn_sets_prev", depth::kControl);
     rt.register_kind<btn_sets_next>("btn_sets_next", depth::kControl);
+    rt.register_kind<btn_import_set>("btn_import_set", depth::kControl);
     Screen sets{screen::kSets,
                 {
                     {"sets_board", 0, 0},

@@ -28,7 +28,5 @@ std::string titles_on(const std::vector<SetListing>& sets);
 // The same for the game's choice; with the built-in set alone on (the default) no set file is
 // read for it.
 std::string titles_on(Game& game);
-// The built-in set's title, as the sets screen lists it.
-inline constexpr std::string_view kBuiltinSetTitle = "The Classic Set";
 
 }  // namespace ht

@@ -147,8 +147,9 @@ Session::Session(Options options)
                      ? RecordingClipboard::Writer{put_on_system_clipboard}
                      : RecordingClipboard::Writer{}),
       calendar_(options_.now),
-      file_import_(options_.output == Output::window ? own_set_import(options_.storage)
-                                                     : FileImport{}),
+      file_import_(options_.file_import != nullptr     ? *options_.file_import
+                   : options_.output == Output::window ? own_set_import(options_.storage)
+                                                       : FileImport{}),
       services_{audio_,   storage_,  random_,    ads_,      browser_,
                 display_, settings_, clipboard_, calendar_, file_import_},
       game_(sprites_, services_),

@@ -50,6 +50,9 @@ class Session {
         // A window the caller opened already (a page opens it in a task of its own, see
         // open_video) and keeps for longer than the session; null: the session opens its own.
         Video* video = nullptr;
+        // How a player's file is picked (a test's own); null: the page's picker in a browser
+        // window, none elsewhere.
+        const FileImport* file_import = nullptr;
         // The calendar's clock (a test's fixed day); null: the machine's.
         Calendar::Now now;
         // Steps before the run ends by itself (fuzzing); negative: no end.

@@ -90,18 +90,18 @@ TEST_F(Narration, TheSetsScreenTellsWhichSetsAreOnAndEachSwitchItsState) {
     ASSERT_FALSE(said.empty());
     const std::size_t sets = list_sets(game).size();
     EXPECT_TRUE(said.back().starts_with("Question sets: " + std::to_string(sets) +
-                                        ". On: The Classic Set."))
+                                        ". On: The Original Set."))
         << said.back();
     const std::vector<std::string> buttons = labels();
     ASSERT_EQ(buttons.size(), sets + 1);
-    EXPECT_EQ(buttons[0], "The Classic Set, 227 questions: on");
+    EXPECT_EQ(buttons[0], "The Original Set, 227 questions: on");
     EXPECT_TRUE(buttons[1].starts_with("Classics to 1970, ")) << buttons[1];
     EXPECT_TRUE(buttons[1].ends_with(": off"));
     EXPECT_EQ(buttons.back(), "Main menu");
     ASSERT_TRUE(press("Classics to 1970"));
     EXPECT_TRUE(labels()[1].ends_with(": on"));
-    ASSERT_TRUE(press("The Classic Set"));
-    EXPECT_EQ(labels()[0], "The Classic Set, 227 questions: off");
+    ASSERT_TRUE(press("The Original Set"));
+    EXPECT_EQ(labels()[0], "The Original Set, 227 questions: off");
 }
 
 // The daily round is told by its own rules: a wrong answer goes on, questions count every

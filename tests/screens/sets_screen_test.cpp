@@ -200,7 +200,7 @@ TEST_F(SetsScreen, MoreSetsThanAPageHoldArePagedAndOnlyTheShownPageTakesPresses)
 TEST_F(SetsScreen, TheStatisticsNameTheSetsThatAreOn) {
     go(screen::kStats);
     steps(2);
-    EXPECT_NE(text_starting("Sets on: The Classic Set"), nullptr);
+    EXPECT_NE(text_starting("Sets on: The Original Set"), nullptr);
     EXPECT_FALSE(game.shelf.read_done);  // the default reads no set file for it
     EXPECT_EQ(list_sets(game).front().title, kBuiltinSetTitle);
     open_sets();
@@ -208,9 +208,9 @@ TEST_F(SetsScreen, TheStatisticsNameTheSetsThatAreOn) {
     const std::string second = list_sets(game)[1].title;
     go(screen::kStats);
     steps(2);
-    const TextCmd* line = text_starting("Sets on: The Classic Set, ");
+    const TextCmd* line = text_starting("Sets on: The Original Set, ");
     ASSERT_NE(line, nullptr);
-    EXPECT_TRUE(("Sets on: The Classic Set, " + second)
+    EXPECT_TRUE(("Sets on: The Original Set, " + second)
                     .starts_with(line->text.substr(0, line->text.size() - 3)))
         << line->text;
 }

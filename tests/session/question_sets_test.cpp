@@ -9,6 +9,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
 #include "quiz/daily_round.hpp"
 #include "session/session.hpp"
@@ -168,6 +169,40 @@ TEST(QuestionSets, APlayersOwnSetPlaysItsSoundRecordsAndNamesTheRestOnce) {
     EXPECT_FALSE(sets[5].on);  // junk: nothing in it plays
     // Said once, not at every listing.
     EXPECT_EQ(log.str(), said);
+}
+
+// Where the platform picks files (a browser), the sets screen's last row brings a set of the
+// player's own in: once it lands in sets/, the list is read again and shows it.
+TEST(QuestionSets, ASetPickedOnTheSetsScreenIsListedOnceItLands) {
+    TempFolder folder("ht-sets");
+    std::ostringstream log;
+    bool landed = false;
+    const FileImport picker(
+        [&] {
+            fs::create_directory(folder.path() / "sets");
+            std::ofstream(folder.path() / "sets" / "picked.txt")
+                << "A picked question?\n \n \nYes\nNo\nMaybe\nNever\n1\n1\n1\n";
+            landed = true;
+        },
+        [&] { return std::exchange(landed, false); });
+    Session::Options o = options_in(folder.path(), log);
+    o.file_import = &picker;
+    Session s(std::move(o));
+    s.command("goto sets");
+    s.command("step 20");
+    EXPECT_EQ(s.rt().count("set_switch"), 4);
+    ASSERT_EQ(s.rt().count("btn_import_set"), 1);
+    s.command("release btn_import_set");
+    s.command("step 2");
+    EXPECT_EQ(s.rt().count("set_switch"), 5);
+    EXPECT_EQ(s.rt().count("btn_import_set"), 1);
+    const auto sets = list_sets(s.game());
+    ASSERT_EQ(sets.size(), 5u);
+    EXPECT_EQ(sets[4].id, "picked");
+    EXPECT_EQ(sets[4].count, 1);
+    s.command("release set_switch 4");
+    s.command("step 1");
+    EXPECT_TRUE(list_sets(s.game())[4].on);
 }
 
 // Pinned: the pool of this version is the built-in set, then the shipped sets by id; every

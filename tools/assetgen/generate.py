@@ -72,6 +72,8 @@ def sprite_table():
     table.append(("spr_mark", hud.mark_frames(), None, None))
     table.append(("spr_report_flag", [buttons.report_flag_frame()], None, None))
     table.append(("spr_set_switch", buttons.set_switch_frames(), None, None))
+    # The sets screen's last row in a browser: a set of your own, picked from the device.
+    table.append(("btn_import_set", [buttons.control_frame("ADD", w=84, h=44)], None, None))
     table.append(("btn_testing", [buttons.reset_control_frame()], None, None))
     table.append(("btn_music", buttons.sound_switch_frames("music"), None, None))
     table.append(("btn_effects", buttons.sound_switch_frames("effects"), None, None))

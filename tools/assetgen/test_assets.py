@@ -43,6 +43,7 @@ EXPECTED = {
     "btn_sets_next": (1, 130, 64),
     "spr_report_flag": (1, 48, 40),
     "spr_set_switch": (3, 84, 44),
+    "btn_import_set": (1, 84, 44),
     "spr_mark": (2, 48, 48),
     "btn_testing": (1, 64, 64),
     "btn_music": (2, 64, 64),
