@@ -109,7 +109,7 @@ EM_JS(void, pick_set_file, (const char* storage), {
 });
 
 EM_JS(int, take_set_arrived, (), {
-    const arrived = Module.htSetArrived == = true;
+    const arrived = Module.htSetArrived == true;
     Module.htSetArrived = false;
     return arrived ? 1 : 0;
 });
