@@ -44,7 +44,8 @@ struct DailyRound {
     Date date;
     bool practice = false;  // the date's scored round was played before
     std::vector<QuestionRecord> questions;
-    std::vector<bool> marks;  // each answered question, right or wrong
+    std::size_t on_screen = 0;  // the question drawn last, 0-based
+    std::vector<bool> marks;    // each answered question, right or wrong
     // Set when the round ends, for its result screen.
     bool finished = false;
     int score = 0;
