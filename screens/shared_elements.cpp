@@ -2,6 +2,8 @@
 // and its note, the award items and their band, and the banner's place.
 #include "screens/shared_elements.hpp"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
 #include <utility>
 
@@ -150,9 +152,16 @@ std::vector<Placement> with_award_items(Placement lighter, AwardGrid grid,
     return out;
 }
 
-void place_banner(Game& game) {
+HouseTip level_tip(int level) {
+    static constexpr std::array<HouseTip, 3> kInTurn{HouseTip::one_slip, HouseTip::eye,
+                                                     HouseTip::awards};
+    return kInTurn[static_cast<std::size_t>(std::max(0, level - 1)) % kInTurn.size()];
+}
+
+void place_banner(Game& game, HouseTip tip) {
     AdService& ads = game.svc().ads;
     const Display& display = game.svc().display;
+    ads.prefer_tip(tip);
     ads.add_banner(game.svc().settings.ad_unit_id, kBannerSizeKind, 0, 0);
     game.ad_x = (display.width() - ads.banner_width()) / 2;
     game.ad_y = (display.height() - ads.banner_height()) / 2;

@@ -214,7 +214,7 @@ TEST(Assets, EveryBannerDesignIsThereForEverySizeKind) {
             EXPECT_EQ(kind, 5);
             break;
         }
-        for (int design = 0; design < kBannerDesigns; ++design) {
+        for (int design = 0; design < kHouseTips; ++design) {
             const auto file = kAssets / "ads" / banner_image(*size, design);
             const auto img = probe_image(file);
             ASSERT_TRUE(img) << file;
