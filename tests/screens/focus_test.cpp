@@ -2,6 +2,7 @@
 // the controls' own handlers; the hold of the quiz screen; reduced motion draws, never acts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,49 @@ TEST_F(Focus, TheFrameIsDrawnOnlyOnceAKeyIsUsedAndStaysOutsideTheControl) {
     }
     touch("menu_title");
     EXPECT_EQ(rects().size(), before);
+}
+
+// On every screen the frame around each control stands out of it all round, on the screen,
+// and its bone and red bands stay off every other control, so it always reads as that
+// control's.
+TEST_F(Focus, EveryControlsFrameIsWholeOnTheScreenAndOffItsNeighbours) {
+    for (const char* screen : {"Main", "GAME", "help", "Highscores", "stats", "daily",
+                               "daily_result", "adscreen", "winner"}) {
+        SCOPED_TRACE(screen);
+        go(screen);
+        steps(100);  // past the openings; the continue controls shown
+        const std::vector<Element*> controls = rt().focus_order();
+        ASSERT_FALSE(controls.empty());
+        for (const Element* framed : controls) {
+            const std::vector<FocusBand> bands = Runtime::focus_frame(rt().box(*framed));
+            ASSERT_FALSE(bands.empty());
+            for (const FocusBand& band : bands) {
+                const Box& o = band.outer;
+                EXPECT_GE(o.x, 0);
+                EXPECT_GE(o.y, 0);
+                EXPECT_LE(o.x + o.w, kSurfaceWidth);
+                EXPECT_LE(o.y + o.h, kSurfaceHeight);
+                EXPECT_GE(band.width, 2);
+            }
+            // The strong bands: all but the outermost glow.
+            const Box& strong = bands[1].outer;
+            const Box own = rt().box(*framed);
+            const double reach = own.x - strong.x;
+            for (const Element* other : controls) {
+                const Box b = rt().box(*other);
+                // Boxes closer than the frame's reach leave no room for it (the cheat's box
+                // ends 2 px above True's, its eye and label well inside it).
+                const double gap = std::max({b.x - (own.x + own.w), own.x - (b.x + b.w),
+                                             b.y - (own.y + own.h), own.y - (b.y + b.h)});
+                if (other == framed || gap < reach) {
+                    continue;
+                }
+                const bool apart = strong.x + strong.w <= b.x || b.x + b.w <= strong.x ||
+                                   strong.y + strong.h <= b.y || b.y + b.h <= strong.y;
+                EXPECT_TRUE(apart) << framed->kind() << " over " << other->kind();
+            }
+        }
+    }
 }
 
 TEST_F(Focus, PauseHoldsTheQuizScreenOnlyAndDropsOtherKeys) {
