@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "screens/fades.hpp"
 #include "screens/flow_fixture.hpp"
 #include "screens/narrator.hpp"
 
@@ -312,6 +316,66 @@ TEST_F(Focus, PauseHoldsTheQuizScreenOnlyAndDropsOtherKeys) {
     game.tap(400, 240);
     steps(1);
     EXPECT_FALSE(rt().held());
+}
+
+// The curtain's wipe, in reduced motion, is its still frame faded in and out over the same
+// steps: the level fade down, the level screen's opening up, the quiz's opening strip.
+TEST_F(Focus, ReducedMotionFadesTheCurtainInPlaceOfItsWipe) {
+    const int curtain = rt().sprites().find("bgfade").value_or(-1);
+    const auto drawn = [&] {
+        std::vector<std::pair<int, double>> out;  // frame, opacity
+        for (const DrawCmd& c : rt().draw_list().cmds) {
+            if (const auto* sc = std::get_if<SpriteCmd>(&c);
+                sc != nullptr && sc->sprite == curtain) {
+                out.emplace_back(sc->frame, sc->alpha);
+            }
+        }
+        return out;
+    };
+    // The frames of the curtains on the screen that cover anything.
+    const auto covering = [&] {
+        std::vector<int> out;
+        for (const Element* e : rt().elements()) {
+            const int f = static_cast<int>(std::floor(e->frame));
+            if (e->sprite() == "bgfade" && e->visible && curtain_cover(f) > 0) {
+                out.push_back(f);
+            }
+        }
+        return out;
+    };
+    rt().set_reduced_motion(true);
+    go("Main");
+    steps(20);
+    touch("btn_start");
+    std::set<int> frames_seen;
+    std::string drawn_screen = rt().screen();
+    for (int i = 0; i < 80; ++i) {
+        // The step that changed the screen drew the one before.
+        if (std::exchange(drawn_screen, rt().screen()) != rt().screen()) {
+            steps(1);
+            continue;
+        }
+        std::vector<double> want;
+        for (const int f : covering()) {
+            frames_seen.insert(f);
+            want.push_back(curtain_cover(f));
+        }
+        std::vector<double> got;
+        for (const auto& [frame, alpha] : drawn()) {
+            EXPECT_EQ(frame, kCurtainDown);
+            got.push_back(alpha);
+        }
+        std::sort(want.begin(), want.end());
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, want) << rt().screen() << " step " << i;
+        if (rt().screen() == "adscreen" && i > 40) {
+            touch("ad_continue_to_game");  // on to the quiz's opening strip
+        }
+        steps(1);
+    }
+    EXPECT_GT(frames_seen.size(), 20u);  // down, up, and the strip: every frame met
+    EXPECT_DOUBLE_EQ(curtain_cover(7), 0.5);
+    EXPECT_DOUBLE_EQ(curtain_cover(kCurtainLifts), 1);
 }
 
 TEST_F(Focus, ReducedMotionStillsTheDecorationsInTheDrawingOnly) {
