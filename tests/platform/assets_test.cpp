@@ -224,6 +224,20 @@ TEST(Assets, EveryBannerDesignIsThereForEverySizeKind) {
     }
 }
 
+// The about page tells of everything a player can do, each under a heading of its own.
+TEST(Assets, TheAboutPageCoversEveryWayToPlay) {
+    const auto page = read_whole_file(kAssets / "about.html", Storage::kMaxReadBytes);
+    ASSERT_TRUE(page);
+    for (const char* heading : {"How to play", "The daily round", "Statistics", "Sharing", "Keys",
+                                "Gamepad", "Reduced motion"}) {
+        EXPECT_NE(page->find(std::string("<h2>") + heading + "</h2>"), std::string::npos)
+            << heading;
+    }
+    for (const char* key : {"Pause", "Tab", "Escape", "F11"}) {
+        EXPECT_NE(page->find(std::string("<kbd>") + key + "</kbd>"), std::string::npos) << key;
+    }
+}
+
 // The about page names this version and the licence of every font the game ships, and loads
 // nothing from anywhere: no script, no remote picture, style or frame.
 TEST(Assets, TheAboutPageIsThisVersionsAndSelfContained) {
