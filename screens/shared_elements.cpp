@@ -20,6 +20,8 @@ constexpr int kBannerSizeKind = 2;     // the standard 320 x 50 phone banner
 constexpr double kAwardSize = 80;      // px, the award pictures' frame
 constexpr int kShareNoteSteps = 75;    // how long the share control's note shows
 constexpr double kShareNoteRise = 26;  // px above the control
+// The note's own panel, as wide as the control, so it reads as the control's over any picture.
+constexpr double kShareNotePanelH = 24, kShareNotePanelPad = 4;  // px
 }  // namespace
 
 void PictureControl::on_create() {
@@ -89,8 +91,11 @@ void btn_share::on_draw(DrawContext& d) {
     if (note_.empty()) {
         return;
     }
-    const double cx = x + rt().box(*this).w / 2;
-    shadowed_text(d, font::kSmall, note_, cx, y - kShareNoteRise, Align::center, kWhite,
+    const double w = rt().box(*this).w;
+    const double top = y - kShareNoteRise - kShareNotePanelPad;
+    d.rect(x, top, w, kShareNotePanelH, solid(kBlack), 0.78);
+    d.rect(x, top + kShareNotePanelH - 1, w, 1, solid(Rgb{190, 14, 20}), 0.9);
+    shadowed_text(d, font::kSmall, note_, x + w / 2, y - kShareNoteRise, Align::center, kWhite,
                   text_style::kShareNoteShadow);
 }
 

@@ -214,6 +214,20 @@ TEST_F(Flow, TheScoreScreensShareControlCopiesTheResultAndSaysSoForAMoment) {
         return std::find(t.begin(), t.end(), "Copied: ready to paste") != t.end();
     };
     EXPECT_TRUE(shown());
+    // The note stands on a panel of its own, as wide as the control, under the note's text.
+    const Box control = rt().box(*rt().first("btn_share"));
+    const TextCmd* note = nullptr;
+    for (const TextCmd* t : text_cmds()) {
+        note = t->text == "Copied: ready to paste" ? t : note;
+    }
+    ASSERT_NE(note, nullptr);
+    const bool panel = std::any_of(
+        rt().draw_list().cmds.begin(), rt().draw_list().cmds.end(), [&](const DrawCmd& c) {
+            const auto* r = std::get_if<RectCmd>(&c);
+            return r != nullptr && r->x == control.x && r->w == control.w && r->y < note->y &&
+                   r->y + r->h > note->y + 14 && r->y + r->h <= control.y;
+        });
+    EXPECT_TRUE(panel);
     steps(80);
     EXPECT_FALSE(shown());
 }
