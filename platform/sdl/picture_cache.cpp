@@ -92,6 +92,7 @@ std::size_t PictureCache::bytes() const {
 }
 
 void PictureCache::upload(Frame& f) {
+    f.rows = f.opaque ? RowBands{0, 0, f.decoded->h, f.decoded->h} : row_bands(f.decoded);
     f.texture = SDL_CreateTextureFromSurface(renderer_, f.decoded);
     SDL_FreeSurface(f.decoded);
     f.decoded = nullptr;

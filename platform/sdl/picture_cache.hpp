@@ -27,6 +27,7 @@ class PictureCache {
         SDL_Texture* texture = nullptr;
         SDL_Surface* decoded = nullptr;  // cut from its file, made a texture when first drawn
         bool opaque = false;
+        RowBands rows;  // of the stored frame, found when it becomes a texture
         bool loaded = false;
         std::uint64_t used = 0;
     };
