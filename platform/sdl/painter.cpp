@@ -412,21 +412,10 @@ bool Painter::draw_by_rows(const PictureCache::Frame& f, const SDL_FRect& dst, b
         SDL_SetTextureBlendMode(f.texture, mode);
         SDL_RenderCopyF(renderer_, f.texture, &src, &out);
     };
-    // Clear rows draw nothing; opaque rows at full opacity are a plain copy. A wipe's frame is
-    // scaled by the nearest pixel: it moves every frame, and a filtered stretch of a blended
-    // picture goes through a temporary surface of its whole size, each time.
-    const bool scaled = w != static_cast<int>(dst.w) || h != static_cast<int>(dst.h);
-    if (scaled) {
-        SDL_SetTextureScaleMode(f.texture, SDL_ScaleModeNearest);
-    }
+    // Clear rows draw nothing; opaque rows at full opacity are a plain copy.
     copy(b.visible_from, b.opaque_from, SDL_BLENDMODE_BLEND);
     copy(b.opaque_from, b.opaque_to, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     copy(b.opaque_to, b.visible_to, SDL_BLENDMODE_BLEND);
-    if (scaled) {
-        // The renderer reads the mode when it runs its queue: run it before the mode goes back.
-        SDL_RenderFlush(renderer_);
-        SDL_SetTextureScaleMode(f.texture, SDL_ScaleModeLinear);
-    }
     return true;
 }
 

@@ -84,7 +84,7 @@ class PictureCache {
     std::string key_of(int id, int frame) const;
     // Keeps what a decode gave (its parts are owned here from now on).
     void take(int id, int wanted, PictureLoader::Result r);
-    void upload(Frame& f);
+    void upload(Frame& f, int id);
     void decode_now(int id, int frame);
     void forget_unused_frames();
     struct SliceJob;
