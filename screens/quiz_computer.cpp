@@ -170,10 +170,12 @@ void quiz_computer::draw_level(DrawContext& d) const {
 void quiz_computer::draw_round_progress(DrawContext& d) const {
     const Game& g = game();
     const std::size_t length = g.daily.questions.size();
+    // The texts are views: the count lives until they are drawn.
+    const std::string count = round_count(g);
     const std::array<StyledText, 2> heading{
         StyledText{kFont, "DAILY", kRoundX, kRoundTitleY, Align::center, 1, kBright,
                    text_style::kLevelLetter},
-        StyledText{font::kWood, round_count(g), kRoundX, kRoundCountY, Align::center, 1, kBright,
+        StyledText{font::kWood, count, kRoundX, kRoundCountY, Align::center, 1, kBright,
                    text_style::kLevelNumber}};
     d.styled_texts(heading);
     const std::vector<AskedQuestion>& asked = g.tally.asked;
