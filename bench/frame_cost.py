@@ -29,6 +29,8 @@ WARM = 160  # steps on GAME before measuring
 STEADY = 120  # frames measured: one whole cycle of the falling blood drop
 MOVING_FROM, MOVING_TO = 145, 175  # steps on GAME with the second drop falling on screen
 FADE_FROM, FADE_TO = 30, 90  # steps after a right answer: the text fades out and back in
+SECOND_VISIT = "goto help\nstep 30\ngoto Main\nstep 30\ngoto help\n"
+ENTRY_FROM, ENTRY_TO = 2, 14  # steps into that visit: the curtain lifting
 FIREWORKS_FROM, FIREWORKS_TO = 60, 120  # steps on the winner screen, bursts every 20
 # As shipped: no flags and SDL's own choice of sound driver; on a machine with no sound card
 # (a CI runner, this VM) opening it fails, so a failed sound's cost shows.
@@ -176,6 +178,9 @@ class Bench:
             "game_b": game(f"goto GAME\nstep {WARM + STEADY}\n"),
             "moving_a": game(f"goto GAME\nstep {MOVING_FROM}\n"),
             "moving_b": game(f"goto GAME\nstep {MOVING_TO}\n"),
+            # A second visit's opening: its pictures decoded, the curtain lifting over it.
+            "entry_a": game(f"{SECOND_VISIT}step {ENTRY_FROM}\n"),
+            "entry_b": game(f"{SECOND_VISIT}step {ENTRY_TO}\n"),
             "fade_a": game(f"goto GAME\nstep {WARM}\nrelease {answer}\nstep {FADE_FROM}\n"),
             "fade_b": game(f"goto GAME\nstep {WARM}\nrelease {answer}\nstep {FADE_TO}\n"),
             "fireworks_a": game(f"goto winner\nstep {FIREWORKS_FROM}\n"),
@@ -202,6 +207,7 @@ class Bench:
             "stats": ((r["stats_b"] - r["stats_a"]) / STEADY, floor_frame),
             "stats_in": ((r["stats_in_b"] - r["stats_in_a"]) / 12, floor_frame),
             "fade": ((r["fade_b"] - r["fade_a"]) / (FADE_TO - FADE_FROM), floor_frame),
+            "entry": ((r["entry_b"] - r["entry_a"]) / (ENTRY_TO - ENTRY_FROM), floor_frame),
             "moving": ((r["moving_b"] - r["moving_a"]) / (MOVING_TO - MOVING_FROM), floor_frame),
             "fireworks": ((r["fireworks_b"] - r["fireworks_a"]) / (FIREWORKS_TO - FIREWORKS_FROM),
                           floor_frame),
@@ -397,6 +403,8 @@ def report(ins, mem, xv, sf):
         *ins["stats"], mi, "<= 1.5x")
     row("a statistics frame that must be redrawn (its fade-in)", *ins["stats_in"], mi, "")
     row("instructions per frame during the fade cycle", *ins["fade"], mi, "<= 2.0x")
+    row("a screen's entry fade on a second visit (the curtain lifting over help)", *ins["entry"],
+        mi, "<= 1.5x")
     row("instructions per frame on the winner screen, fireworks", *ins["fireworks"], mi,
         "<= 1.5x")
     row("instructions from exec to the first frame, every picture decoded on the drawing thread",

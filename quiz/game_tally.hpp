@@ -46,6 +46,7 @@ struct DailyRound {
     bool practice = false;  // the date's scored round was played before
     std::vector<QuestionRecord> questions;
     std::vector<std::string> question_sets;  // the set id of each question, in the same order
+    std::size_t on_screen = 0;               // the question drawn last, 0-based
     std::vector<bool> marks;                 // each answered question, right or wrong
     std::vector<ReportedQuestion> missed;    // each wrong answer's question, in the marks' order
     // Set when the round ends, for its result screen.

@@ -178,6 +178,7 @@ void present_daily_question(Game& game) {
         return;
     }
     present(game, game.daily.questions[next]);
+    game.daily.on_screen = next;
     game.state.doublescoreprevention = 0;
 }
 

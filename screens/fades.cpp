@@ -1,6 +1,8 @@
 // The fades' timings: each covers the screen, then makes its change of screen once covered.
 #include "screens/fades.hpp"
 
+#include <cmath>
+
 #include "screens/depths.hpp"
 #include "screens/screen_names.hpp"
 
@@ -9,8 +11,31 @@ namespace ht {
 namespace {
 constexpr int kWaitSteps = 30;
 constexpr double kFadeoutSpeed = 0.5;  // frames per step: covered after 30 steps
-constexpr double kStripCovered = 15;   // the strip's frame that covers the whole screen
 }  // namespace
+
+double curtain_cover(int frame) {
+    if (frame <= 0 || frame >= kCurtainGone) {
+        return 0;
+    }
+    if (frame <= kCurtainDown) {
+        return static_cast<double>(frame) / kCurtainDown;
+    }
+    if (frame == kCurtainLifts) {
+        return 1;
+    }
+    return static_cast<double>(kCurtainGone - frame) / (kCurtainGone - kCurtainLifts);
+}
+
+void Curtain::on_draw(DrawContext& d) {
+    if (!rt().reduced_motion() || sprite() != "bgfade") {
+        Element::on_draw(d);
+        return;
+    }
+    const double cover = curtain_cover(static_cast<int>(std::floor(frame)));
+    if (cover > 0) {
+        d.sprite(sprite_id(), kCurtainDown, x, y, alpha * cover);
+    }
+}
 
 void fade_to_ad::on_create() {
     set_sprite("bgfade");
@@ -56,7 +81,7 @@ void GameEndFade::on_timer(int n) {
 
 void room_fade_in::on_create() {
     set_sprite("bgfade");
-    frame = kStripCovered;
+    frame = kCurtainLifts;
     speed = 1;
     set_timer(0, kScreenChangeSteps);
 }

@@ -7,8 +7,25 @@ namespace ht {
 
 inline constexpr int kScreenChangeSteps = 15;  // from a control's release to the next screen
 
+// The blood curtain `bgfade`: coming down until frame 14, down on 14 and 15, gone after 28.
+inline constexpr int kCurtainDown = 14;
+inline constexpr int kCurtainLifts = 15;
+inline constexpr int kCurtainGone = 28;
+
+// How much of the screen the curtain's frame covers, as the opacity of a plain fade: 0 clear,
+// 1 down.
+double curtain_cover(int frame);
+
+// An element that draws the curtain. In reduced motion the wipe gives way to a plain fade of
+// the same frames: the curtain fully down, faded in and out by curtain_cover. Only the drawing
+// differs; the frames, and so the game's course, are the same.
+class Curtain : public GameElement {
+  public:
+    void on_draw(DrawContext& d) override;
+};
+
 // Covers the screen with the strip; when timer 0 runs out, goes to the current level's screen.
-class fade_to_ad final : public GameElement {
+class fade_to_ad final : public Curtain {
   public:
     void on_create() override;
     void on_timer(int n) override;
@@ -16,7 +33,7 @@ class fade_to_ad final : public GameElement {
 
 // Covers the screen with the strip; when timer 0 runs out (its callers set it), goes to the
 // score screen.
-class ScoreFade : public GameElement {
+class ScoreFade : public Curtain {
   public:
     void on_create() override;
     void on_timer(int n) override;
@@ -52,7 +69,7 @@ class game_end_fade_daily final : public GameEndFade {
 };
 
 // Starts covered and clears over 15 steps, then rests on the clear frame.
-class room_fade_in final : public GameElement {
+class room_fade_in final : public Curtain {
   public:
     void on_create() override;
     void on_timer(int n) override;

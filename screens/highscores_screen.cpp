@@ -22,7 +22,9 @@ constexpr double kLineSpacing = 40;  // px
 // Left edges and tops of the texts, px.
 constexpr double kScoreX = 30, kScoreY = 14;
 constexpr double kMessageX = 60, kMessageY = 52;
-constexpr double kTopMessageX = 16, kTopMessageY = 96;
+// The top band's message stands lower than the others, further left, on the table's left edge
+// and about a line's pitch above the table's first line.
+constexpr double kTopMessageX = 30, kTopMessageY = 92;
 constexpr double kTableX = 30, kTableY = 130;
 
 // Lights the awards of the best score and draws the screen's texts, each with a black shadow;

@@ -31,7 +31,7 @@ class ad_continue_to_game final : public ContinueControl {
   public:
     void on_create() override {
         ContinueControl::on_create();
-        place_banner(game());
+        place_banner(game(), level_tip(gs().current_level));
         rt().hide("ad_continue_to_game");
         set_timer(0, kContinueHiddenSteps);
     }

@@ -1,6 +1,8 @@
 // The quiz screen's controller: prepares each visit, runs the question fade, draws the text.
 #pragma once
 
+#include <string>
+
 #include "quiz/game_element.hpp"
 
 namespace ht {
@@ -20,6 +22,11 @@ class quiz_computer final : public GameElement {
   private:
     void fade_out_tick();
     void fade_in_tick();
+    void draw_level(DrawContext& d) const;
+    void draw_round_progress(DrawContext& d) const;
 };
+
+// "3/10": the round's question on screen, of its length.
+std::string round_count(const Game& game);
 
 }  // namespace ht

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "quiz/game_element.hpp"
+#include "screens/fades.hpp"
 
 namespace ht {
 
 // The opening strip: covers the screen at the start of a visit, swaps in the first question
 // and background while covered, then clears.
-class bg_fade final : public GameElement {
+class bg_fade final : public Curtain {
   public:
     void on_create() override;
     void on_step() override;

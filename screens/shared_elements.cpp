@@ -2,6 +2,8 @@
 // and its note, the award items and their band, and the banner's place.
 #include "screens/shared_elements.hpp"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
 #include <utility>
 
@@ -21,6 +23,8 @@ constexpr int kShareNoteSteps = 75;    // how long the share control's note show
 constexpr double kShareNoteRise = 26;  // px above the control
 constexpr double kNoteLinePitch = 20;  // px, the report's two-line note
 constexpr double kDailyNoteY = 378;    // px, the daily result's report note, over the controls
+// The note's own panel, as wide as the control, so it reads as the control's over any picture.
+constexpr double kShareNotePanelH = 24, kShareNotePanelPad = 4;  // px
 }  // namespace
 
 void PictureControl::on_create() {
@@ -93,8 +97,11 @@ void btn_share::on_draw(DrawContext& d) {
     if (note_.empty()) {
         return;
     }
-    const double cx = x + rt().box(*this).w / 2;
-    shadowed_text(d, font::kSmall, note_, cx, y - kShareNoteRise, Align::center, kWhite,
+    const double w = rt().box(*this).w;
+    const double top = y - kShareNoteRise - kShareNotePanelPad;
+    d.rect(x, top, w, kShareNotePanelH, solid(kBlack), 0.78);
+    d.rect(x, top + kShareNotePanelH - 1, w, 1, solid(Rgb{190, 14, 20}), 0.9);
+    shadowed_text(d, font::kSmall, note_, x + w / 2, y - kShareNoteRise, Align::center, kWhite,
                   text_style::kShareNoteShadow);
 }
 
@@ -235,9 +242,16 @@ std::vector<Placement> with_award_items(Placement lighter, AwardGrid grid,
     return out;
 }
 
-void place_banner(Game& game) {
+HouseTip level_tip(int level) {
+    static constexpr std::array<HouseTip, 3> kInTurn{HouseTip::one_slip, HouseTip::eye,
+                                                     HouseTip::awards};
+    return kInTurn[static_cast<std::size_t>(std::max(0, level - 1)) % kInTurn.size()];
+}
+
+void place_banner(Game& game, HouseTip tip) {
     AdService& ads = game.svc().ads;
     const Display& display = game.svc().display;
+    ads.prefer_tip(tip);
     ads.add_banner(game.svc().settings.ad_unit_id, kBannerSizeKind, 0, 0);
     game.ad_x = (display.width() - ads.banner_width()) / 2;
     game.ad_y = (display.height() - ads.banner_height()) / 2;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/runtime/screen.hpp"
+#include "platform/services/ads.hpp"
 #include "quiz/game_element.hpp"
 #include "scores/awards.hpp"
 
@@ -133,8 +134,16 @@ struct AwardGrid {
 std::vector<Placement> with_award_items(Placement lighter, AwardGrid grid,
                                         std::initializer_list<Placement> rest);
 
-// Adds the standard banner and moves it to the middle of the surface (ad_x, ad_y unrounded).
-void place_banner(Game& game);
+// Adds the standard banner, showing `tip`, and moves it to the middle of the surface (ad_x,
+// ad_y unrounded).
+void place_banner(Game& game, HouseTip tip);
+
+// The house tip for the level screen before `level`: the rule that ends a game as it starts,
+// then the eye, then the awards, in turn, so two levels in a row never show the same one and
+// the awards' tip comes while there are awards left to earn.
+HouseTip level_tip(int level);
+// The winner has every award and no use for the eye: the daily round is what is left.
+inline constexpr HouseTip kWinnerTip = HouseTip::daily_round;
 // Takes the banner away if one is shown: the banner goes with the screen that showed it.
 void remove_banner_if_shown(Game& game);
 

@@ -20,13 +20,14 @@ namespace {
 constexpr std::string_view kTitleFont = font::kBobcat;
 constexpr std::string_view kFont = font::kSmall;
 
-// Placements, px.
+// Placements, px. The title stands inside the panel, below the backdrop's drips.
 constexpr Area kPanel{12, 40, 776, 362};
-constexpr double kLabelX = 30, kValueX = 200, kFirstLineY = 48, kLinePitch = 23;
-constexpr Area kPlot{352, 72, 416, 150};
-constexpr Area kLevels{36, 292, 250, 72};
-constexpr double kHeadingY = 262;
-constexpr double kMissedX = 318, kMissedY = 288, kMissedPitch = 22;
+constexpr double kTitleY = 44;
+constexpr double kLabelX = 30, kValueX = 200, kFirstLineY = 80, kLinePitch = 20;
+constexpr Area kPlot{352, 124, 416, 108};
+constexpr Area kLevels{36, 298, 250, 62};
+constexpr double kHeadingY = 270;
+constexpr double kMissedX = 318, kMissedY = 296, kMissedPitch = 21;
 constexpr std::size_t kMissedChars = 52;
 // The sets on, in the strip left of the title.
 constexpr double kSetsX = 20, kSetsY = 12;
@@ -54,7 +55,7 @@ class stats_board final : public GameElement {
 
     void on_draw(DrawContext& d) override {
         d.rect(kPanel.x, kPanel.y, kPanel.w, kPanel.h, solid(kBlack), 0.72);
-        shadowed(d, kTitleFont, "STATISTICS", 400, 4, Align::center, kWhite);
+        shadowed(d, kTitleFont, "STATISTICS", 400, kTitleY, Align::center, kWhite);
         shadowed(d, kFont, sets_on_, kSetsX, kSetsY, Align::left, kAxis);
         if (!summary_.any_games) {
             shadowed(d, kTitleFont, "No games yet.", 400, 170, Align::center, kWhite);
@@ -81,8 +82,7 @@ class stats_board final : public GameElement {
     void draw_plot(DrawContext& d) const {
         const Area& a = plot_.area;
         const double bottom = a.y + a.h;
-        shadowed(d, kFont, "Last " + std::to_string(kPlottedGames) + " scores", a.x + a.w / 2,
-                 a.y - 26, Align::center, kWhite);
+        shadowed(d, kFont, plot_.title.text, plot_.title.x, plot_.title.y, Align::center, kWhite);
         if (plot_.columns.empty()) {
             shadowed(d, kFont, "Daily rounds only so far", a.x + a.w / 2, a.y + a.h / 2 - 10,
                      Align::center, kDim);
@@ -102,14 +102,8 @@ class stats_board final : public GameElement {
             d.rect(t.at - 1, bottom + 2, 2, 5, solid(kAxis), 1);
             shadowed(d, kFont, t.label, t.at, bottom + 8, Align::center, kAxis);
         }
-        for (const PlotColumn& c : plot_.columns) {
-            if (c.best) {
-                // The label stays inside the plot at either end.
-                const double cx = std::clamp(c.x + c.w / 2, a.x + 40, a.x + a.w - 40);
-                shadowed(d, kFont, "best " + std::to_string(c.score), cx, c.top - 22, Align::center,
-                         kBest);
-            }
-        }
+        shadowed(d, kFont, plot_.best_tag.text, plot_.best_tag.x, plot_.best_tag.y, Align::center,
+                 kBest);
     }
 
     void draw_levels(DrawContext& d) const {

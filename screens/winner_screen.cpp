@@ -38,7 +38,7 @@ class continue_to_scores final : public ContinueControl {
   public:
     void on_create() override {
         ContinueControl::on_create();
-        place_banner(game());
+        place_banner(game(), kWinnerTip);
         set_timer(0, kFirstFirework);
     }
     void on_timer(int) override {

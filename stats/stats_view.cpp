@@ -32,6 +32,8 @@ std::string fixed(double v, int digits) {
 ScorePlot plot_scores(const std::vector<int>& scores, long long first_game, Area area) {
     ScorePlot p;
     p.area = area;
+    p.title = {area.x + area.w / 2, area.y - kPlotTitleRise,
+               "Last " + std::to_string(kPlottedGames) + " scores"};
     if (scores.empty()) {
         return p;
     }
@@ -43,19 +45,26 @@ ScorePlot plot_scores(const std::vector<int>& scores, long long first_game, Area
         p.value_ticks.push_back({bottom - area.h * v / p.top_value, std::to_string(v)});
     }
     const auto n = static_cast<double>(scores.size());
-    const double pitch = area.w / n;
+    const double pitch = area.w / static_cast<double>(std::max(scores.size(), kPlotMinSlots));
     const double width = std::max(2.0, pitch * 0.7);
+    // Fewer columns than slots stand together in the middle.
+    const double left = area.x + (area.w - pitch * n) / 2;
     std::size_t best = 0;
     for (std::size_t i = 0; i < scores.size(); ++i) {
         const int s = std::max(0, scores[i]);
         if (s >= scores[best]) {
             best = i;
         }
-        const double centre = area.x + pitch * (static_cast<double>(i) + 0.5);
+        const double centre = left + pitch * (static_cast<double>(i) + 0.5);
         p.columns.push_back(
             {centre - width / 2, width, bottom - area.h * s / p.top_value, s, false});
     }
-    p.columns[best].best = true;
+    PlotColumn& top = p.columns[best];
+    top.best = true;
+    // The tag's half width at most, so it stays inside the plot at either end.
+    constexpr double kTagHalf = 40;
+    p.best_tag = {std::clamp(top.x + top.w / 2, area.x + kTagHalf, area.x + area.w - kTagHalf),
+                  top.top - kBestTagRise, "best " + std::to_string(top.score)};
     // The oldest and the newest game, and the middle one when there is room between them.
     std::vector<std::size_t> marked{0};
     if (scores.size() >= 5) {
@@ -65,7 +74,7 @@ ScorePlot plot_scores(const std::vector<int>& scores, long long first_game, Area
         marked.push_back(scores.size() - 1);
     }
     for (const std::size_t i : marked) {
-        p.game_ticks.push_back({area.x + pitch * (static_cast<double>(i) + 0.5),
+        p.game_ticks.push_back({left + pitch * (static_cast<double>(i) + 0.5),
                                 std::to_string(first_game + static_cast<long long>(i))});
     }
     return p;

@@ -30,16 +30,33 @@ struct PlotColumn {
     bool best = false;  // the highest score shown (the latest of equals)
 };
 
+// A label's place: centred on x, its top at y.
+struct PlotLabel {
+    double x = 0, y = 0;
+    std::string text;
+};
+
+// Room over the plot, px: the best column's tag, then the plot's title above it, so a column
+// at the top of the axis never puts its tag over the title.
+inline constexpr double kBestTagRise = 22;    // from a column's top to its tag's top
+inline constexpr double kPlotTitleRise = 46;  // from the plot's top to its title's top
+inline constexpr double kPlotLabelHeight = 20;
+// The plot is laid out for at least this many columns, so a few games stand as columns of
+// their own width, centred, rather than filling the plot.
+inline constexpr std::size_t kPlotMinSlots = 10;
+
 struct ScorePlot {
     Area area;
     int top_value = 0;  // the value at the top of the value axis
     std::vector<PlotColumn> columns;
     std::vector<Tick> value_ticks;  // bottom to top
     std::vector<Tick> game_ticks;   // game numbers, left to right
+    PlotLabel title;                // over the plot, centred
+    PlotLabel best_tag;             // over the best column, kept inside the plot's width
 };
 
 // The last scores (oldest first, at most kPlottedGames) as columns in `area`; `first_game` is
-// the number of the oldest game shown. No columns and no ticks for no scores.
+// the number of the oldest game shown. No columns, no ticks and no best tag for no scores.
 ScorePlot plot_scores(const std::vector<int>& scores, long long first_game, Area area);
 
 struct LevelBar {

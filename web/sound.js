@@ -5,7 +5,8 @@
 
 Module.htAudio = (function () {
   let context = null;
-  let musicGain = null;
+  let mixGain = null;    // every sound, at the mix's level (the game's kMixVolume)
+  let musicGain = null;  // the music, into mixGain
   const buffers = new Map();  // name -> AudioBuffer
   const channels = [];        // channel -> {source, sting}
   let music = null;           // the looping music's source
@@ -13,8 +14,9 @@ Module.htAudio = (function () {
   const decoding = new Map();  // name -> {done, buffer}: under way
   let held = false;           // the game holds its sound (paused)
 
-  // The music drops 6 dB under a sting, so the sting is heard over it without being louder.
-  const kDucked = 0.5;
+  // The music drops 6 dB under a sting, so the sting is heard over it without being louder:
+  // the game's kDuckedMusicVolume against its kMixVolume.
+  let ducked = 0.5;
 
   function setMusicGain(value) {
     // A few ms of glide: a step in the gain would click.
@@ -46,8 +48,9 @@ Module.htAudio = (function () {
   }
 
   return {
-    // The page's one sound context, made once; false where the browser has none (node).
-    open: function () {
+    // The page's one sound context, made once; false where the browser has none (node). The
+    // mix's level and the music's under a sting, as fractions of full scale.
+    open: function (mix, duckedMusic) {
       if (context) {
         return true;
       }
@@ -61,8 +64,12 @@ Module.htAudio = (function () {
         console.warn('horror-trivia: no sound', e);
         return false;
       }
+      mixGain = context.createGain();
+      mixGain.gain.value = mix;
+      mixGain.connect(context.destination);
       musicGain = context.createGain();
-      musicGain.connect(context.destination);
+      musicGain.connect(mixGain);
+      ducked = duckedMusic / mix;
       // Where the page, and SDL's own sound were it ever opened, look for the page's context.
       Module.SDL2 = Module.SDL2 || {};
       Module.SDL2.audioContext = context;
@@ -115,11 +122,11 @@ Module.htAudio = (function () {
       const source = context.createBufferSource();
       source.buffer = buffer;
       source.loop = loop;
-      source.connect(context.destination);
+      source.connect(mixGain);
       const voice = {source: source, sting: sting};
       channels[channel] = voice;
       if (sting && stings++ === 0) {
-        setMusicGain(kDucked);
+        setMusicGain(ducked);
       }
       source.onended = function () {
         end(channel, voice);
@@ -179,6 +186,7 @@ Module.htAudio = (function () {
         music: !!music,
         effects: channels.filter(Boolean).length,
         ducked: stings > 0,
+        mix: mixGain ? mixGain.gain.value : 0,
         state: context ? context.state : 'none',
       };
     },

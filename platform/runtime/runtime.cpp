@@ -455,7 +455,7 @@ bool Runtime::hovered(const Element& e) const {
 
 void Runtime::show_pointer_on(const Element& e, std::size_t first_cmd) {
     constexpr double kPressedShade = 0.72;  // colour multiplier while held down
-    constexpr double kHoverGlow = 0.2;      // opacity of the lightening copy under the mouse
+    constexpr double kHoverGlow = 0.45;     // opacity of the lightening copy under the mouse
     const bool down = pressed(e);
     const bool over = !down && hovered(e);
     if (!down && !over) {
@@ -614,26 +614,40 @@ bool Runtime::take_focus_key(const std::string& key) {
     return true;
 }
 
-// A bone-white edge in a blood-red glow, all outside the control so its label stays clear.
-void Runtime::draw_focus(DrawContext& ctx, const Element& e) const {
+// A frame no control's own rim looks like, all outside the control so its label stays clear:
+// a dark gap off the control's bone rim, a thick bone band, a thick blood-red band, and a red
+// glow fading out from it.
+std::vector<FocusBand> Runtime::focus_frame(const Box& control) {
     struct Ring {
-        double out;  // px outside the control
+        double from, to;  // px outside the control
         Rgb color;
         double alpha;
     };
-    constexpr double kRing = 2;  // px
-    constexpr Ring kRings[] = {{2 + kRing, {245, 232, 210}, 0.95},
-                               {4 + kRing, {190, 14, 20}, 0.75},
-                               {6 + kRing, {190, 14, 20}, 0.35}};
-    const Box b = box(e);
+    constexpr Rgb kInk{10, 4, 6};
+    constexpr Rgb kBone{245, 232, 210};
+    constexpr Rgb kBlood{200, 16, 22};
+    constexpr Ring kRings[] = {
+        {8, kFocusReach, kBlood, 0.4}, {5, 8, kBlood, 1}, {2, 5, kBone, 1}, {0, 2, kInk, 0.85}};
+    std::vector<FocusBand> bands;
     for (const Ring& r : kRings) {
-        const double x = b.x - r.out, y = b.y - r.out;
-        const double w = b.w + 2 * r.out, h = b.h + 2 * r.out;
-        const Gradient c = solid(r.color);
-        ctx.rect(x, y, w, kRing, c, r.alpha);
-        ctx.rect(x, y + h - kRing, w, kRing, c, r.alpha);
-        ctx.rect(x, y + kRing, kRing, h - 2 * kRing, c, r.alpha);
-        ctx.rect(x + w - kRing, y + kRing, kRing, h - 2 * kRing, c, r.alpha);
+        const double left = std::max(0.0, control.x - r.to);
+        const double top = std::max(0.0, control.y - r.to);
+        const double right = std::min<double>(kSurfaceWidth, control.x + control.w + r.to);
+        const double bottom = std::min<double>(kSurfaceHeight, control.y + control.h + r.to);
+        bands.push_back({{left, top, right - left, bottom - top}, r.to - r.from, r.color, r.alpha});
+    }
+    return bands;
+}
+
+void Runtime::draw_focus(DrawContext& ctx, const Element& e) const {
+    for (const FocusBand& band : focus_frame(box(e))) {
+        const Box& o = band.outer;
+        const double t = band.width;
+        const Gradient c = solid(band.color);
+        ctx.rect(o.x, o.y, o.w, t, c, band.alpha);
+        ctx.rect(o.x, o.y + o.h - t, o.w, t, c, band.alpha);
+        ctx.rect(o.x, o.y + t, t, o.h - 2 * t, c, band.alpha);
+        ctx.rect(o.x + o.w - t, o.y + t, t, o.h - 2 * t, c, band.alpha);
     }
 }
 

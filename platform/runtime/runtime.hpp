@@ -64,6 +64,15 @@ struct Box {
     }
 };
 
+// One band of the focus frame: the outline of `outer`, `width` px wide, inwards.
+struct FocusBand {
+    Box outer;
+    double width = 0;
+    Rgb color;
+    double alpha = 1;
+};
+inline constexpr double kFocusReach = 10;  // px: how far the frame stands out of its control
+
 class Runtime {
   public:
     using Factory = std::function<std::unique_ptr<Element>()>;
@@ -138,6 +147,9 @@ class Runtime {
     // The same without remembering it (for read-only callers).
     const Element* focus_target() const;
     bool focus_shown() const { return focus_shown_; }
+    // The frame around `e`, outermost band first, every band kept on the surface (a control at
+    // its edge keeps its frame whole, drawn over its glow there).
+    static std::vector<FocusBand> focus_frame(const Box& control);
     void hide_focus() { focus_shown_ = false; }
     // Puts the focus, shown, on `e` when it is one of the focus order (a screen reader moved
     // there); else nothing changes.

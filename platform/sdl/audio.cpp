@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/runtime/web_trace.hpp"
+#include "platform/services/mix_levels.hpp"
 
 namespace ht {
 
@@ -32,8 +33,7 @@ constexpr int kBufferFrames = 4096;  // sample frames
 #else
 constexpr int kBufferFrames = 1024;  // sample frames
 #endif
-// The music drops 6 dB under a sting, so the sting is heard over it without being louder.
-constexpr int kDuckedMusicVolume = MIX_MAX_VOLUME / 2;
+static_assert(kFullVolume == MIX_MAX_VOLUME);
 
 // The mixer's calls the game makes, bound at run time (or, in a browser, at link time).
 struct Mixer {
@@ -56,6 +56,7 @@ struct Mixer {
     void (*PauseMusic)() = nullptr;
     void (*ResumeMusic)() = nullptr;
     int (*VolumeMusic)(int) = nullptr;
+    int (*Volume)(int, int) = nullptr;
     int (*RegisterEffect)(int, Mix_EffectFunc_t, Mix_EffectDone_t, void*) = nullptr;
     void* library = nullptr;  // SDL_LoadObject's handle; none when linked in
 };
@@ -82,6 +83,7 @@ std::optional<Mixer> load_mixer() {
     m.PauseMusic = Mix_PauseMusic;
     m.ResumeMusic = Mix_ResumeMusic;
     m.VolumeMusic = Mix_VolumeMusic;
+    m.Volume = Mix_Volume;
     m.RegisterEffect = Mix_RegisterEffect;
     return m;
 }
@@ -119,7 +121,7 @@ std::optional<Mixer> load_mixer() {
         bind(l, m.PlayMusic, "Mix_PlayMusic") && bind(l, m.Playing, "Mix_Playing") &&
         bind(l, m.Pause, "Mix_Pause") && bind(l, m.Resume, "Mix_Resume") &&
         bind(l, m.PauseMusic, "Mix_PauseMusic") && bind(l, m.ResumeMusic, "Mix_ResumeMusic") &&
-        bind(l, m.VolumeMusic, "Mix_VolumeMusic") &&
+        bind(l, m.VolumeMusic, "Mix_VolumeMusic") && bind(l, m.Volume, "Mix_Volume") &&
         bind(l, m.RegisterEffect, "Mix_RegisterEffect");
     if (!all) {
         SDL_UnloadObject(m.library);
@@ -267,7 +269,7 @@ class SdlAudio final : public Audio {
     static void sting_done(int, void* self) {
         auto* audio = static_cast<SdlAudio*>(self);
         if (audio->stings_.fetch_sub(1) == 1) {
-            audio->mix_.VolumeMusic(MIX_MAX_VOLUME);
+            audio->mix_.VolumeMusic(kMixVolume);
         }
     }
 
@@ -323,6 +325,8 @@ std::unique_ptr<SdlAudio> open_device(const std::filesystem::path& sounds_dir,
         return nullptr;
     }
     mix->AllocateChannels(kChannels);
+    mix->Volume(-1, kMixVolume);
+    mix->VolumeMusic(kMixVolume);
     auto audio = std::make_unique<SdlAudio>(*mix);
     audio->index(sounds_dir, music);
     return audio;

@@ -7,11 +7,13 @@
 #include <SDL_ttf.h>
 #include <webp/encode.h>
 
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 
 #include "platform/sdl/png_file.hpp"
 #include "platform/sdl/sliced_decode.hpp"
+#include "platform/services/mix_levels.hpp"
 
 namespace ht {
 
@@ -186,9 +188,31 @@ MixerState mixer_state() {
     MixerState s;
     s.music_playing = Mix_PlayingMusic() == 1;
     s.music_paused = Mix_PausedMusic() == 1;
-    s.music_at_full_volume = Mix_VolumeMusic(-1) == MIX_MAX_VOLUME;
+    s.music_at_full_volume = Mix_VolumeMusic(-1) == kMixVolume;
+    s.effects_volume = Mix_Volume(0, -1);
+    for (int c = 1; c < Mix_AllocateChannels(-1); ++c) {
+        if (Mix_Volume(c, -1) != s.effects_volume) {
+            s.effects_volume = -1;
+        }
+    }
     s.effects_playing = Mix_Playing(-1);
     return s;
+}
+
+std::optional<std::vector<std::int16_t>> decode_with_mixer(const std::filesystem::path& file) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS || channels != 2) {
+        return std::nullopt;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+    if (chunk == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<std::int16_t> samples(chunk->alen / sizeof(std::int16_t));
+    std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(std::int16_t));
+    Mix_FreeChunk(chunk);
+    return samples;
 }
 
 }  // namespace ht

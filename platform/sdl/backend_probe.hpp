@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,9 +71,14 @@ void pause_ms(int ms);
 struct MixerState {
     bool music_playing = false;
     bool music_paused = false;
-    bool music_at_full_volume = false;
-    int effects_playing = 0;  // channels
+    bool music_at_full_volume = false;  // the mix's own level, not ducked
+    int effects_volume = 0;             // of every channel, or -1 where they differ
+    int effects_playing = 0;            // channels
 };
 MixerState mixer_state();
+
+// A sound file decoded by the open mixer as it would play it: interleaved samples of the
+// device's format, which must be 16-bit stereo (else nullopt, as for a file it cannot read).
+std::optional<std::vector<std::int16_t>> decode_with_mixer(const std::filesystem::path& file);
 
 }  // namespace ht

@@ -218,14 +218,17 @@ void Painter::draw_sprite(const SpriteCmd& cmd) {
     if (f->texture == nullptr) {
         return;
     }
-    // An opaque frame at full opacity is a plain copy, no blending.
-    SDL_SetTextureBlendMode(f->texture,
-                            f->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureAlphaMod(f->texture, alpha);
+    const Uint8 glow = to_byte(cmd.glow * cmd.alpha);
     const Uint8 shade = to_byte(cmd.shade);
+    SDL_SetTextureAlphaMod(f->texture, alpha);
     SDL_SetTextureColorMod(f->texture, shade, shade, shade);
-    SDL_RenderCopyF(renderer_, f->texture, nullptr, &dst);
-    if (const Uint8 glow = to_byte(cmd.glow * cmd.alpha); glow > 0) {
+    if (f->opaque || glow > 0 || !draw_by_rows(*f, dst, alpha == 255 && shade == 255)) {
+        // An opaque frame at full opacity is a plain copy, no blending.
+        SDL_SetTextureBlendMode(
+            f->texture, f->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyF(renderer_, f->texture, nullptr, &dst);
+    }
+    if (glow > 0) {
         SDL_SetTextureBlendMode(f->texture, SDL_BLENDMODE_ADD);
         SDL_SetTextureAlphaMod(f->texture, glow);
         SDL_RenderCopyF(renderer_, f->texture, nullptr, &dst);
@@ -340,6 +343,82 @@ void Painter::draw_particles(const ParticlesCmd& cmd, const PixelBox* within) {
     }
 }
 
+Painter::Cover Painter::find_cover(const std::vector<const DrawCmd*>& cmds) {
+    // The last full-width picture drawn whole whose opaque rows reach the top or the bottom
+    // edge: nothing drawn before it shows under those rows.
+    for (std::size_t k = cmds.size(); k-- > 0;) {
+        const auto* sp = std::get_if<SpriteCmd>(cmds[k]);
+        if (sp == nullptr || sp->sprite < 0 || sp->sprite >= sprites_.size() ||
+            to_byte(sp->alpha) != 255 || to_byte(sp->shade) != 255 || sp->glow > 0) {
+            continue;
+        }
+        const SDL_FRect dst = sprite_box(*sp);
+        if (dst.x > 0 || dst.x + dst.w < static_cast<float>(kLogicalWidth) || dst.y > 0 ||
+            dst.y + dst.h < static_cast<float>(kLogicalHeight)) {
+            continue;
+        }
+        const PictureCache::Frame* f = pictures_.frame(sp->sprite, diff_.frame_index(*sp));
+        int h = 0;
+        if (f == nullptr || f->texture == nullptr ||
+            SDL_QueryTexture(f->texture, nullptr, nullptr, nullptr, &h) != 0 || h <= 0) {
+            continue;
+        }
+        const RowBands& b = f->rows;
+        const float to_dst = dst.h / static_cast<float>(h);
+        // Whole logical rows only, inside the opaque band.
+        const int top =
+            static_cast<int>(std::ceil(dst.y + static_cast<float>(b.opaque_from) * to_dst));
+        const int bottom =
+            static_cast<int>(std::floor(dst.y + static_cast<float>(b.opaque_to) * to_dst));
+        const int height = static_cast<int>(kLogicalHeight),
+                  width = static_cast<int>(kLogicalWidth);
+        if (bottom - top <= 0) {
+            return {};
+        }
+        if (top <= 0 && bottom >= height) {
+            return {k, SDL_Rect{0, 0, 0, 0}};
+        }
+        if (top <= 0) {
+            return {k, SDL_Rect{0, bottom, width, height - bottom}};
+        }
+        if (bottom >= height) {
+            return {k, SDL_Rect{0, 0, width, top}};
+        }
+        return {};
+    }
+    return {};
+}
+
+bool Painter::draw_by_rows(const PictureCache::Frame& f, const SDL_FRect& dst, bool plain) {
+    // Worth it only for a frame with clear or opaque rows to spare (a wipe's).
+    const RowBands& b = f.rows;
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(f.texture, nullptr, nullptr, &w, &h) != 0 || h <= 0) {
+        return false;
+    }
+    const int spared =
+        (b.visible_from + (h - b.visible_to)) + (plain ? b.opaque_to - b.opaque_from : 0);
+    if (spared * 4 < h) {
+        return false;
+    }
+    const float to_dst = dst.h / static_cast<float>(h);
+    const auto copy = [&](int from, int to, SDL_BlendMode mode) {
+        if (to <= from) {
+            return;
+        }
+        const SDL_Rect src{0, from, w, to - from};
+        const SDL_FRect out{dst.x, dst.y + static_cast<float>(from) * to_dst, dst.w,
+                            static_cast<float>(to - from) * to_dst};
+        SDL_SetTextureBlendMode(f.texture, mode);
+        SDL_RenderCopyF(renderer_, f.texture, &src, &out);
+    };
+    // Clear rows draw nothing; opaque rows at full opacity are a plain copy.
+    copy(b.visible_from, b.opaque_from, SDL_BLENDMODE_BLEND);
+    copy(b.opaque_from, b.opaque_to, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    copy(b.opaque_to, b.visible_to, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
 void Painter::draw_rect(const RectCmd& cmd) {
     const SDL_FRect dst{static_cast<float>(cmd.x), static_cast<float>(cmd.y),
                         static_cast<float>(cmd.w), static_cast<float>(cmd.h)};
@@ -404,15 +483,25 @@ bool Painter::find_damage(const DrawList& list) {
 void Painter::draw_damage() {
     const std::vector<const DrawCmd*>& shown = diff_.shown();
     const std::vector<std::optional<PixelBox>>& boxes = diff_.shown_boxes();
+    const Cover cover = find_cover(shown);
     for (const PixelBox& r : diff_.regions()) {
         const SDL_Rect clip{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-        SDL_RenderSetClipRect(renderer_, &clip);
+        SDL_Rect under = clip;
+        if (cover.at < shown.size() && SDL_IntersectRect(&clip, &cover.open, &under) == SDL_FALSE) {
+            under = SDL_Rect{clip.x, clip.y, 0, 0};
+        }
         // A clear ignores the clip: fill the region instead.
+        SDL_RenderSetClipRect(renderer_, &clip);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderFillRect(renderer_, &clip);
+        SDL_RenderFillRect(renderer_, &under);
         for (std::size_t k = 0; k < shown.size(); ++k) {
+            const bool covered = k < cover.at && cover.at < shown.size();
+            if (covered && under.w == 0) {
+                continue;
+            }
             if (!boxes[k] || boxes[k]->overlaps(r)) {
+                SDL_RenderSetClipRect(renderer_, covered ? &under : &clip);
                 draw_cmd(*shown[k], &r);
             }
         }
@@ -466,8 +555,24 @@ bool Painter::draw(const DrawList& list) {
     } else {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
+        std::vector<const DrawCmd*> cmds;
+        cmds.reserve(list.cmds.size());
         for (const DrawCmd& cmd : list.cmds) {
-            draw_cmd(cmd, nullptr);
+            cmds.push_back(&cmd);
+        }
+        const Cover cover = find_cover(cmds);
+        for (std::size_t k = 0; k < cmds.size(); ++k) {
+            const bool covered = k < cover.at && cover.at < cmds.size();
+            if (covered) {
+                if (cover.open.w <= 0 || cover.open.h <= 0) {
+                    continue;  // wholly covered (an empty clip would clip nothing)
+                }
+                SDL_RenderSetClipRect(renderer_, &cover.open);
+            }
+            draw_cmd(*cmds[k], nullptr);
+            if (covered) {
+                SDL_RenderSetClipRect(renderer_, nullptr);
+            }
         }
     }
     text_.end_frame();

@@ -75,6 +75,16 @@ class Painter final : private FrameDiff::Caches {
     bool find_damage(const DrawList& list);
     void draw_damage();
     void draw_cmd(const DrawCmd& cmd, const PixelBox* within);
+    // Where a picture drawn late covers the screen's full width from an edge, opaque: what is
+    // drawn before it (those before `at`) is drawn only in `open`. None: `at` is past the end.
+    struct Cover {
+        std::size_t at = static_cast<std::size_t>(-1);
+        SDL_Rect open{0, 0, 0, 0};
+    };
+    Cover find_cover(const std::vector<const DrawCmd*>& cmds);
+    // A frame drawn a band of rows at a time: its clear rows skipped, its opaque rows copied
+    // without blending when `plain`. False: not worth it, nothing drawn.
+    bool draw_by_rows(const PictureCache::Frame& f, const SDL_FRect& dst, bool plain);
     void draw_sprite(const SpriteCmd& cmd);
     void draw_text(const TextCmd& cmd);
     // Within a region, only the sparks that touch it (each lies wholly in one).

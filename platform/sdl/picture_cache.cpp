@@ -91,7 +91,13 @@ std::size_t PictureCache::bytes() const {
     return n;
 }
 
-void PictureCache::upload(Frame& f) {
+void PictureCache::upload(Frame& f, int id) {
+    // Only a picture stored smaller than drawn (a screen-wide wipe) is worth drawing by its rows;
+    // any other has all its rows visible and none set apart as opaque.
+    const int h = f.decoded->h;
+    f.rows = f.opaque                    ? RowBands{0, 0, h, h}
+             : sprites_.at(id).scale > 1 ? row_bands(f.decoded)
+                                         : RowBands{0, h, h, h};
     f.texture = SDL_CreateTextureFromSurface(renderer_, f.decoded);
     SDL_FreeSurface(f.decoded);
     f.decoded = nullptr;
@@ -239,7 +245,7 @@ const PictureCache::Frame* PictureCache::frame(int id, int frame) {
         }
     }
     if (f.decoded != nullptr) {
-        upload(f);  // only the frames drawn become textures, one by one as they are
+        upload(f, id);  // only the frames drawn become textures, one by one as they are
     }
     f.used = frame_;
     return &f;
@@ -412,7 +418,7 @@ bool PictureCache::decode_slice() {
         // The frame asked for becomes a texture here, not in the frame that draws it.
         Frame& f = picture(id).frames[static_cast<std::size_t>(wanted)];
         if (f.decoded != nullptr) {
-            upload(f);
+            upload(f, id);
         }
     }
     return true;

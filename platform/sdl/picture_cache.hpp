@@ -27,6 +27,7 @@ class PictureCache {
         SDL_Texture* texture = nullptr;
         SDL_Surface* decoded = nullptr;  // cut from its file, made a texture when first drawn
         bool opaque = false;
+        RowBands rows;  // of the stored frame, found when it becomes a texture
         bool loaded = false;
         std::uint64_t used = 0;
     };
@@ -83,7 +84,7 @@ class PictureCache {
     std::string key_of(int id, int frame) const;
     // Keeps what a decode gave (its parts are owned here from now on).
     void take(int id, int wanted, PictureLoader::Result r);
-    void upload(Frame& f);
+    void upload(Frame& f, int id);
     void decode_now(int id, int frame);
     void forget_unused_frames();
     struct SliceJob;

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace ht {
 
@@ -79,6 +80,50 @@ bool is_32bit_with_alpha(const SDL_Surface* file) {
 }
 
 }  // namespace
+
+RowBands row_bands(const SDL_Surface* s) {
+    // Each row's alphas ANDed and ORed: all opaque, or all clear.
+    std::vector<bool> opaque(static_cast<std::size_t>(s->h)), clear(static_cast<std::size_t>(s->h));
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * s->pitch);
+        std::uint32_t all_and = 0xffffffffu, all_or = 0;
+        for (int x = 0; x < s->w; ++x) {
+            all_and &= row[x];
+            all_or |= row[x];
+        }
+        opaque[static_cast<std::size_t>(y)] = (all_and >> 24) == 0xffu;
+        clear[static_cast<std::size_t>(y)] = (all_or >> 24) == 0;
+    }
+    RowBands b;
+    const auto row = [](int y) { return static_cast<std::size_t>(y); };
+    while (b.visible_from < s->h && clear[row(b.visible_from)]) {
+        ++b.visible_from;
+    }
+    b.visible_to = s->h;
+    while (b.visible_to > b.visible_from && clear[row(b.visible_to - 1)]) {
+        --b.visible_to;
+    }
+    // The longest run of opaque rows; none: an empty run at the end of the visible rows.
+    b.opaque_from = b.opaque_to = b.visible_to;
+    for (int y = b.visible_from; y < b.visible_to;) {
+        if (!opaque[row(y)]) {
+            ++y;
+            continue;
+        }
+        int end = y;
+        while (end < b.visible_to && opaque[row(end)]) {
+            ++end;
+        }
+        if (end - y > b.opaque_to - b.opaque_from) {
+            b.opaque_from = y;
+            b.opaque_to = end;
+        }
+        y = end;
+    }
+    return b;
+}
 
 bool opaque_format(SDL_Surface* file) {
     // A file without an alpha channel is opaque throughout: no pixel needs looking at.

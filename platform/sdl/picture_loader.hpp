@@ -23,6 +23,15 @@ struct FramePart {
     bool fits = true;  // false: the file is smaller than the frame plan
 };
 
+// A frame's rows by what they hold, top to bottom: clear rows, then mixed, then the longest
+// run of opaque rows, then mixed, then clear. A wipe's frame (a curtain coming down or going)
+// is mostly clear or opaque rows: only its mixed rows need blending, its clear rows nothing.
+struct RowBands {
+    int visible_from = 0, opaque_from = 0, opaque_to = 0, visible_to = 0;  // rows
+};
+// The bands of an ARGB8888 surface.
+RowBands row_bands(const SDL_Surface* s);
+
 // Cuts frames from a decoded file (freeing it); every part is handed over.
 std::vector<FramePart> cut_frames(SDL_Surface* file, const std::vector<SDL_Rect>& rects);
 // True when a decoded file is opaque throughout by its format (no alpha, no palette or key).

@@ -16,6 +16,7 @@
 
 #include "platform/runtime/web_trace.hpp"
 #include "platform/sdl/audio.hpp"
+#include "platform/services/mix_levels.hpp"
 
 namespace ht {
 
@@ -24,7 +25,8 @@ namespace {
 constexpr int kChannels = 16;
 
 // The page's sound: false where there is none (no page, as under node, or no Web Audio).
-EM_JS(int, web_sound_open, (), { return Module.htAudio && Module.htAudio.open() ? 1 : 0; });
+EM_JS(int, web_sound_open, (double mix, double ducked_music),
+      { return Module.htAudio && Module.htAudio.open(mix, ducked_music) ? 1 : 0; });
 EM_JS(int, web_sound_decode, (const char* name, const char* path),
       { return Module.htAudio.decode(UTF8ToString(name), UTF8ToString(path)) ? 1 : 0; });
 EM_JS(int, web_sound_decoded, (const char* name),
@@ -66,7 +68,8 @@ class WebAudio final : public Audio {
     bool take_in_arrived() {
         if (!tried_) {
             tried_ = true;
-            open_ = web_sound_open() != 0;
+            open_ = web_sound_open(static_cast<double>(kMixVolume) / kFullVolume,
+                                   static_cast<double>(kDuckedMusicVolume) / kFullVolume) != 0;
             if (!open_) {
                 std::cerr << "horror-trivia: no sound in this browser; playing silent\n";
                 return false;

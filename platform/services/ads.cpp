@@ -3,6 +3,7 @@
 #include "platform/services/ads.hpp"
 
 #include <array>
+#include <utility>
 
 namespace ht {
 
@@ -35,18 +36,24 @@ void HouseAds::add_banner(std::string_view ad_unit_id, int size_kind, double x, 
                  {"x", x},
                  {"y", y}});
     const auto size = banner_size_of_kind(size_kind);
+    const std::optional<HouseTip> preferred = std::exchange(preferred_, std::nullopt);
     if (!size) {
         // An unknown size shows nothing, as a real service refuses an unknown size.
         banner_ = Banner{};
         return;
+    }
+    int design = next_design_;
+    if (preferred) {
+        design = static_cast<int>(*preferred);
+    } else {
+        next_design_ = (next_design_ + 1) % kBannerDesigns;
     }
     banner_ = Banner{true,
                      x,
                      y,
                      static_cast<double>(size->width),
                      static_cast<double>(size->height),
-                     banner_image(*size, next_design_)};
-    next_design_ = (next_design_ + 1) % kBannerDesigns;
+                     banner_image(*size, design)};
 }
 
 void HouseAds::move_banner(double x, double y) {

@@ -28,6 +28,10 @@ std::optional<BannerSize> banner_size_of_kind(int kind);
 // The house banner shows tips about the game, one design after another: each size has this
 // many, in files under assets/ads.
 inline constexpr int kBannerDesigns = 3;
+// The tips by design, the three shown in turn and one more for the winner; the game names the
+// one that fits the moment (a real ad network has no such choice and ignores it).
+enum class HouseTip { eye = 0, awards = 1, one_slip = 2, daily_round = 3 };
+inline constexpr int kHouseTips = 4;
 // banner_WxH.png for design 0, banner_WxH_N.png for the others.
 std::string banner_image(BannerSize size, int design);
 
@@ -41,6 +45,8 @@ class AdService {
     virtual void move_banner(double x, double y) = 0;
     virtual void remove_banner() = 0;
     virtual bool banner_shown() const = 0;
+    // The house tip the next banner added shows, in place of the next in turn.
+    virtual void prefer_tip(HouseTip tip) = 0;
 
     // Draws the banner above everything else on the screen.
     virtual void draw_overlay(DrawList& out) const = 0;
@@ -66,6 +72,7 @@ class HouseAds final : public AdService {
     void move_banner(double x, double y) override;
     void remove_banner() override;
     bool banner_shown() const override { return banner_.shown; }
+    void prefer_tip(HouseTip tip) override { preferred_ = tip; }
     void draw_overlay(DrawList& out) const override;
     bool take_tap(double x, double y) override;
 
@@ -79,6 +86,7 @@ class HouseAds final : public AdService {
     const Settings& settings_;
     Banner banner_;
     int next_design_ = 0;
+    std::optional<HouseTip> preferred_;
     RecentLog<nlohmann::json> calls_;
 };
 

@@ -214,13 +214,27 @@ TEST(Assets, EveryBannerDesignIsThereForEverySizeKind) {
             EXPECT_EQ(kind, 5);
             break;
         }
-        for (int design = 0; design < kBannerDesigns; ++design) {
+        for (int design = 0; design < kHouseTips; ++design) {
             const auto file = kAssets / "ads" / banner_image(*size, design);
             const auto img = probe_image(file);
             ASSERT_TRUE(img) << file;
             EXPECT_EQ(img->width, size->width) << file;
             EXPECT_EQ(img->height, size->height) << file;
         }
+    }
+}
+
+// The about page tells of everything a player can do, each under a heading of its own.
+TEST(Assets, TheAboutPageCoversEveryWayToPlay) {
+    const auto page = read_whole_file(kAssets / "about.html", Storage::kMaxReadBytes);
+    ASSERT_TRUE(page);
+    for (const char* heading : {"How to play", "The daily round", "Statistics", "Sharing", "Keys",
+                                "Gamepad", "Reduced motion"}) {
+        EXPECT_NE(page->find(std::string("<h2>") + heading + "</h2>"), std::string::npos)
+            << heading;
+    }
+    for (const char* key : {"Pause", "Tab", "Escape", "F11"}) {
+        EXPECT_NE(page->find(std::string("<kbd>") + key + "</kbd>"), std::string::npos) << key;
     }
 }
 

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/sdl/backend_probe.hpp"
+#include "platform/services/mix_levels.hpp"
 
 namespace ht {
 namespace {
@@ -50,6 +54,52 @@ TEST_F(SdlAudioTest, StoppedStingsGiveTheMusicBack) {
     EXPECT_FALSE(mixer_state().music_at_full_volume);
     audio_->set_on(SoundKind::effects, false);
     EXPECT_TRUE(mixer_state().music_at_full_volume);
+}
+
+// The mix, summed offline as the mixer sums it: every sting at the effects' volume over the
+// ducked music, started at every half second of the loop, stays under full scale. The bound
+// (the two peaks added) holds at any start at all.
+TEST_F(SdlAudioTest, NoStingOverTheDuckedMusicGoesPastFullScale) {
+    EXPECT_EQ(mixer_state().effects_volume, kMixVolume);
+    EXPECT_TRUE(mixer_state().music_at_full_volume);
+    const auto music = decode_with_mixer(kSounds / "intro.ogg");
+    ASSERT_TRUE(music);
+    const auto peak = [](const std::vector<std::int16_t>& v) {
+        int p = 0;
+        for (const std::int16_t x : v) {
+            p = std::max(p, std::abs(static_cast<int>(x)));
+        }
+        return p;
+    };
+    constexpr long kFullScale = 32767;
+    constexpr std::size_t kHalfSecond = 44100 / 2 * 2;  // interleaved stereo samples
+    for (const char* name : {"intro1", "intro2", "intro3", "intro4", "intro5", "lose1", "lose2",
+                             "lose3", "lose4", "lose5"}) {
+        SCOPED_TRACE(name);
+        const auto sting = decode_with_mixer(kSounds / (std::string(name) + ".ogg"));
+        ASSERT_TRUE(sting);
+        EXPECT_LE(static_cast<long>(peak(*sting)) * kMixVolume +
+                      static_cast<long>(peak(*music)) * kDuckedMusicVolume,
+                  kFullScale * kFullVolume);
+        // Each scaled once, as the mixer scales each before adding them.
+        const auto scaled = [](const std::vector<std::int16_t>& v, int volume) {
+            std::vector<long> out(v.size());
+            std::transform(v.begin(), v.end(), out.begin(),
+                           [volume](std::int16_t x) { return x * volume / kFullVolume; });
+            return out;
+        };
+        const std::vector<long> s = scaled(*sting, kMixVolume);
+        const std::vector<long> m = scaled(*music, kDuckedMusicVolume);
+        long worst = 0;
+        for (std::size_t start = 0; start < m.size(); start += kHalfSecond) {
+            for (std::size_t i = 0, j = start; i < s.size();
+                 ++i, j = j + 1 == m.size() ? 0 : j + 1) {
+                worst = std::max(worst, std::abs(s[i] + m[j]));
+            }
+        }
+        EXPECT_LE(worst, kFullScale);
+        EXPECT_GT(worst, kFullScale / 2);  // a sum, not silence
+    }
 }
 
 // Waits, boundedly, for the mixer to report what the test expects.

@@ -1,10 +1,14 @@
 // The software renderer: four-corner gradients through the centre vertex, composed texts, the
 // text cache's bounds, and frames drawn only when they change.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 
+#include "platform/runtime/runtime.hpp"
 #include "platform/sdl/damage.hpp"
 #include "platform/sdl/picture_loader.hpp"
 #include "platform/sdl/text_cache.hpp"
@@ -272,6 +276,97 @@ TEST(PainterDamage, FramesRedrawnWhereTheyChangedMatchFramesDrawnWhole) {
             wrong += whole[i] != redrawn[i] ? 1u : 0u;
         }
         EXPECT_EQ(wrong, 0u) << "frame " << t;
+    }
+}
+
+TEST(RowBands, ClearMixedAndOpaqueRowsFromTopToBottom) {
+    // Rows by their alpha: c clear, m mixed, o opaque.
+    const struct {
+        const char* rows;
+        RowBands want;
+    } cases[] = {
+        {"ccmmooooommcc", {2, 4, 9, 11}},  // a band in the middle
+        {"oooommmccc", {0, 0, 4, 7}},      // a curtain coming down
+        {"cccmmoooo", {3, 5, 9, 9}},       // going up
+        {"cmmmc", {1, 4, 4, 4}},           // no opaque row
+        {"ccc", {3, 3, 3, 3}},             // nothing visible
+        {"oomoooo", {0, 3, 7, 7}},         // the longest opaque run
+    };
+    for (const auto& c : cases) {
+        const int h = static_cast<int>(std::strlen(c.rows));
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(s, nullptr);
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                                         static_cast<std::ptrdiff_t>(y) * s->pitch);
+            for (int x = 0; x < 4; ++x) {
+                const char k = c.rows[y];
+                const std::uint32_t a = k == 'o' ? 255u : k == 'c' ? 0u : (x == 2 ? 255u : 0u);
+                row[x] = (a << 24) | 0x00803010u;
+            }
+        }
+        const RowBands b = row_bands(s);
+        SDL_FreeSurface(s);
+        EXPECT_EQ(b.visible_from, c.want.visible_from) << c.rows;
+        EXPECT_EQ(b.opaque_from, c.want.opaque_from) << c.rows;
+        EXPECT_EQ(b.opaque_to, c.want.opaque_to) << c.rows;
+        EXPECT_EQ(b.visible_to, c.want.visible_to) << c.rows;
+    }
+}
+
+// A wipe drawn over the screen: where its rows are clear the screen shows as it is, where they
+// are opaque only the wipe does (nothing under it is drawn, and nothing of it is lost).
+TEST(PainterWipe, ClearRowsShowTheScreenAndOpaqueRowsOnlyTheWipe) {
+    const SpriteCatalog sprites = SpriteCatalog::parse(
+        read_whole_file(HT_SOURCE_DIR "/assets/sprites/manifest.json", Storage::kMaxReadBytes)
+            .value_or(""));
+    const int curtain = sprites.find("bgfade").value_or(-1);
+    const int backdrop = sprites.find("menubg").value_or(-1);
+    ASSERT_GE(curtain, 0);
+    const auto list_of = [&](std::initializer_list<std::pair<int, int>> pictures) {
+        DrawList list;
+        for (const auto& [id, frame] : pictures) {
+            SpriteCmd s;
+            s.sprite = id;
+            s.frame = frame;
+            list.cmds.emplace_back(s);
+        }
+        return list;
+    };
+    for (const int frame : {4, 10, 20, 26}) {
+        SCOPED_TRACE(frame);
+        SDL_Surface* file = IMG_Load(
+            (std::string(HT_SOURCE_DIR "/assets/sprites/") + sprites.at(curtain).file_of(frame))
+                .c_str());
+        ASSERT_NE(file, nullptr);
+        const SpriteInfo& info = sprites.at(curtain);
+        std::vector<FramePart> parts = cut_frames(
+            file, {SDL_Rect{info.frame_x(frame), info.frame_y(frame), info.width, info.height}});
+        ASSERT_NE(parts[0].surface, nullptr);
+        const RowBands b = row_bands(parts[0].surface);
+        SDL_FreeSurface(parts[0].surface);
+        Video both{Painter::options(), sprites}, screen{Painter::options(), sprites},
+            wipe{Painter::options(), sprites};
+        const auto drawn = both.render_pixels(list_of({{backdrop, 0}, {curtain, frame}}));
+        const auto under = screen.render_pixels(list_of({{backdrop, 0}}));
+        const auto alone = wipe.render_pixels(list_of({{curtain, frame}}));
+        const int scale = info.scale;
+        int clear_rows = 0, opaque_rows = 0;
+        for (int y = 0; y < kSurfaceHeight; ++y) {
+            const int row = y / scale;
+            const bool clear = row < b.visible_from || row >= b.visible_to;
+            const bool opaque = row >= b.opaque_from && row < b.opaque_to;
+            if (!clear && !opaque) {
+                continue;
+            }
+            (clear ? clear_rows : opaque_rows) += 1;
+            const auto& want = clear ? under : alone;
+            const auto first = static_cast<std::ptrdiff_t>(y) * kSurfaceWidth;
+            EXPECT_TRUE(std::equal(drawn.begin() + first, drawn.begin() + first + kSurfaceWidth,
+                                   want.begin() + first))
+                << "row " << y << (clear ? " (clear)" : " (opaque)");
+        }
+        EXPECT_GT(clear_rows + opaque_rows, kSurfaceHeight / 2);
     }
 }
 

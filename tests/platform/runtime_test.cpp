@@ -279,7 +279,7 @@ TEST_F(RuntimeTest, APointerDownOnAShownControlDarkensItAndTheMouseOverItLighten
     const Case cases[] = {
         {"no pointer", std::nullopt, {rest, rest, rest}},
         {"held on the first", PointerAt{5, 5, true}, {{0.72, 0}, rest, rest}},
-        {"mouse over the second", PointerAt{45, 5, false}, {rest, rest, {1, 0.2}}},
+        {"mouse over the second", PointerAt{45, 5, false}, {rest, rest, {1, 0.45}}},
         {"held on a plain element", PointerAt{25, 5, true}, {rest, rest, rest}},
         {"held, then moved off", PointerAt{60, 5, true}, {rest, rest, rest}},
         {"back over the first, held", PointerAt{9.5, 9.5, true}, {{0.72, 0}, rest, rest}},
@@ -300,7 +300,7 @@ TEST_F(RuntimeTest, APointerDownOnAShownControlDarkensItAndTheMouseOverItLighten
     rt.set_pointer(PointerAt{5, 5, false});
     rt.step();
     EXPECT_EQ(Control::releases, 1);
-    EXPECT_EQ(looks(), (Looks{{1, 0.2}, rest, rest}));
+    EXPECT_EQ(looks(), (Looks{{1, 0.45}, rest, rest}));
 }
 
 TEST(Tolerance, TenTenthsOffOneCountAsZeroAndBackGiveOne) {

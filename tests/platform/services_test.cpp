@@ -294,6 +294,27 @@ TEST(HouseAds, RecordsCallsAndReportsTheBannerSize) {
     EXPECT_FALSE(ads.banner().shown);
 }
 
+// A tip asked for shows on the next banner only, and leaves the turn of the others as it was.
+TEST(HouseAds, ATipAskedForShowsOnceAndTheTurnGoesOn) {
+    RecordingBrowser browser;
+    Settings settings;
+    HouseAds ads(browser, settings);
+    std::vector<std::string> shown;
+    const auto add = [&] {
+        ads.add_banner("unit", 2, 0, 0);
+        shown.push_back(ads.banner().image);
+    };
+    add();
+    ads.prefer_tip(HouseTip::daily_round);
+    add();
+    add();
+    ads.prefer_tip(HouseTip::awards);
+    ads.add_banner("unit", 99, 0, 0);  // refused: the wish goes with it
+    add();
+    EXPECT_EQ(shown, (std::vector<std::string>{"banner_320x50.png", "banner_320x50_3.png",
+                                               "banner_320x50_1.png", "banner_320x50_2.png"}));
+}
+
 TEST(HouseAds, EachNewBannerShowsTheNextDesignAtTheSameSizeAndPlace) {
     RecordingBrowser browser;
     Settings settings;

@@ -129,6 +129,11 @@ TEST(ReducedMotion, ASeededRunTakesTheSameCourse) {
     for (int i = 0; i < 6; ++i) {
         script += "state\nkey " + std::string(i % 2 == 0 ? "A" : "T") + "\nstep 40\nstate\n";
     }
+    // Through the curtain down to the level screen and up again.
+    script += "goto Main\nstep 20\nrelease btn_start\n";
+    for (int i = 0; i < 12; ++i) {
+        script += "step 3\nstate\n";
+    }
     script += "goto winner\nstep 90\nstate\n";
     RunResult runs[2];
     std::filesystem::path shots[2];

@@ -86,6 +86,36 @@ TEST_P(Modes, TenRightAnswersMakeALevelOnlyInTheOrdinaryGame) {
 INSTANTIATE_TEST_SUITE_P(Rules, Modes, ::testing::ValuesIn(kRows),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// The right column: the ordinary game's level, or the round's own progress with a mark for
+// each question answered.
+TEST_P(Modes, TheRightColumnShowsTheLevelOrTheRoundsProgress) {
+    const ModeRow& row = GetParam();
+    start();
+    const int mark = rt().sprites().find("spr_mark").value_or(-1);
+    for (int q = 0; q < 3; ++q) {
+        SCOPED_TRACE(q);
+        ASSERT_TRUE(step_until(200, [&] { return gs().doublescoreprevention == 0; }));
+        steps(1);
+        const std::vector<std::string> shown = texts();
+        const auto has = [&](const std::string& t) {
+            return std::find(shown.begin(), shown.end(), t) != shown.end();
+        };
+        EXPECT_EQ(has("DAILY"), row.daily);
+        EXPECT_EQ(has(std::to_string(q + 1) + "/10"), row.daily);
+        EXPECT_EQ(has("V"), !row.daily);  // the vertical LEVEL
+        for (const char* kind : {"level_badge", "level_meter", "right_counter"}) {
+            EXPECT_EQ(rt().first(kind)->visible, !row.daily) << kind;
+        }
+        const auto marks = std::count_if(rt().draw_list().cmds.begin(), rt().draw_list().cmds.end(),
+                                         [&](const DrawCmd& c) {
+                                             const auto* sc = std::get_if<SpriteCmd>(&c);
+                                             return sc != nullptr && sc->sprite == mark;
+                                         });
+        EXPECT_EQ(marks, row.daily ? q : 0);
+        answer(q != 1 || !row.daily);  // a wrong one would end the ordinary game
+    }
+}
+
 TEST_F(Flow, TheDailyRoundPlaysTheDaysTenInOrderAndItsCheatOnce) {
     ASSERT_FALSE(game.set_field("today", "2026-12-25"));
     start_daily_round(game);
@@ -184,6 +214,20 @@ TEST_F(Flow, TheScoreScreensShareControlCopiesTheResultAndSaysSoForAMoment) {
         return std::find(t.begin(), t.end(), "Copied: ready to paste") != t.end();
     };
     EXPECT_TRUE(shown());
+    // The note stands on a panel of its own, as wide as the control, under the note's text.
+    const Box control = rt().box(*rt().first("btn_share"));
+    const TextCmd* note = nullptr;
+    for (const TextCmd* t : text_cmds()) {
+        note = t->text == "Copied: ready to paste" ? t : note;
+    }
+    ASSERT_NE(note, nullptr);
+    const bool panel = std::any_of(
+        rt().draw_list().cmds.begin(), rt().draw_list().cmds.end(), [&](const DrawCmd& c) {
+            const auto* r = std::get_if<RectCmd>(&c);
+            return r != nullptr && r->x == control.x && r->w == control.w && r->y < note->y &&
+                   r->y + r->h > note->y + 14 && r->y + r->h <= control.y;
+        });
+    EXPECT_TRUE(panel);
     steps(80);
     EXPECT_FALSE(shown());
 }

@@ -2,9 +2,14 @@
 // the controls' own handlers; the hold of the quiz screen; reduced motion draws, never acts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "screens/fades.hpp"
 #include "screens/flow_fixture.hpp"
 #include "screens/narrator.hpp"
 
@@ -246,6 +251,49 @@ TEST_F(Focus, TheFrameIsDrawnOnlyOnceAKeyIsUsedAndStaysOutsideTheControl) {
     EXPECT_EQ(rects().size(), before);
 }
 
+// On every screen the frame around each control stands out of it all round, on the screen,
+// and its bone and red bands stay off every other control, so it always reads as that
+// control's.
+TEST_F(Focus, EveryControlsFrameIsWholeOnTheScreenAndOffItsNeighbours) {
+    for (const char* screen : {"Main", "GAME", "help", "Highscores", "stats", "daily",
+                               "daily_result", "adscreen", "winner"}) {
+        SCOPED_TRACE(screen);
+        go(screen);
+        steps(100);  // past the openings; the continue controls shown
+        const std::vector<Element*> controls = rt().focus_order();
+        ASSERT_FALSE(controls.empty());
+        for (const Element* framed : controls) {
+            const std::vector<FocusBand> bands = Runtime::focus_frame(rt().box(*framed));
+            ASSERT_FALSE(bands.empty());
+            for (const FocusBand& band : bands) {
+                const Box& o = band.outer;
+                EXPECT_GE(o.x, 0);
+                EXPECT_GE(o.y, 0);
+                EXPECT_LE(o.x + o.w, kSurfaceWidth);
+                EXPECT_LE(o.y + o.h, kSurfaceHeight);
+                EXPECT_GE(band.width, 2);
+            }
+            // The strong bands: all but the outermost glow.
+            const Box& strong = bands[1].outer;
+            const Box own = rt().box(*framed);
+            const double reach = own.x - strong.x;
+            for (const Element* other : controls) {
+                const Box b = rt().box(*other);
+                // Boxes closer than the frame's reach leave no room for it (the cheat's box
+                // ends 2 px above True's, its eye and label well inside it).
+                const double gap = std::max({b.x - (own.x + own.w), own.x - (b.x + b.w),
+                                             b.y - (own.y + own.h), own.y - (b.y + b.h)});
+                if (other == framed || gap < reach) {
+                    continue;
+                }
+                const bool apart = strong.x + strong.w <= b.x || b.x + b.w <= strong.x ||
+                                   strong.y + strong.h <= b.y || b.y + b.h <= strong.y;
+                EXPECT_TRUE(apart) << framed->kind() << " over " << other->kind();
+            }
+        }
+    }
+}
+
 TEST_F(Focus, PauseHoldsTheQuizScreenOnlyAndDropsOtherKeys) {
     steps(20);
     press("Pause");
@@ -275,6 +323,66 @@ TEST_F(Focus, PauseHoldsTheQuizScreenOnlyAndDropsOtherKeys) {
     game.tap(400, 240);
     steps(1);
     EXPECT_FALSE(rt().held());
+}
+
+// The curtain's wipe, in reduced motion, is its still frame faded in and out over the same
+// steps: the level fade down, the level screen's opening up, the quiz's opening strip.
+TEST_F(Focus, ReducedMotionFadesTheCurtainInPlaceOfItsWipe) {
+    const int curtain = rt().sprites().find("bgfade").value_or(-1);
+    const auto drawn = [&] {
+        std::vector<std::pair<int, double>> out;  // frame, opacity
+        for (const DrawCmd& c : rt().draw_list().cmds) {
+            if (const auto* sc = std::get_if<SpriteCmd>(&c);
+                sc != nullptr && sc->sprite == curtain) {
+                out.emplace_back(sc->frame, sc->alpha);
+            }
+        }
+        return out;
+    };
+    // The frames of the curtains on the screen that cover anything.
+    const auto covering = [&] {
+        std::vector<int> out;
+        for (const Element* e : rt().elements()) {
+            const int f = static_cast<int>(std::floor(e->frame));
+            if (e->sprite() == "bgfade" && e->visible && curtain_cover(f) > 0) {
+                out.push_back(f);
+            }
+        }
+        return out;
+    };
+    rt().set_reduced_motion(true);
+    go("Main");
+    steps(20);
+    touch("btn_start");
+    std::set<int> frames_seen;
+    std::string drawn_screen = rt().screen();
+    for (int i = 0; i < 80; ++i) {
+        // The step that changed the screen drew the one before.
+        if (std::exchange(drawn_screen, rt().screen()) != rt().screen()) {
+            steps(1);
+            continue;
+        }
+        std::vector<double> want;
+        for (const int f : covering()) {
+            frames_seen.insert(f);
+            want.push_back(curtain_cover(f));
+        }
+        std::vector<double> got;
+        for (const auto& [frame, alpha] : drawn()) {
+            EXPECT_EQ(frame, kCurtainDown);
+            got.push_back(alpha);
+        }
+        std::sort(want.begin(), want.end());
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, want) << rt().screen() << " step " << i;
+        if (rt().screen() == "adscreen" && i > 40) {
+            touch("ad_continue_to_game");  // on to the quiz's opening strip
+        }
+        steps(1);
+    }
+    EXPECT_GT(frames_seen.size(), 20u);  // down, up, and the strip: every frame met
+    EXPECT_DOUBLE_EQ(curtain_cover(7), 0.5);
+    EXPECT_DOUBLE_EQ(curtain_cover(kCurtainLifts), 1);
 }
 
 TEST_F(Focus, ReducedMotionStillsTheDecorationsInTheDrawingOnly) {

@@ -4,6 +4,8 @@
 #include "scores/awards.hpp"
 #include "scores/high_scores.hpp"
 #include "screens/flow_fixture.hpp"
+#include "screens/screen_names.hpp"
+#include "screens/shared_elements.hpp"
 
 namespace ht::test {
 namespace {
@@ -175,6 +177,31 @@ TEST_F(ResultScreens, TheLevelScreenBannerIsCentredAndTheContinueControlWaitsNin
     EXPECT_FALSE(control.visible);
     steps(1);
     EXPECT_TRUE(control.visible);
+}
+
+// The tip fits the moment: a new one on each level screen in a row, the awards' tip only while
+// awards are left, and on the winner screen neither the awards nor the eye.
+TEST_F(ResultScreens, EachLevelScreenShowsAnotherTipAndTheWinnerOneThatFits) {
+    const auto design_of = [&] {
+        const std::string& image = ads.banner().image;  // banner_320x50[_N].png
+        const auto under = image.find('_', std::string("banner_").size());
+        return under == std::string::npos ? 0 : std::stoi(image.substr(under + 1));
+    };
+    std::vector<int> shown;
+    for (int level = 1; level <= 10; ++level) {
+        game.state.current_level = level;
+        go(level_screen_of(level));
+        shown.push_back(design_of());
+        EXPECT_EQ(shown.back(), static_cast<int>(level_tip(level))) << level;
+    }
+    EXPECT_EQ(shown, (std::vector<int>{2, 0, 1, 2, 0, 1, 2, 0, 1, 2}));
+    game.state.current_level = 10;
+    go("winner");
+    EXPECT_EQ(design_of(), static_cast<int>(HouseTip::daily_round));
+    // A second visit to the same level screen shows its tip again, whatever came between.
+    game.state.current_level = 2;
+    go("level_2");
+    EXPECT_EQ(design_of(), static_cast<int>(HouseTip::eye));
 }
 
 TEST_F(ResultScreens, TheBannerCoversNoneOfTheLevelScreensOwnPictures) {

@@ -62,6 +62,42 @@ TEST(ScorePlot, FiftyScoresFillTheAreaInOrderWithTheLatestBestMarked) {
     EXPECT_EQ(p.game_ticks.back().label, "200");
 }
 
+// At every count the plot reads: columns of one width, inside the area and centred as a group,
+// no wider than a tenth of the plot, and the best tag between the title and the columns.
+TEST(ScorePlot, ReadsAtOneTwoTenAndFiftyGames) {
+    for (const std::size_t n : {1u, 2u, 10u, 50u}) {
+        SCOPED_TRACE(n);
+        std::vector<int> scores;
+        for (std::size_t i = 0; i < n; ++i) {
+            scores.push_back(static_cast<int>(i * 37 % 90) + 5);
+        }
+        scores[n / 2] = 100;  // the highest, at the top of its axis
+        const ScorePlot p = plot_scores(scores, 1, kArea);
+        ASSERT_EQ(p.columns.size(), n);
+        const double width = p.columns[0].w;
+        EXPECT_LE(width, kArea.w / 10);
+        const double first_left = p.columns.front().x;
+        const double last_right = p.columns.back().x + p.columns.back().w;
+        EXPECT_GE(first_left, kArea.x);
+        EXPECT_LE(last_right, kArea.x + kArea.w + 1e-9);
+        EXPECT_NEAR(first_left - kArea.x, kArea.x + kArea.w - last_right, 1e-9);
+        for (const PlotColumn& c : p.columns) {
+            EXPECT_DOUBLE_EQ(c.w, width);
+        }
+        const PlotColumn& best = p.columns[n / 2];
+        EXPECT_TRUE(best.best);
+        EXPECT_DOUBLE_EQ(best.top, kArea.y);
+        EXPECT_EQ(p.best_tag.text, "best 100");
+        EXPECT_GE(p.best_tag.y, p.title.y + kPlotLabelHeight);
+        EXPECT_LE(p.best_tag.y + kPlotLabelHeight, best.top);
+        EXPECT_GT(p.best_tag.x, kArea.x);
+        EXPECT_LT(p.best_tag.x, kArea.x + kArea.w);
+        EXPECT_LE(p.title.y + kPlotLabelHeight, kArea.y);
+        // The game ticks stand under their columns.
+        EXPECT_DOUBLE_EQ(p.game_ticks.front().at, first_left + width / 2);
+    }
+}
+
 TEST(LevelBars, TheTallestFillsTheAreaAndEmptyLevelsStayFlat) {
     std::array<long long, kStatsLevels> levels{};
     levels[0] = 8;

@@ -65,12 +65,20 @@ def _award_icon(draw_name):
     raise KeyError(draw_name)
 
 
-# The designs the banner shows in turn: tips about the game itself (the player is already
-# playing it; an advert for it would be wasted). (icon, headline, line of text)
+def _mark_icon():
+    import hud
+    return hud.mark_frames()[0]
+
+
+# The designs the banner shows: tips about the game itself (the player is already playing it;
+# an advert for it would be wasted), each for the moment it fits; the game asks for one by its
+# place here. (icon, headline, line of text)
 TIPS = [
     (_cheat_icon, "STUCK? ASK THE EYE", "Once a level it shows the right answer."),
     (lambda: _award_icon("spr_trophy"), "NINE AWARDS TO EARN", "Every level you finish lights one up."),
     (lambda: _award_icon("spr_award_knife"), "ONE SLIP AND IT'S OVER", "100 right answers in a row win it all."),
+    # For the winner, who has every award already.
+    (_mark_icon, "TRY THE DAILY ROUND", "Ten new questions a day, the same for all."),
 ]
 
 

@@ -184,9 +184,10 @@ def level_frames(w=96, h=96):
         num_font.centered_path(ctx, txt, w / 2 + 1, cy + 1.5, size)
         ctx.set_source_rgba(1, 1, 1, 0.35)
         ctx.fill()
+        # Deep blood, so the digit stands at 4.5:1 or more against the pale stone.
         stroke_text(ctx, num_font, txt, w / 2, cy, size,
-                    linear(0, cy - 16, 0, cy + 16, [(0, BLOOD_BRIGHT), (1, BLOOD_DARK)]),
-                    outline=(0.12, 0.02, 0.03), outline_w=1.4)
+                    linear(0, cy - 16, 0, cy + 16, [(0, (0.42, 0.02, 0.04)), (1, (0.24, 0.01, 0.02))]),
+                    outline=(0.08, 0.01, 0.02), outline_w=1.6)
         # Grass tufts at the foot.
         ctx.set_source_rgb(0.05, 0.06, 0.04)
         for k in range(14):

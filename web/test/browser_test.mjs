@@ -729,6 +729,8 @@ test('the music, its switch and a sting over it, in the page\'s own audio graph'
     page.waitForFunction(pred, {timeout}).catch(async () => assert.fail(
         `${what}; playing: ${JSON.stringify(await page.evaluate(() => Module.htAudio.playing()))}`));
   await playing(() => Module.htAudio.playing().music, 'the menu\'s music');
+  // Everything plays below full scale, so a sting over the ducked music never clips.
+  assert.equal(await page.evaluate(() => Module.htAudio.playing().mix), 87 / 128);
   await touch(page, element(state, 'btn_music'));
   await playing(() => !Module.htAudio.playing().music, 'the music switched off');
   await touch(page, element(state, 'btn_music'));
