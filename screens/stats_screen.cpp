@@ -30,7 +30,7 @@ constexpr double kHeadingY = 270;
 constexpr double kMissedX = 318, kMissedY = 296, kMissedPitch = 21;
 constexpr std::size_t kMissedChars = 52;
 // The sets on, in the strip left of the title.
-constexpr double kSetsX = 20, kSetsY = 12;
+constexpr double kSetsX = 20, kSetsY = 54;  // beside the title, below the drips
 constexpr std::size_t kSetsChars = 36;
 
 constexpr Rgb kBar{200, 24, 24};
