@@ -113,6 +113,9 @@ void read_set_records(QuestionSet& set, std::string_view file_name, std::string_
         }
         at = end;
     }
+    set.skipped = static_cast<int>(std::count_if(bad.begin(), bad.end(),
+                                                 [](const auto& b) { return b.first > 0; })) +
+                  dropped_over_limit;
     if (unnamed > 0) {
         set.problems.push_back(name + ": " + std::to_string(unnamed) + " more records skipped");
     }

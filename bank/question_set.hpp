@@ -28,6 +28,7 @@ struct QuestionSet {
     bool shipped = false;  // comes with the game (else the player's own)
     std::string seed;      // the good records as bank text, every one unused
     int records = 0;       // good records
+    int skipped = 0;       // records left out: broke a rule, or past the bound
     // "FILE:LINE: ..." for each record skipped, or why the whole set was refused.
     std::vector<std::string> problems;
 

@@ -136,10 +136,11 @@ std::vector<SetListing> list_sets(Game& game) {
                    builtin_count(),
                    true,
                    on(kBuiltinSetId),
-                   {}});
+                   {},
+                   0});
     for (const QuestionSet& set : game.shelf.sets) {
         out.push_back({set.id, set.title, set.description, set.records, set.shipped,
-                       on(set.id) && set.usable(), set.problems});
+                       on(set.id) && set.usable(), set.problems, set.usable() ? set.skipped : 0});
     }
     return out;
 }

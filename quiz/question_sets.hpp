@@ -45,6 +45,7 @@ struct SetListing {
     bool shipped = true;
     bool on = false;
     std::vector<std::string> problems;
+    int skipped = 0;  // records left out of a playable set
 };
 
 // The sets beside the built-in one, as read (on the first call).

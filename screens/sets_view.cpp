@@ -1,46 +1,18 @@
 // The sets screen's words for a set: playable or not, its skipped records, its count.
 #include "screens/sets_view.hpp"
 
-#include <charconv>
 #include <string_view>
 
 #include "quiz/game.hpp"
 
 namespace ht {
 
-namespace {
-
-// The number just before `suffix` at the end of `text`, else 0.
-int number_before(std::string_view text, std::string_view suffix) {
-    if (!text.ends_with(suffix)) {
-        return 0;
-    }
-    text.remove_suffix(suffix.size());
-    const std::size_t start = text.find_last_not_of("0123456789") + 1;
-    int n = 0;
-    std::from_chars(text.data() + start, text.data() + text.size(), n);
-    return n;
-}
-
-}  // namespace
-
 bool set_playable(const SetListing& set) {
     return set.count > 0;
 }
 
 int skipped_records(const SetListing& set) {
-    if (!set_playable(set)) {
-        return 0;
-    }
-    int n = 0;
-    for (const std::string& problem : set.problems) {
-        if (problem.find(": record ") != std::string::npos) {
-            n += 1;
-        }
-        n += number_before(problem, " more records skipped");
-        n += number_before(problem, " more left out");
-    }
-    return n;
+    return set_playable(set) ? set.skipped : 0;
 }
 
 std::string questions_count(int count) {

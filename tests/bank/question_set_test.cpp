@@ -127,6 +127,7 @@ TEST(QuestionSet, TenThousandRecordsPlayTheFirstFiveThousandAndSaySo) {
     ASSERT_LE(text.size(), kMaxSetBytes);
     const QuestionSet set = read(text);
     EXPECT_EQ(set.records, kMaxSetRecords);
+    EXPECT_EQ(set.skipped, 10000 - kMaxSetRecords);
     ASSERT_EQ(set.problems.size(), 1u);
     EXPECT_NE(set.problems[0].find("first 5000"), std::string::npos) << set.problems[0];
 }
@@ -139,6 +140,7 @@ TEST(QuestionSet, ManyFaultsAreNamedUpToTheBoundThenCounted) {
     text += record("The one good question?");
     const QuestionSet set = read(text);
     EXPECT_EQ(set.records, 1);
+    EXPECT_EQ(set.skipped, 100);
     ASSERT_EQ(set.problems.size(), kMaxSetProblemsNamed + 1);
     EXPECT_NE(set.problems.back().find("80 more records skipped"), std::string::npos);
 }

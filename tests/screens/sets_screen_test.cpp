@@ -215,13 +215,11 @@ TEST_F(SetsScreen, TheStatisticsNameTheSetsThatAreOn) {
         << line->text;
 }
 
-TEST(SetsView, SkippedRecordsAreTheNamedFaultsAndTheCountedOnes) {
+TEST(SetsView, SkippedRecordsAreShownOnlyForAPlayableSet) {
     SetListing set;
     set.count = 40;
     EXPECT_EQ(skipped_records(set), 0);
-    set.problems = {"sets/a.txt:11: record 2 field 4: empty",
-                    "sets/a.txt:31: record 4 field 1: over 40 characters",
-                    "sets/a.txt: 7 more records skipped"};
+    set.skipped = 9;
     EXPECT_EQ(skipped_records(set), 9);
     set.count = 0;  // refused: no note, the problem shows instead
     EXPECT_EQ(skipped_records(set), 0);
