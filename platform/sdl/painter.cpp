@@ -49,7 +49,11 @@ Painter::Painter(SDL_Renderer* renderer, std::filesystem::path assets, const Spr
         SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-Painter::~Painter() = default;
+Painter::~Painter() {
+    if (black_ != nullptr) {
+        SDL_DestroyTexture(black_);
+    }
+}
 
 void Painter::follow_output_scale() {
     int w = 0, h = 0;
@@ -162,6 +166,32 @@ void Painter::prepare_texts_ahead(const DrawList& list) {
 }
 
 void Painter::gradient_quad(const SDL_FRect& dst, const Gradient& colors, double alpha) {
+    const bool inside = dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= kLogicalWidth &&
+                        dst.y + dst.h <= kLogicalHeight;
+    if (colors == solid(colors[0]) && colors[0] == kBlack && alpha < 1 && inside &&
+        dst.w * dst.h > 20000 && keeps_pixels_ && output_w_ == kSurfaceWidth &&
+        output_h_ == kSurfaceHeight) {
+        // A large dark panel: the software renderer blends a whole picture of one opacity
+        // several times faster than it fills a blended rectangle, pixel by pixel.
+        if (black_ == nullptr) {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSurfaceWidth, kSurfaceHeight, 32,
+                                                            SDL_PIXELFORMAT_RGB888);
+            if (s != nullptr) {
+                SDL_FillRect(s, nullptr, 0);
+                black_ = SDL_CreateTextureFromSurface(renderer_, s);
+                SDL_FreeSurface(s);
+            }
+        }
+        if (black_ != nullptr) {
+            const SDL_Rect r{
+                static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+            SDL_SetTextureBlendMode(black_, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureAlphaMod(black_, to_byte(alpha));
+            SDL_RenderCopy(renderer_, black_, &r, &r);
+            return;
+        }
+    }
     if (colors == solid(colors[0])) {
         // One colour: a filled rectangle, which a software renderer blends many times faster
         // than the same area as triangles.

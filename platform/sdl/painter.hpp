@@ -109,7 +109,8 @@ class Painter final : private FrameDiff::Caches {
     DrawList last_;            // what the target shows
     DrawList wanted_;          // in spare time: the latest list asked for
     bool stale_ = true;
-    bool keeps_pixels_ = false;  // SDL's software renderer: what was drawn stays
+    bool keeps_pixels_ = false;     // SDL's software renderer: what was drawn stays
+    SDL_Texture* black_ = nullptr;  // the game's size in black, for the dark panels
     FrameDiff diff_{sprites_, *this};
     int output_w_ = 0, output_h_ = 0;
     std::vector<std::string> warned_;

@@ -66,6 +66,20 @@ TEST_F(Painter, OpacityScalesTheQuad) {
     expect_near(at(px, 5, 5), {128, 128, 128}, 3, "half white over black");
 }
 
+// A dark panel darkens what is under it by its opacity, small or screen-sized alike (the large
+// ones are drawn another way).
+TEST_F(Painter, ADarkPanelDarkensByItsOpacityAtAnySize) {
+    for (const double w : {60.0, 776.0}) {
+        DrawList list;
+        list.cmds.emplace_back(RectCmd{0, 0, 800, 480, solid(Rgb{200, 120, 40}), 1});
+        list.cmds.emplace_back(RectCmd{12, 40, w, 362, solid(kBlack), 0.72});
+        const auto px = video.render_pixels(list);
+        expect_near(at(px, 30, 200), {56, 34, 11}, 2, w < 100 ? "small" : "large");
+        expect_near(at(px, 5, 200), {200, 120, 40}, 0, "beside it");
+        expect_near(at(px, 30, 420), {200, 120, 40}, 0, "under it");
+    }
+}
+
 TextCmd text_cmd(const std::string& text, double x, double y, Gradient colors) {
     TextCmd t;
     t.text = text;
