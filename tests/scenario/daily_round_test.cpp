@@ -9,21 +9,6 @@ namespace {
 
 const char* const kControls[] = {"", "btn_A", "btn_B", "btn_C", "btn_D", "btn_true", "btn_false"};
 
-// Touches the middle of the first element of `kind`, as a finger would.
-void touch(Session& s, const std::string& kind) {
-    const nlohmann::json state = s.state();
-    for (const auto& e : state["elements"]) {
-        if (e["kind"] == kind) {
-            const double x = e["x"].get<double>() + e["w"].get<double>() / 2;
-            const double y = e["y"].get<double>() + e["h"].get<double>() / 2;
-            s.send("tap " + std::to_string(x) + " " + std::to_string(y));
-            s.send("step");
-            return;
-        }
-    }
-    ADD_FAILURE() << "no " << kind << " on " << state["screen"];
-}
-
 std::vector<std::string> texts(Session& s) {
     std::vector<std::string> out;
     const nlohmann::json reply = s.ask("texts");

@@ -9,21 +9,6 @@
 namespace ht::test {
 namespace {
 
-// Touches the middle of the `index`-th element of `kind`, as a finger would.
-void touch(Session& s, const std::string& kind, int index = 0) {
-    const nlohmann::json state = s.state();
-    for (const auto& e : state["elements"]) {
-        if (e["kind"] == kind && index-- == 0) {
-            const double x = e["x"].get<double>() + e["w"].get<double>() / 2;
-            const double y = e["y"].get<double>() + e["h"].get<double>() / 2;
-            s.send("tap " + std::to_string(x) + " " + std::to_string(y));
-            s.send("step");
-            return;
-        }
-    }
-    ADD_FAILURE() << "no " << kind << " on " << state["screen"];
-}
-
 bool step_until_shown(Session& s, const std::string& kind) {
     for (int i = 0; i < 60; ++i) {
         const nlohmann::json state = s.state();

@@ -1,6 +1,7 @@
 // Scenario support: process spawning, reply parsing and the helpers several tests share.
 #include "scenario/support.hpp"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -163,6 +164,20 @@ int Session::quit() {
     waitpid(pid_, &status, 0);
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void touch(Session& s, const std::string& kind, int index) {
+    const nlohmann::json state = s.state();
+    for (const auto& e : state["elements"]) {
+        if (e["kind"] == kind && index-- == 0) {
+            const double x = e["x"].get<double>() + e["w"].get<double>() / 2;
+            const double y = e["y"].get<double>() + e["h"].get<double>() / 2;
+            s.send("tap " + std::to_string(x) + " " + std::to_string(y));
+            s.send("step");
+            return;
+        }
+    }
+    ADD_FAILURE() << "no " << kind << " on " << state["screen"];
 }
 
 }  // namespace ht::test

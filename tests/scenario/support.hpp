@@ -62,4 +62,8 @@ class Session {
     int pid_ = -1;
 };
 
+// Touches the middle of the `index`-th element of `kind` through hit-testing, as a finger
+// would, then steps once; a failure where the screen has none.
+void touch(Session& s, const std::string& kind, int index = 0);
+
 }  // namespace ht::test
