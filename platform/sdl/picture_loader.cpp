@@ -159,6 +159,10 @@ FramePart cut_frame(SDL_Surface* file, const SDL_Rect& r, bool opaque_file) {
     return out;
 }
 
+SDL_Surface* load_picture(const std::filesystem::path& file) {
+    return IMG_Load(file.c_str());
+}
+
 std::vector<FramePart> cut_frames(SDL_Surface* file, const std::vector<SDL_Rect>& rects) {
     std::vector<FramePart> parts(rects.size());
     const bool opaque_file = opaque_format(file);

@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -33,6 +34,8 @@ struct RowBands {
 RowBands row_bands(const SDL_Surface* s);
 
 // Cuts frames from a decoded file (freeing it); every part is handed over.
+// A picture file decoded whole (PNG, QOI, WebP by its content), or null; the caller frees it.
+SDL_Surface* load_picture(const std::filesystem::path& file);
 std::vector<FramePart> cut_frames(SDL_Surface* file, const std::vector<SDL_Rect>& rects);
 // True when a decoded file is opaque throughout by its format (no alpha, no palette or key).
 bool opaque_format(SDL_Surface* file);

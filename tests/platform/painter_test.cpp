@@ -1,6 +1,5 @@
 // The software renderer: four-corner gradients through the centre vertex, composed texts, the
 // text cache's bounds, and frames drawn only when they change.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -349,9 +348,8 @@ TEST(PainterWipe, ClearRowsShowTheScreenAndOpaqueRowsOnlyTheWipe) {
     };
     for (const int frame : {4, 10, 20, 26}) {
         SCOPED_TRACE(frame);
-        SDL_Surface* file = IMG_Load(
-            (std::string(HT_SOURCE_DIR "/assets/sprites/") + sprites.at(curtain).file_of(frame))
-                .c_str());
+        SDL_Surface* file = load_picture(std::string(HT_SOURCE_DIR "/assets/sprites/") +
+                                         sprites.at(curtain).file_of(frame));
         ASSERT_NE(file, nullptr);
         const SpriteInfo& info = sprites.at(curtain);
         std::vector<FramePart> parts = cut_frames(
