@@ -47,7 +47,6 @@ class Game final : public RuntimeContext {
     Runtime& rt() { return runtime_; }
     const Runtime& rt() const { return runtime_; }
     Services& svc() { return services_; }
-    const Services& svc_const() const { return services_; }
 
     GameState state;
     BankTable bank;

@@ -75,15 +75,11 @@ void right_answer(Game& game) {
     flash(game, "thumbs_up", 300, 200);
 }
 
-// The set of the day's question on show, found by its key among the day's picks.
+// The set of the day's question on show.
 std::string daily_set_of(const Game& game) {
     const DailyRound& d = game.daily;
-    for (std::size_t i = 0; i < d.questions.size() && i < d.question_sets.size(); ++i) {
-        if (question_key(d.questions[i]) == game.tally.key) {
-            return d.question_sets[i];
-        }
-    }
-    return std::string(kBuiltinSetId);
+    return d.on_screen < d.question_sets.size() ? d.question_sets[d.on_screen]
+                                                : std::string(kBuiltinSetId);
 }
 
 // The question just missed, as it was shown, for a report: the game's last, or one of the

@@ -167,8 +167,8 @@ bool switch_set(Game& game, std::string_view id, bool on) {
     return true;
 }
 
-bool can_import_set(const Game& game) {
-    return game.svc_const().file_import.available();
+bool can_import_set(Game& game) {
+    return game.svc().file_import.available();
 }
 
 void import_set(Game& game) {

@@ -62,7 +62,7 @@ std::vector<SetListing> list_sets(Game& game);
 bool switch_set(Game& game, std::string_view id, bool on);
 
 // Whether this platform brings a player's set in by a picker (a page), and opens it.
-bool can_import_set(const Game& game);
+bool can_import_set(Game& game);
 void import_set(Game& game);
 // Reads the sets again once a picked set has landed (the sets screen asks every step); true
 // when it did, so the screen lists them anew. The sets on stay on.

@@ -393,11 +393,6 @@ void Storage::save_nothing() {
     writer_->unsaved.emplace();
 }
 
-bool Storage::saves_nothing() const {
-    std::lock_guard lock(writer_->mutex);
-    return writer_->unsaved.has_value();
-}
-
 bool Storage::write_text(std::string_view name, std::string_view content) const {
     const TraceSpan span("save");
     const std::filesystem::path path = path_of(name);

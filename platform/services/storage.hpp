@@ -73,7 +73,6 @@ class Storage {
     // folder this run could not lock must be left to the copy that may hold it. Said by the
     // caller, once; not news at exit.
     void save_nothing();
-    bool saves_nothing() const;
 
     const std::filesystem::path& dir() const { return dir_; }
     // A bare file name: not empty, no folder parts, no NUL, not hidden (so neither "." nor ".."
